@@ -1,0 +1,54 @@
+#include "core/Prompter.h"
+
+#include <QDebug>
+
+namespace {
+
+class SilentPrompter final : public Prompter
+{
+public:
+    void showMessage(const QString &text, int) override { qWarning().noquote() << text; }
+    bool askConfirmation(const QString &text) override
+    {
+        qWarning().noquote() << text;
+        return false;
+    }
+    void systemError(const QString &text, const QString &) override { qWarning().noquote() << text; }
+    bool askText(const QString &, const QString &, QString &, bool) override { return false; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    void openUrl(const QUrl &) override {}
+    void playSound(const QByteArray &) override {}
+    void desktopAlert(const QString &, const QString &) override {}
+};
+
+std::unique_ptr<Prompter> &slot()
+{
+    static std::unique_ptr<Prompter> p = std::make_unique<SilentPrompter>();
+    return p;
+}
+
+} // namespace
+
+Prompter &prompter()
+{
+    return *slot();
+}
+
+std::unique_ptr<Prompter> installPrompter(std::unique_ptr<Prompter> p)
+{
+    if (!p)
+        p = std::make_unique<SilentPrompter>();
+    std::swap(slot(), p);
+    return p;
+}
+
+void ShowMessageDialog(const QString &text, int kind)
+{
+    prompter().showMessage(text, kind);
+}
+
+bool AskConfirmation(const QString &text)
+{
+    return prompter().askConfirmation(text);
+}

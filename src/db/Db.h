@@ -1,0 +1,85 @@
+#pragma once
+
+#include "db/DbError.h"
+#include "db/Params.h"
+#include "db/RecordSet.h"
+#include "db/SqlStatement.h"
+
+#include <QString>
+#include <memory>
+
+// One connection to the server database. Every backend (SQL Server over ODBC,
+// the embedded server) speaks the same T-SQL texts with colon-named parameters.
+// A connection is owned by one thread.
+class Db
+{
+public:
+    virtual ~Db() = default;
+
+    // Runs a statement that returns rows (SELECT or "EXEC ap_x :A,:B").
+    virtual RecordSet open(const QString &sql, const Params &params = {}, int timeoutSec = 0) = 0;
+    // Runs a statement without result; returns the rows affected (-1 when unknown).
+    virtual qint64 execute(const QString &sql, const Params &params = {}, int timeoutSec = 0) = 0;
+    // Calls a procedure object with "@" parameters; output values are written back.
+    virtual RecordSet callProc(const QString &name, ProcParams &params, int timeoutSec = 0) = 0;
+
+    RecordSet open(const SqlStatement &s, const Params &params = {})
+    {
+        return open(QString::fromUtf8(s.text), params, s.timeoutSec);
+    }
+    qint64 execute(const SqlStatement &s, const Params &params = {})
+    {
+        return execute(QString::fromUtf8(s.text), params, s.timeoutSec);
+    }
+
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    virtual bool isConnected() const = 0;
+    virtual void close() = 0;
+
+    // Compiles a statement without running it (statement checks).
+    virtual void prepareOnly(const QString &sql) = 0;
+
+    // "sqlserver" or "embedded"
+    virtual QString backendName() const = 0;
+
+    // Seconds; statements with timeoutSec 0 use it.
+    int defaultTimeout() const { return m_defaultTimeout; }
+    void setDefaultTimeout(int seconds) { m_defaultTimeout = seconds; }
+
+protected:
+    int effectiveTimeout(int t) const { return t > 0 ? t : m_defaultTimeout; }
+
+private:
+    int m_defaultTimeout = 5;
+};
+
+// Rolls back in its destructor unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Db &db) : m_db(db) { m_db.beginTransaction(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Db &m_db;
+    bool m_done = false;
+};
