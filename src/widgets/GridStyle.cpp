@@ -1,0 +1,7 @@
+#include "widgets/GridStyle.h"
+
+GridStyle &gridStyle()
+{
+    static GridStyle s;
+    return s;
+}

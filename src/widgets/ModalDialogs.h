@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Hooks run around every modal dialog of the program. The main window routes
+// them to its dimming overlay. Nested dialogs are counted: the handlers see only
+// the outermost begin/end pair.
+namespace ModalHooks {
+void setHandlers(std::function<void()> onBegin, std::function<void()> onEnd);
+void clearHandlers();
+void begin();
+void end();
+int depth();
+} // namespace ModalHooks
+
+// begin() on construction, end() on destruction.
+class ModalScope
+{
+public:
+    ModalScope() { ModalHooks::begin(); }
+    ~ModalScope() { ModalHooks::end(); }
+    ModalScope(const ModalScope &) = delete;
+    ModalScope &operator=(const ModalScope &) = delete;
+};
+
+// Runs dlg modally inside a ModalScope; every dialog of the program opens
+// through here so the dimming overlay appears behind it.
+int runModal(QDialog &dlg);
+
+// The window a new dialog belongs to: the active modal dialog, the active
+// window, or else the visible main window. May be null (no window yet).
+QWidget *dialogHost();
+
+// Moves w so that it is centred on host (or on host's screen when host is null).
+void centreOn(QWidget *w, const QWidget *host);
+
+// Marks a top-level helper window (overlay, wait window, desktop alert) that
+// must never become the owner of a dialog.
+void markNotDialogHost(QWidget *w);

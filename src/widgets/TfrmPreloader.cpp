@@ -1,0 +1,56 @@
+#include "widgets/TfrmPreloader.h"
+
+#include "widgets/ModalDialogs.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+TfrmPreloader::TfrmPreloader(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmPreloader"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    markNotDialogHost(this);
+
+    lblBekleyin = new QLabel(QStringLiteral("Lütfen Bekleyin..."), this);
+    lblBekleyin->setObjectName(QStringLiteral("lblBekleyin"));
+    lblBekleyin->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblBekleyin->setLineWidth(1);
+    lblBekleyin->setAlignment(Qt::AlignCenter);
+    QFont f = lblBekleyin->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    lblBekleyin->setFont(f);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->addWidget(lblBekleyin);
+    setFixedSize(240, 64);
+    setAutoFillBackground(true);
+}
+
+TfrmPreloader *TfrmPreloader::instance()
+{
+    static QPointer<TfrmPreloader> one;
+    if (!one) {
+        one = new TfrmPreloader;
+        // Freed with the application.
+        QObject::connect(qApp, &QObject::destroyed, [] { delete one.data(); });
+    }
+    return one;
+}
+
+void TfrmPreloader::showCentred()
+{
+    QWidget *host = dialogHost();
+    if (host == this)
+        host = nullptr;
+    centreOn(this, host);
+    show();
+    raise();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

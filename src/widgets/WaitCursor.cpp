@@ -1,0 +1,36 @@
+#include "widgets/WaitCursor.h"
+
+#include "widgets/TfrmPreloader.h"
+
+#include <QGuiApplication>
+
+namespace {
+int g_waitWindows = 0;
+}
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+WaitWindow::WaitWindow()
+{
+    if (g_waitWindows++ == 0)
+        TfrmPreloader::instance()->showCentred();
+}
+
+WaitWindow::~WaitWindow()
+{
+    if (--g_waitWindows == 0)
+        TfrmPreloader::instance()->hide();
+}
+
+bool WaitWindow::active()
+{
+    return g_waitWindows > 0;
+}

@@ -1,0 +1,116 @@
+#include "widgets/WidgetPrompter.h"
+
+#include "widgets/ModalDialogs.h"
+#include "widgets/TDesktopAlert.h"
+#include "widgets/TfrmSorgu.h"
+#include "widgets/TfrmUyari.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+WidgetPrompter::WidgetPrompter(QObject *parent)
+    : QObject(parent)
+{
+}
+
+WidgetPrompter::~WidgetPrompter() = default;
+
+void WidgetPrompter::showMessage(const QString &text, int kind)
+{
+    TfrmUyari::execute(text, kind);
+}
+
+bool WidgetPrompter::askConfirmation(const QString &text)
+{
+    return TfrmSorgu::execute(text);
+}
+
+void WidgetPrompter::systemError(const QString &text, const QString &caption)
+{
+    ModalScope scope;
+    QMessageBox::critical(dialogHost(), caption, text);
+}
+
+bool WidgetPrompter::askText(const QString &caption, const QString &label, QString &value, bool password)
+{
+    QInputDialog dlg(dialogHost());
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(label);
+    dlg.setTextValue(value);
+    dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dlg.setOkButtonText(QStringLiteral("Tamam"));
+    dlg.setCancelButtonText(QStringLiteral("İptal"));
+    if (runModal(dlg) != QDialog::Accepted)
+        return false;
+    value = dlg.textValue();
+    return true;
+}
+
+QString WidgetPrompter::chooseSaveFile(const QString &caption, const QString &suggestedName, const QString &filter)
+{
+    QString start = suggestedName;
+    if (QDir::isRelativePath(start))
+        start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(start);
+    ModalScope scope;
+    return QFileDialog::getSaveFileName(dialogHost(), caption, start, filter);
+}
+
+QString WidgetPrompter::chooseOpenFile(const QString &caption, const QString &filter)
+{
+    ModalScope scope;
+    return QFileDialog::getOpenFileName(dialogHost(), caption, QString(), filter);
+}
+
+void WidgetPrompter::openUrl(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    if (!QDesktopServices::openUrl(url))
+        showMessage(QStringLiteral("Sayfa açılamadı : ") + url.toString(), 1);
+}
+
+void WidgetPrompter::playSound(const QByteArray &wave)
+{
+    if (wave.isEmpty())
+        return;
+    // QSoundEffect plays from a file: keep the wave in a temporary file for as
+    // long as it may be playing (until the next sound or the end of the run).
+    if (m_sound)
+        m_sound->stop();
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/bayisiparis-XXXXXX.wav"));
+    if (!file->open() || file->write(wave) != wave.size())
+        return;
+    file->flush();
+    if (!m_sound)
+        m_sound = new QSoundEffect(this);
+    m_sound->setSource(QUrl::fromLocalFile(file->fileName()));
+    m_soundFile = std::move(file);
+    if (m_sound->status() == QSoundEffect::Ready) {
+        m_sound->play();
+    } else {
+        auto *effect = m_sound;
+        auto conn = std::make_shared<QMetaObject::Connection>();
+        *conn = connect(effect, &QSoundEffect::statusChanged, this, [effect, conn] {
+            if (effect->status() == QSoundEffect::Ready)
+                effect->play();
+            if (effect->status() != QSoundEffect::Loading)
+                QObject::disconnect(*conn);
+        });
+    }
+}
+
+void WidgetPrompter::desktopAlert(const QString &caption, const QString &text)
+{
+    auto *alert = new TDesktopAlert(caption, text);
+    connect(alert, &TDesktopAlert::clicked, this,
+            [this, caption, text] { emit desktopAlertClicked(caption, text); });
+    m_lastAlert = alert;
+    alert->popup();
+}
