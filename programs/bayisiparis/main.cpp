@@ -1,3 +1,4 @@
+#include "app/BayiApplication.h"
 #include "app/ScreenshotMode.h"
 #include "app/TfrmListeMain.h"
 #include "core/Prompter.h"
@@ -13,7 +14,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    BayiApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Dorvin"));
     QApplication::setApplicationName(QStringLiteral("bayisiparis"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         TfrmListeMain main;
+        BayiApplication::installErrorHooks(&main);
         QObject::connect(&programInstance(), &SingleInstance::activationRequested, &main, [&main] {
             if (main.isMinimized())
                 main.showMaximized();

@@ -2,6 +2,8 @@
 
 #include "app/TfrmListeMain.h"
 #include "core/TProperties.h"
+#include "core/Settings.h"
+#include "messages/TfrmHata.h"
 #include "widgets/TDesktopAlert.h"
 #include "widgets/TFormArkaplan.h"
 #include "widgets/TCalculator.h"
@@ -82,6 +84,17 @@ void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QStrin
             alert->setTiming({1, 1, 60000, 1, 1});
             alert->popup();
             target = alert;
+        } else if (what == QLatin1String("hata")) {
+            auto *dlg = new TfrmHata(window);
+            dlg->fSenderClassName = QStringLiteral("QPushButton");
+            dlg->fClassName = QStringLiteral("DbError");
+            dlg->fCaption = window->windowTitle();
+            dlg->fVersion = ProgramVersionText();
+            dlg->fHata = QStringLiteral("DİKKAT! Hata Algılandı!\r\nTespit Edilen hata türü : \r\n")
+                         + QStringLiteral("Invalid column name 'STOK_KODUX'.");
+            dlg->FormShow();
+            dlg->show();
+            target = dlg;
         } else if (what == QLatin1String("dim")) {
             window->properties().EkrarKarartma = true;
             window->ModalBegin();
