@@ -1,6 +1,7 @@
 #include "server/Procedures.h"
 
 #include "db/Db.h"
+#include "server/procedures/LoginProcedures.h"
 
 #include <mutex>
 
@@ -163,6 +164,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
 {
     // One call per procedure file, e.g. registerLoginProcedures(registry);
     Q_UNUSED(registry);
+    registerLoginProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)
