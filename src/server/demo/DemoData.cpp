@@ -1,0 +1,89 @@
+#include "server/demo/DemoData.h"
+
+#include "db/DbError.h"
+#include "server/Collation.h"
+#include "server/demo/DemoGenerator.h"
+#include "server/demo/DemoSql.h"
+#include "server/schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace DemoData {
+namespace {
+
+constexpr int MinProducts = 50;
+constexpr int MaxProducts = 5000000;
+
+void removeDatabaseFiles(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+} // namespace
+
+Summary generate(const QString &file, const DemoOptions &options, const Progress &progress)
+{
+    if (options.products < MinProducts || options.products > MaxProducts)
+        throw DbError(QStringLiteral("Ürün sayısı %1 ile %2 arasında olmalıdır.").arg(MinProducts).arg(MaxProducts));
+    const QFileInfo target(file);
+    if (!target.absoluteDir().exists())
+        throw DbError(QStringLiteral("Klasör bulunamadı: %1").arg(QDir::toNativeSeparators(target.absolutePath())));
+    if (target.exists() && !options.overwrite)
+        throw DbError(QStringLiteral("Dosya zaten var: %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+
+    const QString temp = target.absoluteFilePath() + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    removeDatabaseFiles(temp);
+
+    sqlite3 *db = nullptr;
+    Summary summary;
+    try {
+        const QByteArray path = temp.toUtf8();
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+            throw DbError(QStringLiteral("Demo veritabanı oluşturulamadı: %1 (%2)")
+                              .arg(QDir::toNativeSeparators(temp), QString::fromUtf8(sqlite3_errmsg(db))));
+        sqlite3_extended_result_codes(db, 1);
+        Collation::registerOn(db);
+        // A throw-away file while it is built: no journal, no syncing.
+        Demo::exec(db, "PRAGMA page_size = 8192; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                       "PRAGMA locking_mode = EXCLUSIVE; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -262144;");
+        Schema::createForBulkLoad(db);
+        Demo::Generator generator(db, options, progress);
+        summary = generator.run();
+        Demo::exec(db, "PRAGMA journal_mode = DELETE");
+        const int rc = sqlite3_close(db);
+        db = nullptr;
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Demo veritabanı kapatılamadı: %1").arg(QDir::toNativeSeparators(temp)));
+    } catch (...) {
+        if (db)
+            sqlite3_close_v2(db);
+        removeDatabaseFiles(temp);
+        throw;
+    }
+
+    // The old file's journal files must not meet the new database.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target.absoluteFilePath() + QLatin1String(suffix));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
+    if (ec) {
+        removeDatabaseFiles(temp);
+        throw DbError(QStringLiteral("Demo veritabanı yerine konamadı: %1 (%2)")
+                          .arg(QDir::toNativeSeparators(target.absoluteFilePath()), QString::fromStdString(ec.message())));
+    }
+    summary.fileSize = QFileInfo(target.absoluteFilePath()).size();
+    return summary;
+}
+
+} // namespace DemoData

@@ -1,0 +1,104 @@
+-- Embedded server schema, step 1: views.
+--
+-- Stock status of one warehouse row (the same rule everywhere a status code
+-- is shown): balance above the critical level "1VAR"; balance above zero
+-- "2KRT"; in goods receipt "3MAL"; on the way from the supplier "3YOL";
+-- product on request (TEMIN_TIPI 'A') "3ARA"; supplied only on order
+-- (TEMIN_TIPI 'U') "4SU"; otherwise "5YOK". A status over several warehouses
+-- applies the rule to their sums.
+
+CREATE VIEW VW_STOKDEPO_DURUM AS
+SELECT D.STOK_KODU, D.DEPO_KODU, D.BAKIYE, D.ASGARI_MIKTAR, D.YOLDAKI_MIKTAR, D.MALKABUL_MIKTAR,
+       D.GIRIS_MIK, D.CIKIS_MIK,
+       CASE WHEN D.BAKIYE > D.ASGARI_MIKTAR THEN '1VAR'
+            WHEN D.BAKIYE > 0 THEN '2KRT'
+            WHEN D.MALKABUL_MIKTAR > 0 THEN '3MAL'
+            WHEN D.YOLDAKI_MIKTAR > 0 THEN '3YOL'
+            ELSE (SELECT CASE S.TEMIN_TIPI WHEN 'A' THEN '3ARA' WHEN 'U' THEN '4SU' ELSE '5YOK' END
+                  FROM TB_STOKSABIT S WHERE S.STOK_KODU = D.STOK_KODU)
+       END AS STOK_DURUM
+FROM TB_STOKDEPO D;
+
+-- Stock list with the balance and status over all warehouses.
+-- Must NOT have STHAR_*, FIRMA_*, KKMALF, DURUM, ISLEM, inckeyno, miktar,
+-- onay, cari_kodu, TIPI, KOD2, ACIKLAMA, FATIRS_NO, CARI_KODU.
+CREATE VIEW VW_LISTE AS
+SELECT S.STOK_KODU, S.STOK_ADI, S.URETICI_KODU, S.MARKA, S.GRUP_KODU, S.KOD_1, S.KOD_2, S.KOD_3,
+       S.KULL1S AS RAF_KODU, S.OLCU_BR1, S.BR1_PAYDA, S.BR2_PAYDA, S.LISTE_FIAT, S.KDV_ORANI,
+       S.MUADILID, S.ARAC_MARKA,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU) AS STOK_BAKIYE,
+       (SELECT CASE WHEN TOTAL(D.BAKIYE) > TOTAL(D.ASGARI_MIKTAR) THEN '1VAR'
+                    WHEN TOTAL(D.BAKIYE) > 0 THEN '2KRT'
+                    WHEN TOTAL(D.MALKABUL_MIKTAR) > 0 THEN '3MAL'
+                    WHEN TOTAL(D.YOLDAKI_MIKTAR) > 0 THEN '3YOL'
+                    WHEN S.TEMIN_TIPI = 'A' THEN '3ARA'
+                    WHEN S.TEMIN_TIPI = 'U' THEN '4SU'
+                    ELSE '5YOK' END
+        FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU) AS STOK_DURUM
+FROM TB_STOKSABIT S;
+
+CREATE VIEW VW_MARKA AS
+SELECT MARKA FROM TB_MARKA WHERE AKTIF = 1;
+
+-- Customer accounts (no password columns).
+CREATE VIEW VW_CARI AS
+SELECT C.CARI_KOD, C.CARI_ISIM, C.ADRES1, C.ADRES2, C.IL, C.ILCE, C.TEL1, C.TEL2, C.CEPTEL, C.EMAIL,
+       C.VERGI_DAIRESI, C.VERGI_NO, C.BOLGE_KODU, C.PLASIYER_KODU, C.KOSUL_KODU, C.ISKONTO,
+       C.VADE_GUNU, C.RISK_LIMITI, C.CARI_DURUMU, C.AYNICARI, C.IS_KARGOLIMIT, C.POS_ZORUNLU,
+       C.IADEYETKI, C.AKTIF
+FROM tb_carisabit C;
+
+-- Customers with their ERP account balance (debit - credit).
+CREATE VIEW VW_CARIBAKIYE AS
+SELECT C.CARI_KOD, C.CARI_ISIM, C.TEL1, C.IL, C.ILCE, C.PLASIYER_KODU, C.KOSUL_KODU, C.AYNICARI,
+       C.BOLGE_KODU, C.CARI_DURUMU,
+       ROUND((SELECT TOTAL(H.BORC) - TOTAL(H.ALACAK) FROM tblcahar H WHERE H.CARI_KOD = C.CARI_KOD), 2) AS BAKIYE,
+       ROUND((SELECT TOTAL(H.BORC) - TOTAL(H.ALACAK) FROM tblcahar H WHERE H.CARI_KOD = C.CARI_KOD), 2) AS BAKIYE_R
+FROM tb_carisabit C;
+
+-- Customers' ERP orders.
+CREATE VIEW VW_MUSTERI_SIPARIS AS
+SELECT M.FATIRS_NO, M.CARI_KODU AS CARI_KOD, C.CARI_ISIM, M.TARIH
+FROM TBLSIPAMAS M JOIN tb_carisabit C ON C.CARI_KOD = M.CARI_KODU
+WHERE M.FTIRSIP = '6';
+
+-- Open baskets per customer; TUTAR at list prices.
+CREATE VIEW vw_pls_aciksepet AS
+SELECT S.cari_kodu, C.CARI_ISIM AS cari_isim, C.ILCE AS ilce, C.IL AS il, C.PLASIYER_KODU,
+       COUNT(*) AS KALEMADET, ROUND(TOTAL(S.miktar * IFNULL(K.LISTE_FIAT, 0)), 2) AS TUTAR,
+       MAX(S.kayit_zamani) AS KAYITTARIH
+FROM tb_sepet S
+JOIN tb_carisabit C ON C.CARI_KOD = S.cari_kodu
+LEFT JOIN TB_STOKSABIT K ON K.STOK_KODU = S.stok_kodu
+GROUP BY S.cari_kodu, C.CARI_ISIM, C.ILCE, C.IL, C.PLASIYER_KODU;
+
+CREATE VIEW vw_musteri_aciksepet AS
+SELECT S.cari_kodu, C.CARI_ISIM AS cari_isim, C.ILCE AS ilce, C.IL AS il, C.PLASIYER_KODU,
+       C.KOSUL_KODU, C.AYNICARI, MAX(S.kayit_zamani) AS KAYITTARIH,
+       COUNT(*) AS KALEMADET, ROUND(TOTAL(S.miktar * IFNULL(K.LISTE_FIAT, 0)), 2) AS TUTAR
+FROM tb_sepet S
+JOIN tb_carisabit C ON C.CARI_KOD = S.cari_kodu
+LEFT JOIN TB_STOKSABIT K ON K.STOK_KODU = S.stok_kodu
+GROUP BY S.cari_kodu, C.CARI_ISIM, C.ILCE, C.IL, C.PLASIYER_KODU, C.KOSUL_KODU, C.AYNICARI;
+
+-- Complementary groups of a product.
+CREATE VIEW vw_tamamlayici_grupstok AS
+SELECT D.stok_kodu, D.tamamlayici_id, U.aciklama
+FROM tb_tamamlayici_urundetay D JOIN tb_tamamlayici_urun U ON U.tamamlayici_id = D.tamamlayici_id;
+
+-- ERP-side stock master with balance. In the ERP the brand is kept in
+-- GRUP_KODU and the shelf code in KULL1S.
+CREATE VIEW DORVIN_VW_STOKSABIT AS
+SELECT S.STOK_KODU, S.STOK_ADI, S.URETICI_KODU, S.MARKA AS GRUP_KODU, S.KULL1S, S.OLCU_BR1,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU) AS STOK_BAKIYE
+FROM TB_STOKSABIT S;
+
+-- ERP stock balances per warehouse: DEPO1..DEPO4 = warehouses 0..3.
+CREATE VIEW DORVIN_VW_STOKBAKIYE AS
+SELECT S.STOK_KODU,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU AND D.DEPO_KODU = 0) AS DEPO1,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU AND D.DEPO_KODU = 1) AS DEPO2,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU AND D.DEPO_KODU = 2) AS DEPO3,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU AND D.DEPO_KODU = 3) AS DEPO4,
+       (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU) AS TOPLAM
+FROM TB_STOKSABIT S;
