@@ -1,7 +1,1 @@
 #include "app/AppState.h"
-
-AppState &appState()
-{
-    static AppState s;
-    return s;
-}

@@ -5,7 +5,9 @@
 #include "app/PropertiesStore.h"
 #include "core/ColorValue.h"
 #include "core/Prompter.h"
+#include "core/TProgramUser.h"
 #include "core/TProperties.h"
+#include "core/TStokBilgi.h"
 #include "widgets/Appearance.h"
 #include "widgets/CollapseBar.h"
 #include "widgets/GridStyle.h"
@@ -71,8 +73,19 @@ TfrmListeMain::~TfrmListeMain()
 {
     qApp->removeEventFilter(this);
     ModalHooks::clearHandlers();
+    freeSessionObjects();
     if (appState().Properties == m_properties.get())
         appState().Properties = nullptr;
+}
+
+void TfrmListeMain::freeSessionObjects()
+{
+    if (appState().ProgramUser == m_programUser.get())
+        appState().ProgramUser = nullptr;
+    if (appState().StokBilgi == m_stokBilgi.get())
+        appState().StokBilgi = nullptr;
+    m_programUser.reset();
+    m_stokBilgi.reset();
 }
 
 void TfrmListeMain::wireHandlers()
@@ -117,6 +130,10 @@ void TfrmListeMain::FormCreate()
 {
     m_properties = std::make_unique<TProperties>();
     appState().Properties = m_properties.get();
+    m_programUser = std::make_unique<TProgramUser>();
+    appState().ProgramUser = m_programUser.get();
+    m_stokBilgi = std::make_unique<TStokBilgi>();
+    appState().StokBilgi = m_stokBilgi.get();
 
     m_store = std::make_unique<PropertiesStore>(m_properties->CompanyBr());
     applyAppearance();
@@ -431,5 +448,6 @@ void TfrmListeMain::ProgramClose()
         hooks.closeConnection();
     if (hooks.freeSessionObjects)
         hooks.freeSessionObjects();
+    freeSessionObjects();
     m_store->save();
 }

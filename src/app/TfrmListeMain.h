@@ -19,7 +19,9 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TFormArkaplan;
+class TProgramUser;
 class TProperties;
+class TStokBilgi;
 
 // The main window: tool area, work-area pages, footer and status bar, the
 // actions and timers, and the program's start, close and shutdown handling.
@@ -40,6 +42,18 @@ public:
         std::function<void()> disconnectPresence;
         std::function<void()> closeConnection;
         std::function<void()> freeSessionObjects;
+        // Customer loading (MusteriYukle): a search filter holds a value; the
+        // refresh steps (empty: actSepetOpen, actBul, actTemizle are triggered).
+        std::function<bool()> searchFiltersFilled;
+        std::function<void()> reopenBasket;
+        std::function<void()> runSearch;
+        std::function<void()> clearSearch;
+        // Last step of the server settings: the representative box.
+        std::function<void()> showRepresentativeBox;
+        // Run once when the banner and footer rotations start.
+        std::function<void()> bannerLeftTick;
+        std::function<void()> bannerRightTick;
+        std::function<void()> footerTick;
     };
 
     explicit TfrmListeMain(QWidget *parent = nullptr);
@@ -222,8 +236,13 @@ private:
     QWidget *addPage(const char *name, QToolButton *button);
     QTabWidget *addInnerPages(QWidget *page, const char *name, const QList<QPair<const char *, QString>> &tabs);
     bool wheelOverGrid(QObject *watched, QEvent *e);
+    void freeSessionObjects();
 
+    // Session objects, created by FormCreate; the user and the selected stock
+    // are freed at close, the settings with the window.
     std::unique_ptr<TProperties> m_properties;
+    std::unique_ptr<TProgramUser> m_programUser;
+    std::unique_ptr<TStokBilgi> m_stokBilgi;
     std::unique_ptr<PropertiesStore> m_store;
     ActiveClock *m_clock = nullptr;
     QList<QLabel *> m_statusPanels;

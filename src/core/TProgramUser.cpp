@@ -1,0 +1,5 @@
+#include "core/TProgramUser.h"
+
+TProgramUser::TProgramUser() = default;
+
+TProgramUser::~TProgramUser() = default;

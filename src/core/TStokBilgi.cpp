@@ -1,0 +1,5 @@
+#include "core/TStokBilgi.h"
+
+TStokBilgi::TStokBilgi() = default;
+
+TStokBilgi::~TStokBilgi() = default;
