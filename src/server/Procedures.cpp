@@ -1,7 +1,10 @@
 #include "server/Procedures.h"
 
 #include "db/Db.h"
+#include "server/procedures/BasketProcedures.h"
+#include "server/procedures/CatalogueProcedures.h"
 #include "server/procedures/LoginProcedures.h"
+#include "server/procedures/MessageProcedures.h"
 
 #include <mutex>
 
@@ -162,9 +165,11 @@ namespace Procedures {
 
 void registerBuiltinProcedures(ProcedureRegistry &registry)
 {
-    // One call per procedure file, e.g. registerLoginProcedures(registry);
-    Q_UNUSED(registry);
+    // One call per procedure file.
     registerLoginProcedures(registry);
+    registerMessageProcedures(registry);
+    registerCatalogueProcedures(registry);
+    registerBasketProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)
