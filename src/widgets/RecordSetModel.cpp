@@ -35,11 +35,11 @@ void RecordSetModel::setRecordSet(RecordSet rs)
     m_rs = std::move(rs);
     if (!m_explicitColumns) {
         m_columns.clear();
-        for (int c = 0; c < m_rs.columnCount(); ++c)
-            {
+        for (int c = 0; c < m_rs.columnCount(); ++c) {
             GridColumn gc;
             gc.field = m_rs.columnName(c);
             gc.caption = gc.field;
+            gc.width = 0;
             m_columns.append(gc);
         }
     }

@@ -3,12 +3,19 @@
 #include "db/RecordSet.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QTableView;
 
-// One column of a read-only grid over a RecordSet.
+// One column of a grid over a RecordSet: used by RecordSetModel (lookup
+// dialogs) and by DataGrid. An aggregate, so both positional
+// {field, caption, width, format, kind} and designated initialisers (in
+// member order) work.
 struct GridColumn
 {
     enum class Kind {
@@ -19,18 +26,29 @@ struct GridColumn
         DateTime, // "dd.MM.yyyy HH:mm"
     };
 
-    GridColumn() = default;
-    GridColumn(QString field_, QString caption_, int width_ = 0, QString displayFormat_ = {}, Kind kind_ = Kind::Auto)
-        : field(std::move(field_)), caption(std::move(caption_)), width(width_),
-          displayFormat(std::move(displayFormat_)), kind(kind_)
-    {
-    }
-
-    QString field;         // column of the record set (case-insensitive)
+    QString field;         // column of the record set (case-insensitive); empty for computed columns
     QString caption;       // header text
-    int width = 0;         // pixels; 0 leaves it to the view
-    QString displayFormat; // numbers: Delphi format (",0.00"); dates: QDateTime format; empty: default
+    int width = 80;        // pixels; 0 leaves it to the view
+    // numbers: Delphi format (",0.00;-,0.00"); DataGrid also takes "date" / "datetime";
+    // RecordSetModel takes a QDateTime format for dates; empty: default
+    QString displayFormat;
     Kind kind = Kind::Auto;
+
+    // --- DataGrid only
+    QString name;                           // object name, e.g. "grdAramaViewStokKodu"
+    std::optional<Qt::Alignment> alignment; // empty: numbers right, the rest left
+    bool visible = true;
+    bool checkBox = false; // boolean column shown as a check box
+    bool editable = false; // check box can be toggled by the user
+    QString headerHint;    // header tooltip
+    QIcon headerIcon;      // header picture (caption may be empty)
+    // Callbacks get the record row. Give text lambdas an explicit "-> QString":
+    // with QT_USE_QSTRINGBUILDER a deduced return type dangles.
+    std::function<QIcon(const RecordSet &, int row)> icon;   // icon column
+    std::function<QString(const RecordSet &, int row)> text; // computed text
+    std::function<QString(const RecordSet &, int row)> hint; // tooltip, computed on hover
+    std::function<std::optional<QColor>(const RecordSet &, int row)> foreground;
+    std::function<std::optional<QColor>(const RecordSet &, int row)> background;
 };
 
 // A read-only table model over a RecordSet. Cells are formatted when the view
