@@ -3,6 +3,10 @@
 #include "app/TfrmListeMain.h"
 #include "core/TProperties.h"
 #include "core/Settings.h"
+#include "data/TDataListeModul.h"
+#include "dialogs/TBaseRehberForm.h"
+#include "dialogs/TfrmGirisEkrani.h"
+#include "messages/TfrmBildirim.h"
 #include "messages/TfrmHata.h"
 #include "widgets/TDesktopAlert.h"
 #include "widgets/TFormArkaplan.h"
@@ -18,6 +22,9 @@
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -30,10 +37,72 @@ void grabAndQuit(QWidget *w, const QString &file, int delayMs)
     });
 }
 
+// Grabs the main window once the session set-up has started its last timer;
+// ends the program when the session ended instead.
+void grabAfterSession(TfrmListeMain *window, const QString &file, int triesLeft)
+{
+    QTimer::singleShot(200, window, [window, file, triesLeft] {
+        if (window->TimerVersiyonKontrol->isActive() && !QApplication::activeModalWidget()) {
+            grabAndQuit(window, file, 1200);
+            return;
+        }
+        if (!window->isVisible() || triesLeft <= 0) {
+            QApplication::exit(1);
+            return;
+        }
+        grabAfterSession(window, file, triesLeft - 1);
+    });
+}
+
+void saveGrab(QWidget *w, const QString &file)
+{
+    if (!file.isEmpty())
+        w->grab().save(file);
+}
+
+void driveModal(TfrmListeMain *window, const AutoDrive &options, int state)
+{
+    // state bit 1: login answered; bit 2: lookup answered
+    QTimer::singleShot(150, window, [window, options, state]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *login = qobject_cast<TfrmGirisEkrani *>(modal); login && !(state & 1)) {
+            state |= 1;
+            // A first start remembers no code: the installation's.
+            if (login->edtKullaniciKodu->text().isEmpty())
+                login->edtKullaniciKodu->setText(TDataListeModul::instance().dorvininfo(QStringLiteral("Musteri")));
+            login->edtKullaniciSifre->setText(options.password);
+            saveGrab(login, options.loginShot);
+            login->btnEvet->click();
+        } else if (auto *lookup = qobject_cast<TBaseRehberForm *>(modal); lookup && options.pickFirst && !(state & 2)) {
+            state |= 2;
+            lookup->btnBulClick();
+            if (lookup->grid()->model() && lookup->grid()->model()->rowCount() > 0)
+                lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(0, 0));
+            saveGrab(lookup, options.lookupShot);
+            lookup->btnEvetClick();
+        } else if (auto *message = qobject_cast<TfrmBildirim *>(modal)) {
+            saveGrab(message, options.messageShot);
+            message->accept();
+        }
+        // Until the set-up has finished or the window has closed.
+        if (window->isVisible() && !window->TimerVersiyonKontrol->isActive())
+            driveModal(window, options, state);
+    });
+}
+
 } // namespace
+
+void scheduleAutoDrive(TfrmListeMain *window, const AutoDrive &options)
+{
+    driveModal(window, options, 0);
+}
 
 void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QString &what)
 {
+    if (what == QLatin1String("session")) {
+        grabAfterSession(window, file, 600);
+        return;
+    }
     QTimer::singleShot(1000, window, [window, file, what] {
         QWidget *target = window;
         if (what.startsWith(QLatin1String("page:"))) {
@@ -95,6 +164,9 @@ void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QStrin
             dlg->FormShow();
             dlg->show();
             target = dlg;
+        } else if (what == QLatin1String("login")) {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                target = modal;
         } else if (what == QLatin1String("dim")) {
             window->properties().EkrarKarartma = true;
             window->ModalBegin();

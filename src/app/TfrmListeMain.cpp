@@ -3,11 +3,14 @@
 #include "app/ActiveClock.h"
 #include "app/AppState.h"
 #include "app/PropertiesStore.h"
+#include "app/SessionSetup.h"
 #include "core/ColorValue.h"
 #include "core/Prompter.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "core/TStokBilgi.h"
+#include "data/TDataListeModul.h"
+#include "dialogs/TfrmUserPasswordChange.h"
 #include "widgets/Appearance.h"
 #include "widgets/CollapseBar.h"
 #include "widgets/GridStyle.h"
@@ -113,6 +116,8 @@ void TfrmListeMain::wireHandlers()
     connect(btnRemoteDesktop, &QToolButton::clicked, this, &TfrmListeMain::btnRemoteDesktopClick);
     connect(RzToolButton1, &QToolButton::clicked, this, &TfrmListeMain::RzToolButton1Click);
     connect(btnTeccatRefresh, &QToolButton::clicked, this, &TfrmListeMain::btnTeccatRefreshClick);
+    connect(btnPasswordChange, &QToolButton::clicked, this, &TfrmListeMain::btnPasswordChangeClick);
+    connect(TimerVersiyonKontrol, &QTimer::timeout, this, &TfrmListeMain::TimerVersiyonKontrolTimer);
 
     // An application that ends without closing the window (terminated by the
     // session set-up, for example) still shuts down in order.
@@ -320,6 +325,20 @@ void TfrmListeMain::ModalEnd()
 
 void TfrmListeMain::FormShow()
 {
+    SessionSetup(*this).run();
+}
+
+void TfrmListeMain::TimerVersiyonKontrolTimer()
+{
+    SessionSetup(*this).TimerVersiyonKontrolTimer();
+}
+
+void TfrmListeMain::btnPasswordChangeClick()
+{
+    if (!appState().SessionActive || !m_programUser)
+        return;
+    TfrmUserPasswordChange dlg(TDataListeModul::instance().dbSirket(), *m_programUser, this);
+    runModal(dlg);
 }
 
 void TfrmListeMain::showEvent(QShowEvent *e)

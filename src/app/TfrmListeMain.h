@@ -93,6 +93,10 @@ public:
     void btnRemoteDesktopClick();
     void tabTeccatShow();
     void btnTeccatRefreshClick();
+    // The voluntary password change.
+    void btnPasswordChangeClick();
+    // The ten-minute version poll.
+    void TimerVersiyonKontrolTimer();
 
     // File name of the remote-assistance program in the program folder.
     static QString remoteAssistanceProgram();

@@ -11,6 +11,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// The frame alone: the session set-up that runs on first show is tested elsewhere.
+struct FrameOnlyMainWindow : TfrmListeMain
+{
+    void FormShow() override {}
+};
+
 // A main window with its settings and per-user store in a temporary folder,
 // the recording prompter installed and the process state reset.
 class MainWindowTest : public ::testing::Test
@@ -23,7 +29,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         appState() = AppState{};
         prompter = std::make_unique<TestPrompter>();
-        w = std::make_unique<TfrmListeMain>();
+        w = std::make_unique<FrameOnlyMainWindow>();
     }
     void TearDown() override
     {
@@ -37,7 +43,7 @@ protected:
     void reopen()
     {
         w.reset();
-        w = std::make_unique<TfrmListeMain>();
+        w = std::make_unique<FrameOnlyMainWindow>();
     }
 
     QTemporaryDir dir;

@@ -2,4 +2,5 @@
 
 class ProcedureRegistry;
 
+// ap_GetMessage: the server message due for a user and terminal.
 void registerMessageProcedures(ProcedureRegistry &registry);
