@@ -1,0 +1,1359 @@
+#include "catalogue/TSearchPage.h"
+
+#include "catalogue/GridValues.h"
+#include "catalogue/SearchSql.h"
+#include "catalogue/TfrmKolonAyar.h"
+#include "catalogue/TfrmResim.h"
+#include "core/ColorValue.h"
+#include "core/DisplayFormat.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/TProgramUser.h"
+#include "core/TProperties.h"
+#include "db/Db.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GridStyle.h"
+#include "widgets/Icons.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/StockIcons.h"
+#include "widgets/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using K = GridColumn::Kind;
+
+const QString IntFormat = QStringLiteral(",0.;-,0.");
+const QString MoneyFormat = QStringLiteral(",0.00;-,0.00");
+const QString TlFormat = QStringLiteral(",0.00 TL;-,0.00 TL");
+
+// A round badge with a letter: the drawings of the coded columns.
+QIcon badge(const QColor &colour, const QString &letter)
+{
+    static QHash<QString, QIcon> cache;
+    const QString key = colour.name() + letter;
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(colour.darker(140));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(letter.size() > 1 ? 12 : 17);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letter);
+    p.end();
+    return *cache.insert(key, QIcon(pm));
+}
+
+QIcon noteIcon() { return badge(QColor(0xE0, 0xA0, 0x00), QStringLiteral("N")); }
+QIcon pictureFlagIcon() { return badge(QColor(0x3B, 0x7D, 0xD8), QStringLiteral("R")); }
+QIcon complementIcon() { return badge(QColor(0x8E, 0x44, 0xAD), QStringLiteral("T")); }
+QIcon factoryIcon() { return badge(QColor(0x5D, 0x6D, 0x7E), QStringLiteral("F")); }
+QIcon equivalentIcon(int code, bool separate)
+{
+    if (!separate || code == 1)
+        return badge(QColor(0x27, 0xAE, 0x60), QStringLiteral("M"));
+    return badge(QColor(0xC0, 0x39, 0x2B), QStringLiteral("M"));
+}
+QIcon campaignIcon(int code)
+{
+    return code == 1 ? badge(QColor(0xE6, 0x7E, 0x22), QStringLiteral("N")) : badge(QColor(0xD3, 0x54, 0x00), QStringLiteral("%"));
+}
+
+// Reads a cell as a number; nullopt when it is empty or not a number.
+std::optional<double> number(const RecordSet &rs, int row, const QString &field)
+{
+    const int c = rs.columnIndex(field);
+    if (c < 0 || rs.isNull(row, c))
+        return std::nullopt;
+    const QVariant v = rs.value(row, c);
+    bool ok = false;
+    const double d = v.toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+QString text(const RecordSet &rs, int row, const QString &field)
+{
+    const int c = rs.columnIndex(field);
+    return c < 0 || row < 0 || row >= rs.recordCount() ? QString() : rs.text(row, c);
+}
+
+int integer(const RecordSet &rs, int row, const QString &field)
+{
+    return int(number(rs, row, field).value_or(0));
+}
+
+QString money(double v)
+{
+    return FormatFloat(QStringLiteral("###,##0.00"), v);
+}
+
+QColor styleColour(const std::optional<int> &bgr, const QColor &fallback)
+{
+    return bgr ? ToQColor(*bgr) : fallback;
+}
+
+// Draws the cell's icon scaled into the whole cell (catalogue pictures).
+class PictureDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QIcon icon = opt.icon;
+        opt.icon = QIcon();
+        opt.features &= ~QStyleOptionViewItem::HasDecoration;
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (!icon.isNull())
+            icon.paint(painter, option.rect.adjusted(2, 2, -2, -2), Qt::AlignCenter);
+    }
+};
+
+} // namespace
+
+QString ListeFiyatHint(const RecordSet &rs, int row)
+{
+    static const char *rates[] = {"oran1", "oran2", "oran3", "oran4", "ORAN5", "ORAN6", "ORAN7"};
+    QString chain;
+    for (int i = 0; i < 7; ++i) {
+        const double r = number(rs, row, QLatin1String(rates[i])).value_or(0);
+        if (r <= 0)
+            continue;
+        const QString v = FloatToStr(r);
+        if (i < 3)
+            chain += v + u'+';
+        else if (i == 3)
+            chain += v;
+        else
+            chain += u'+' + v;
+    }
+    return QStringLiteral("İskonto : %") + chain + QStringLiteral("\n\nNet Fiyat : ")
+        + money(number(rs, row, QStringLiteral("netmaliyet")).value_or(0)) + QStringLiteral(" TL\nKDV'li Net Fiyat : ")
+        + money(number(rs, row, QStringLiteral("KDVNETMALIYET")).value_or(0)) + QStringLiteral(" TL");
+}
+
+std::optional<CellColours> BakiyeColours(const RecordSet &rs, int row, const QString &field)
+{
+    const std::optional<double> v = number(rs, row, field);
+    if (!v)
+        return std::nullopt;
+    if (*v > 0)
+        return CellColours{QColor(0x79, 0xFF, 0x79), Qt::black};
+    return CellColours{QColor(0xFF, 0x5B, 0x5B), Qt::white};
+}
+
+std::optional<QColor> SearchRowColour(const RecordSet &rs, int row)
+{
+    std::optional<QColor> colour;
+    if (number(rs, row, QStringLiteral("KAMPANYA")).value_or(0) > 0)
+        colour = gridStyle().campaignRow;
+    const ServerViewSettings &view = sessionState().View;
+    if (number(rs, row, QStringLiteral("RENK1")).value_or(0) > 0)
+        colour = styleColour(view.Renk1, QColor(0xFF, 0xD7, 0x8C));
+    if (number(rs, row, QStringLiteral("RENK2")).value_or(0) > 0)
+        colour = styleColour(view.Renk2, QColor(0xAD, 0xD8, 0xFF));
+    return colour;
+}
+
+// ---------------------------------------------------------------------------
+
+TSearchPage::TSearchPage(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("pnlSearchNew"));
+    buildFilterPanel();
+    buildGrid();
+    buildLegend();
+    buildMenu();
+    buildOem();
+    buildDetail();
+    ApplyCaptions();
+}
+
+TSearchPage::~TSearchPage() = default;
+
+Db &TSearchPage::db()
+{
+    return hooks.db();
+}
+
+QString TSearchPage::searchProcName() const
+{
+    return m_searchProcName;
+}
+
+void TSearchPage::buildFilterPanel()
+{
+    setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+
+    auto label = [this](const QString &caption, const char *name = nullptr) {
+        auto *l = new QLabel(caption, this);
+        if (name)
+            l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto combo = [this](const char *name, bool editable) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(editable);
+        c->setMinimumWidth(150);
+        if (editable) {
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->completer()->setCompletionMode(QCompleter::PopupCompletion);
+            c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+            c->completer()->setFilterMode(Qt::MatchContains);
+        }
+        return c;
+    };
+    auto edit = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
+
+    edtHizliArama = edit("edtHizliArama");
+    edtHizliArama->setFixedWidth(400);
+    connect(edtHizliArama, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const QString up = t.toUpper();
+        if (up != t) {
+            const int pos = edtHizliArama->cursorPosition();
+            edtHizliArama->setText(up);
+            edtHizliArama->setCursorPosition(pos);
+        }
+    });
+    lblTedarikci = label(QStringLiteral("Tedarikçi"), "lblTedarikci");
+    lblTedarikci->setToolTip(QStringLiteral("Tüm Liste için Tıklayınız"));
+    lblTedarikci->setCursor(Qt::PointingHandCursor);
+    lblTedarikci->setStyleSheet(QStringLiteral("color: #1f5fa8; text-decoration: underline;"));
+    lblTedarikci->installEventFilter(this);
+    cmbMarka = combo("cmbMarka", true);
+    cmbAracMarka = combo("cmbAracMarka", false);
+    cmbModel = combo("cmbModel", false);
+    cmbDurum = combo("cmbDurum", false);
+    cmbAna = combo("cmbAna", false);
+    cmbAlt1 = combo("cmbAlt1", false);
+    cmbAlt2 = combo("cmbAlt2", false);
+    edtOrjinalKodu = edit("edtOrjinalKodu");
+    edtGrupKodu = edit("edtGrupKodu");
+    edtMuadil = edit("edtMuadil");
+    edtMuadil->setVisible(false);
+    edtTamamlayici = edit("edtTamamlayici");
+    edtTamamlayici->setVisible(false);
+    chkKmp = new QCheckBox(QStringLiteral("Kampanya"), this);
+    chkKmp->setObjectName(QStringLiteral("chkKmp"));
+    chkYeni = new QCheckBox(QStringLiteral("Yeni Ürün"), this);
+    chkYeni->setObjectName(QStringLiteral("chkYeni"));
+
+    const std::pair<const char *, const char *> durum[] = {{" ", ""},          {"S1", "Var"},
+                                                           {"S2", "Kritik"},   {"S3", "Tedarik Sürecinde"},
+                                                           {"S4", "Sipariş İle"}, {"S5", "Yok"},
+                                                           {"S6", "Arayınız"}, {"S7", "Mal Kabul Aşamasında"}};
+    const char *durumIcon[] = {"", "1VAR", "2KRT", "3YOL", "4SU", "5YOK", "3ARA", "3MAL"};
+    for (int i = 0; i < 8; ++i)
+        cmbDurum->addItem(StockIcons::icon(QLatin1String(durumIcon[i])), QString::fromUtf8(durum[i].second),
+                          QLatin1String(durum[i].first));
+    cmbDurum->setCurrentIndex(-1);
+
+    btnBul = new QPushButton(QStringLiteral("Bul"), this);
+    btnBul->setObjectName(QStringLiteral("btnBul"));
+    btnBul->setIcon(bayiIcon(QStringLiteral("arama")));
+    btnTemizle = new QPushButton(QStringLiteral("Temizle"), this);
+    btnTemizle->setObjectName(QStringLiteral("btnTemizle"));
+    btnOnceki = new QPushButton(QStringLiteral("<"), this);
+    btnOnceki->setObjectName(QStringLiteral("btnOnceki"));
+    btnOnceki->setToolTip(QStringLiteral("Önceki Aramalar"));
+    btnOnceki->setFixedWidth(28);
+    btnGorunum = new QToolButton(this);
+    btnGorunum->setObjectName(QStringLiteral("btnGorunum"));
+    btnGorunum->setText(QStringLiteral("Katalog Görünüm"));
+    btnGorunum->setToolTip(QStringLiteral("Görünüm"));
+    btnGorunum->setProperty("tag", 0);
+    btnGorunum->setVisible(false);
+
+    lblAna = label(QStringLiteral("Ürün Ana Kategori"), "lblAna");
+    lblAlt1 = label(QStringLiteral("Ürün Alt Kategori"), "lblAlt1");
+    lblAlt2 = label(QStringLiteral("Alt Ürün Grubu 2"), "lblAlt2");
+
+    // Row 0: quick search, supplier, vehicle; row 1: codes, status, flags, buttons.
+    grid->addWidget(label(QStringLiteral("Hızlı Arama")), 0, 0);
+    grid->addWidget(edtHizliArama, 0, 1, 1, 2);
+    grid->addWidget(lblTedarikci, 0, 3);
+    grid->addWidget(cmbMarka, 0, 4);
+    grid->addWidget(label(QStringLiteral("Araç Marka")), 0, 5);
+    grid->addWidget(cmbAracMarka, 0, 6);
+    grid->addWidget(label(QStringLiteral("Araç Model")), 0, 7);
+    grid->addWidget(cmbModel, 0, 8);
+    grid->addWidget(btnBul, 0, 9);
+    grid->addWidget(btnOnceki, 0, 10);
+
+    grid->addWidget(lblAna, 1, 0);
+    grid->addWidget(cmbAna, 1, 1);
+    grid->addWidget(lblAlt1, 1, 0);
+    grid->addWidget(cmbAlt1, 1, 1);
+    grid->addWidget(edtOrjinalKodu, 1, 1);
+    grid->addWidget(lblAlt2, 1, 3);
+    grid->addWidget(cmbAlt2, 1, 4);
+    grid->addWidget(edtGrupKodu, 1, 4);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(chkKmp);
+    flags->addWidget(chkYeni);
+    flags->addStretch();
+    grid->addLayout(flags, 1, 2);
+    grid->addWidget(label(QStringLiteral("Stok Durumu")), 1, 5);
+    grid->addWidget(cmbDurum, 1, 6);
+    grid->addWidget(btnGorunum, 1, 8, Qt::AlignLeft);
+    grid->addWidget(btnTemizle, 1, 9);
+    grid->addWidget(edtMuadil, 2, 0);
+    grid->addWidget(edtTamamlayici, 2, 1);
+    grid->setColumnStretch(11, 1);
+    // Before the start-up layout the category boxes are shown, the code boxes not.
+    edtOrjinalKodu->setVisible(false);
+    edtGrupKodu->setVisible(false);
+    lblAlt1->setVisible(false);
+    cmbAlt1->setVisible(false);
+
+    connect(btnBul, &QPushButton::clicked, this, &TSearchPage::actBulExecute);
+    connect(btnTemizle, &QPushButton::clicked, this, &TSearchPage::actTemizleExecute);
+    connect(btnOnceki, &QPushButton::clicked, this, &TSearchPage::btnOncekiClick);
+    connect(btnGorunum, &QToolButton::clicked, this, &TSearchPage::btnGorunumClick);
+    connect(cmbAracMarka, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        cmbModel->clear();
+        cmbModel->setCurrentIndex(-1);
+        if (!t.isEmpty())
+            actModelLoadExecute();
+    });
+    connect(cmbAna, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        if (t.isEmpty())
+            return;
+        cmbAlt1->clear();
+        cmbAlt1->setCurrentIndex(-1);
+        actAltKategoriLoadExecute();
+    });
+    // The supplier box takes only texts of its list.
+    connect(cmbMarka->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = cmbMarka->currentText();
+        if (!t.isEmpty()) {
+            const int i = cmbMarka->findText(t, Qt::MatchFixedString);
+            cmbMarka->setCurrentIndex(i);
+            if (i < 0)
+                cmbMarka->setEditText(QString());
+        }
+    });
+
+    // Enter in any filter control runs the search (the default button).
+    for (QWidget *w : std::initializer_list<QWidget *>{edtHizliArama, cmbMarka, cmbMarka->lineEdit(), cmbAracMarka,
+                                                        cmbModel, cmbDurum, cmbAna, cmbAlt1, cmbAlt2, edtOrjinalKodu,
+                                                        edtGrupKodu, chkKmp, chkYeni, btnOnceki})
+        w->installEventFilter(this);
+}
+
+void TSearchPage::buildGrid()
+{
+    pnlStokListesi = new QWidget(this);
+    pnlStokListesi->setObjectName(QStringLiteral("pnlStokListesi"));
+    pnlStokListesi->setVisible(false);
+    auto *l = new QVBoxLayout(pnlStokListesi);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+
+    grdArama = new DataGrid(pnlStokListesi);
+    grdArama->setObjectName(QStringLiteral("grdArama"));
+    grdArama->view()->setObjectName(QStringLiteral("grdAramaView"));
+
+    const bool separate = [] {
+        const TProperties *p = sessionState().Properties;
+        return p && p->MuadilVarYok;
+    }();
+    std::vector<GridColumn> c;
+    auto add = [&c](GridColumn col) { c.push_back(std::move(col)); };
+    auto plain = [&](const char *name, const char *field, const QString &caption, int width,
+                     const QString &format = {}, K kind = K::Auto, bool visible = true) {
+        add(GridColumn{.field = QLatin1String(field), .caption = caption, .width = width, .displayFormat = format,
+                       .kind = kind, .name = QLatin1String(name), .alignment = {}, .visible = visible});
+    };
+    auto iconCol = [&](const char *name, const char *field, const QString &caption, int width,
+                       std::function<QIcon(const RecordSet &, int)> icon, bool visible = true) {
+        add(GridColumn{.field = QLatin1String(field), .caption = caption, .width = width, .displayFormat = {},
+                       .kind = K::Auto, .name = QLatin1String(name), .alignment = Qt::AlignCenter, .visible = visible,
+                       .checkBox = false, .editable = false, .headerHint = {}, .headerIcon = {},
+                       .icon = std::move(icon), .text = [](const RecordSet &, int) -> QString { return {}; }});
+    };
+
+    add(GridColumn{.field = {}, .caption = {}, .width = 42, .displayFormat = {}, .kind = K::Auto,
+                   .name = QStringLiteral("grdAramaViewResim"), .alignment = Qt::AlignCenter, .visible = true,
+                   .checkBox = false, .editable = false, .headerHint = QStringLiteral("Resim"),
+                   .headerIcon = pictureFlagIcon(),
+                   .icon = [this](const RecordSet &rs, int row) { return pictureIcon(rs, row); },
+                   .text = [](const RecordSet &, int) -> QString { return {}; }});
+    plain("grdAramaViewstokkodu", "stok_kodu", QStringLiteral("STOK KODU"), 120);
+    plain("grdAramaViewStokAdi", "stok_adi", QStringLiteral("ÜRÜN ADI"), 260);
+    iconCol("grdAramaViewStokNot", "STOKNOT", QStringLiteral("Not"), 34,
+            [](const RecordSet &rs, int row) { return integer(rs, row, QStringLiteral("STOKNOT")) == 1 ? noteIcon() : QIcon(); });
+    plain("grdAramaViewUreticiKodu", "uretici_kodu", QStringLiteral("ORJİNAL KODU"), 120);
+    plain("grdAramaViewMarka", "Marka", QStringLiteral("TEDARİKÇİ"), 110);
+    plain("grdAramaViewAciklama", "ACIKLAMA", QStringLiteral("AÇIKLAMA"), 120, {}, K::Text, false);
+    plain("grdAramaViewAciklama1", "ACIKLAMA1", {}, 120, {}, K::Text, false);
+    plain("grdAramaViewAciklama2", "ACIKLAMA2", {}, 120, {}, K::Text, false);
+    iconCol("grdAramaViewStokIcon", "STOKICON", QStringLiteral("Alım / Sepet"), 70,
+            [](const RecordSet &rs, int row) { return StockIcons::basketIcon(text(rs, row, QStringLiteral("STOKICON"))); });
+    plain("grdAramaViewArac", "arac_marka", QStringLiteral("ARAÇ"), 110);
+    iconCol("grdAramaViewmuadil", "muadil", QStringLiteral("MUADİL"), 56, [separate](const RecordSet &rs, int row) {
+        const int m = integer(rs, row, QStringLiteral("muadil"));
+        return m > 0 ? equivalentIcon(m, separate) : QIcon();
+    });
+    c.back().headerHint = QStringLiteral("Muadillerin gelmesi için çif tıklayınız..");
+    iconCol("grdAramaViewtamamlayici", "tamamlayici", QStringLiteral("T"), 30, [](const RecordSet &rs, int row) {
+        return integer(rs, row, QStringLiteral("tamamlayici")) == 1 ? complementIcon() : QIcon();
+    });
+    c.back().headerHint = QStringLiteral("Tamamlayıcı Ürün");
+    iconCol("grdAramaViewKampanyaAciklama", "KMP_ACIKLAMA", QStringLiteral("KMP"), 40,
+            [](const RecordSet &rs, int row) {
+                return integer(rs, row, QStringLiteral("KMP_ACIKLAMA")) == 1 ? campaignIcon(2) : QIcon();
+            }, false);
+    plain("grdAramaViewBirim", "olcu_br1", QStringLiteral("BİRİM"), 50);
+    plain("grdAramaViewMinSipAdet", "br1_payda", QStringLiteral("MİN. SİP. ADET"), 80, IntFormat, K::Number);
+    plain("grdAramaViewKoliAdet", "br2_payda", QStringLiteral("KOLİ ADET"), 70, IntFormat, K::Number);
+    const char *durumFields[] = {"stok_durum", "stok_durum1", "stok_durum2", ""};
+    for (int i = 0; i < 4; ++i) {
+        const QString field = QLatin1String(durumFields[i]);
+        const QString name = i == 0 ? QStringLiteral("grdAramaViewStokDurumu") : QStringLiteral("grdAramaViewStokDurumu%1").arg(i);
+        iconCol(name.toLatin1().constData(), durumFields[i], QStringLiteral("STOK DURUMU"), 90,
+                [field](const RecordSet &rs, int row) { return field.isEmpty() ? QIcon() : StockIcons::icon(text(rs, row, field)); },
+                i == 0);
+        if (i == 2)
+            c.back().hint = [](const RecordSet &, int) -> QString { return QStringLiteral("Temin süresi minumum 15 gündür"); };
+        else if (i < 2)
+            c.back().hint = [this, field](const RecordSet &rs, int row) -> QString {
+                const TProgramUser *u = sessionState().ProgramUser;
+                if (u && u->IsSalesman())
+                    return salesmanStockHint(text(rs, row, QStringLiteral("stok_kodu")));
+                return dealerStockHint(text(rs, row, field));
+            };
+    }
+    iconCol("grdAramaViewFabrikaStok", "TSTOKDURUM", QStringLiteral("Fabrika Stok"), 60, [](const RecordSet &rs, int row) {
+        return text(rs, row, QStringLiteral("TSTOKDURUM")).trimmed() == u"1" ? factoryIcon() : QIcon();
+    });
+    c.back().alignment = Qt::AlignRight | Qt::AlignVCenter;
+    plain("grdAramaViewGiris", "GIRISMIK", QStringLiteral("GİRİŞ"), 60, IntFormat, K::Number, false);
+    plain("grdAramaViewCikis", "CIKISMIK", QStringLiteral("ÇIKIŞ"), 60, IntFormat, K::Number, false);
+    const char *bakiyeFields[] = {"stok_bakiye", "stok_bakiye1", "stok_bakiye2", "stok_bakiye3"};
+    const QString bakiyeCaptions[] = {QStringLiteral("STOK DURUMU"), QStringLiteral("DEPO"), QStringLiteral("DEPO 3"), {}};
+    for (int i = 0; i < 4; ++i) {
+        const QString field = QLatin1String(bakiyeFields[i]);
+        const QString name = i == 0 ? QStringLiteral("grdAramaViewBakiye") : QStringLiteral("grdAramaViewBakiye%1").arg(i);
+        plain(name.toLatin1().constData(), bakiyeFields[i], bakiyeCaptions[i], 80, IntFormat, K::Number, i == 0);
+        c.back().background = [field](const RecordSet &rs, int row) -> std::optional<QColor> {
+            if (auto cc = BakiyeColours(rs, row, field))
+                return cc->background;
+            return std::nullopt;
+        };
+        c.back().foreground = [field](const RecordSet &rs, int row) -> std::optional<QColor> {
+            if (auto cc = BakiyeColours(rs, row, field))
+                return cc->text;
+            return std::nullopt;
+        };
+    }
+    iconCol("grdAramaViewKampanya", "KAMPANYA", QStringLiteral("KMP"), 40, [](const RecordSet &rs, int row) {
+        const int k = integer(rs, row, QStringLiteral("KAMPANYA"));
+        return k == 1 || k == 2 ? campaignIcon(k) : QIcon();
+    });
+    c.back().hint = [](const RecordSet &rs, int row) -> QString {
+        switch (integer(rs, row, QStringLiteral("KAMPANYA"))) {
+        case 1: return QStringLiteral("Net Fiyat Kampanyası");
+        case 2: return QStringLiteral("Yüzde Kampanyası");
+        default: return {};
+        }
+    };
+    plain("grdAramaViewDovizFiat", "DOV_FIAT", QStringLiteral("DÖVİZ FİYATI"), 80, MoneyFormat, K::Number);
+    plain("grdAramaViewDovizTipi", "DOVIZ_ACIKLAMA", QStringLiteral("DÖVİZ TİPİ"), 70);
+    plain("grdAramaViewListeFiyati", "LISTE_FIAT", QStringLiteral("LİSTE FİYATI"), 90, MoneyFormat, K::Number);
+    c.back().hint = [](const RecordSet &rs, int row) -> QString { return ListeFiyatHint(rs, row); };
+    plain("grdAramaViewKampanyaFiyati", "", QStringLiteral("KAMPANYA FIYATI"), 90, MoneyFormat, K::Number);
+    c.back().text = [](const RecordSet &, int) -> QString { return {}; };
+    plain("grdAramaViewPuan", "STOKPUAN", QStringLiteral("Puan"), 50, {}, K::Text, false);
+    plain("grdAramaViewPuanDeger", "STOKPUANDEGER", QStringLiteral("Stok puan Değeri"), 80, {}, K::Text, false);
+    const char *oran[] = {"oran1", "oran2", "oran3", "oran4", "ORAN5", "ORAN6", "ORAN7"};
+    const char *iskDefault[] = {"İsk1", "İsk2", "İsk3", "İsk1", "Kmp", "İsk6", "İsk7"};
+    for (int i = 0; i < 7; ++i)
+        plain(QStringLiteral("grdAramaViewIsk%1").arg(i + 1).toLatin1().constData(), oran[i],
+              QString::fromUtf8(iskDefault[i]), 50, IntFormat, K::Number);
+    plain("grdAramaViewNetMaliyet", "netmaliyet", QStringLiteral("NET MALİYET"), 100, TlFormat, K::Number);
+    plain("grdAramaViewKDVDahilMaliyet", "KDVNETMALIYET", QStringLiteral("KDV DAHİL NET MALİYET"), 120, TlFormat, K::Number);
+    c.back().background = [](const RecordSet &, int) -> std::optional<QColor> { return gridStyle().costColumn; };
+    plain("grdAramaViewSizinFiat", "sizin_fiat", QStringLiteral("Sizin Fiyatınız"), 100, TlFormat, K::Number);
+    c.back().hint = [](const RecordSet &rs, int row) -> QString {
+        return money(number(rs, row, QStringLiteral("KDVNETMALIYET")).value_or(0));
+    };
+    plain("grdAramaViewIskFiat", "ISKFIAT", QStringLiteral("İsk. Fiyat"), 90, TlFormat, K::Number);
+    plain("grdAramaViewRafKodu", "raf_kodu", QStringLiteral("Raf Kodu"), 70);
+    plain("grdAramaViewRenk1", "RENK1", {}, 10, {}, K::Auto, false);
+    plain("grdAramaViewRenk2", "RENK2", {}, 10, {}, K::Auto, false);
+
+    // Hints of the coded columns.
+    for (GridColumn &col : c) {
+        if (col.name == u"grdAramaViewStokNot") {
+            col.hint = [this](const RecordSet &rs, int row) -> QString {
+                if (integer(rs, row, QStringLiteral("STOKNOT")) != 1)
+                    return {};
+                try {
+                    RecordSet r = db().open(SqlStokNotHint, {{QStringLiteral("STOKKODU"), text(rs, row, QStringLiteral("stok_kodu"))}});
+                    return r.isEmpty() ? QString() : r.text(0, 0);
+                } catch (...) {
+                    return {};
+                }
+            };
+        } else if (col.name == u"grdAramaViewFabrikaStok") {
+            col.hint = [this](const RecordSet &rs, int row) -> QString {
+                if (text(rs, row, QStringLiteral("TSTOKDURUM")).trimmed() != u"1")
+                    return {};
+                const TProgramUser *u = sessionState().ProgramUser;
+                RecordSet r = db().open(SqlFabrikaStokHint, {{QStringLiteral("STOKKODU"), text(rs, row, QStringLiteral("stok_kodu"))},
+                                                             {QStringLiteral("PLASIYERMI"), u && u->IsSalesman()}});
+                return r.isEmpty() ? QString() : r.text(0, 0);
+            };
+        } else if (col.name == u"grdAramaViewStokIcon") {
+            col.hint = [](const RecordSet &rs, int row) -> QString {
+                return StockIcons::basketHint(text(rs, row, QStringLiteral("STOKICON")));
+            };
+        } else if (col.name == u"grdAramaViewmuadil") {
+            col.hint = [](const RecordSet &rs, int row) -> QString {
+                const bool sep = sessionState().Properties && sessionState().Properties->MuadilVarYok;
+                switch (integer(rs, row, QStringLiteral("muadil"))) {
+                case 1: return sep ? QStringLiteral("Muadili var, stokta mevcut") : QStringLiteral("Muadili var");
+                case 2: return sep ? QStringLiteral("Muadili var, stokta mevcut değil") : QStringLiteral("Muadili var");
+                default: return {};
+                }
+            };
+        } else if (col.name == u"grdAramaViewtamamlayici") {
+            col.hint = [](const RecordSet &rs, int row) -> QString {
+                return integer(rs, row, QStringLiteral("tamamlayici")) > 0 ? QStringLiteral("Tamamlayıcısı var") : QString();
+            };
+        }
+    }
+    grdArama->setColumns(std::move(c));
+    grdArama->setRowStyle(&SearchRowColour);
+    grdArama->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdArama->view()->installEventFilter(this);
+
+    connect(grdArama, &DataGrid::cellDoubleClicked, this, &TSearchPage::grdAramaCellDblClick);
+    connect(grdArama, &DataGrid::enterPressed, this, &TSearchPage::grdAramaEnter);
+    connect(grdArama, &DataGrid::currentRowChanged, this, [this](int) {
+        if (m_opening)
+            return;
+        fillDetail();
+        LoadStokBilgi();
+    });
+    l->addWidget(grdArama, 1);
+}
+
+void TSearchPage::buildLegend()
+{
+    pnlLegend = new QFrame(pnlStokListesi);
+    pnlLegend->setObjectName(QStringLiteral("pnlLegend"));
+    auto *row = new QHBoxLayout(pnlLegend);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(10);
+    auto item = [&](const char *name, const QIcon &icon, const QString &caption, const QString &hint = {}) {
+        auto *box = new QWidget(pnlLegend);
+        box->setObjectName(QLatin1String(name));
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(2, 1, 2, 1);
+        h->setSpacing(3);
+        auto *pic = new QLabel(box);
+        if (!icon.isNull())
+            pic->setPixmap(icon.pixmap(16, 16));
+        auto *text = new QLabel(caption, box);
+        if (QByteArrayView(name) == "pnlStokDurumInfoArayiniz")
+            text->setObjectName(QStringLiteral("lblStokDurumInfoArayiniz"));
+        h->addWidget(pic);
+        h->addWidget(text);
+        box->setToolTip(hint);
+        row->addWidget(box);
+        return box;
+    };
+    item("pnlTamamlayici", complementIcon(), QStringLiteral("Tamamlayıcısı var"));
+    item("pnlTedarik", StockIcons::icon(QStringLiteral("3YOL")), QStringLiteral("Tedarik Sürecinde"));
+    item("pnlKritik", StockIcons::icon(QStringLiteral("2KRT")), QStringLiteral("Kritik Miktar"));
+    item("pnlStokYok", StockIcons::icon(QStringLiteral("5YOK")), QStringLiteral("Stok Yok"));
+    item("pnlStokVar", StockIcons::icon(QStringLiteral("1VAR")), QStringLiteral("Stok Var"));
+    item("pnlSiparisIle", StockIcons::icon(QStringLiteral("4SU")), QStringLiteral("Sipariş İle"));
+    item("pnlMuadilT", equivalentIcon(1, false), QStringLiteral("Muadili var"))->setVisible(false);
+    item("pnlMuadilK", equivalentIcon(1, true), QStringLiteral("Muadili var"), QStringLiteral("Muadili var Stokta mevcut"));
+    item("pnlMuadilY", equivalentIcon(2, true), QStringLiteral("Muadili var"), QStringLiteral("Muadili var Stokta mevcut değil"));
+    QWidget *kmp = item("pnlKampanya", {}, QStringLiteral("Kampanyalı ürünler"));
+    QPalette pal = kmp->palette();
+    pal.setColor(QPalette::Window, gridStyle().campaignRow);
+    kmp->setPalette(pal);
+    kmp->setAutoFillBackground(true);
+    item("pnlStokDurumInfoArayiniz", StockIcons::icon(QStringLiteral("3ARA")), QStringLiteral("Arayınız.."));
+    row->addStretch();
+    static_cast<QVBoxLayout *>(pnlStokListesi->layout())->insertWidget(0, pnlLegend);
+}
+
+void TSearchPage::buildMenu()
+{
+    pmArama = new QMenu(grdArama);
+    pmArama->setObjectName(QStringLiteral("pmArama"));
+    auto add = [this](const char *name, const QString &caption, const QKeySequence &key = {}) {
+        auto *a = new QAction(caption, pmArama);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutVisibleInContextMenu(true);
+        }
+        pmArama->addAction(a);
+        return a;
+    };
+    mmTakipListesineEkle = add("mmTakipListesineEkle", QStringLiteral("Takip Listesine Ekle"));
+    mmAlanAyarlari = add("mmAlanAyarlari", QStringLiteral("Alan Ayarları"));
+    mmResimGoster = add("mmResimGoster", QStringLiteral("Resim Göster"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    mmMuadilleriGoster = add("mmMuadilleriGoster", QStringLiteral("Muadillerini Göster"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    mmTamamlayiciUrunler = add("mmTamamlayiciUrunler", QStringLiteral("Tamamlayıcı Ürünleri Göster"));
+    mmTamamlayiciUrunler->setVisible(false);
+    mnItemArama_Excel = add("mnItemArama_Excel", QStringLiteral("Excel'e Aktar"));
+    mnItemArama_Excel->setVisible(false);
+    mmCariStokHareket = add("mmCariStokHareket", QStringLiteral("Cari Bazda Stok Hareket"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    mmStokHareket = add("mmStokHareket", QStringLiteral("Stok Hareket"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mmStokHareket->setVisible(false);
+    mmStokKoduKopyala = add("mmStokKoduKopyala", QStringLiteral("Stok Kodu Kopyala"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    mmSiparisBakiye = add("mmSiparisBakiye", QStringLiteral("Stok Bazında Sipariş Bakiyelerini Göster"));
+    mmSiparisBakiye->setVisible(false);
+    mmSiparisBakiyeCari = add("mmSiparisBakiyeCari", QStringLiteral("Cari Bazında Sipariş Bakiyelerini Göster"));
+    mmSiparisBakiyeCari->setVisible(false);
+    // Screens of other subsystems; their installers connect and enable them.
+    for (QAction *a : {mmTakipListesineEkle, mmMuadilleriGoster, mmTamamlayiciUrunler, mmCariStokHareket, mmStokHareket,
+                       mmSiparisBakiye, mmSiparisBakiyeCari})
+        a->setEnabled(false);
+
+    connect(mmAlanAyarlari, &QAction::triggered, this, &TSearchPage::mmAlanAyarlariClick);
+    connect(mmResimGoster, &QAction::triggered, this, &TSearchPage::ackResimExecute);
+    connect(mmStokKoduKopyala, &QAction::triggered, this, &TSearchPage::mmStokKoduKopyalaClick);
+    connect(mnItemArama_Excel, &QAction::triggered, this, [this] { ExportViewToExcel(*grdArama); });
+    connect(grdArama->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmArama->popup(grdArama->view()->viewport()->mapToGlobal(pos)); });
+}
+
+void TSearchPage::buildOem()
+{
+    pnlOem = new QWidget(this);
+    pnlOem->setObjectName(QStringLiteral("pnlOem"));
+    pnlOem->setVisible(false);
+    auto *l = new QVBoxLayout(pnlOem);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    pnlStokKodu = new QLabel(pnlOem);
+    pnlStokKodu->setObjectName(QStringLiteral("pnlStokKodu"));
+    pnlStokAdi = new QLabel(pnlOem);
+    pnlStokAdi->setObjectName(QStringLiteral("pnlStokAdi"));
+    for (QLabel *p : {pnlStokKodu, pnlStokAdi}) {
+        p->setFrameShape(QFrame::StyledPanel);
+        p->setMinimumHeight(24);
+        QFont f = p->font();
+        f.setBold(true);
+        p->setFont(f);
+    }
+    pnlStokKodu->setMinimumWidth(160);
+    top->addWidget(pnlStokKodu);
+    top->addWidget(pnlStokAdi, 1);
+    l->addLayout(top);
+    grdOEM = new DataGrid(pnlOem);
+    grdOEM->setObjectName(QStringLiteral("grdOEM"));
+    grdOEM->view()->setObjectName(QStringLiteral("grdOEMView"));
+    grdOEM->setColumns({GridColumn{.field = QStringLiteral("BILGI"), .caption = QStringLiteral("Oem Numaraları"),
+                                   .width = 400, .displayFormat = {}, .kind = K::Text,
+                                   .name = QStringLiteral("grdOEMViewBILGI")}});
+    grdOEM->view()->setWordWrap(true);
+    grdOEM->view()->horizontalHeader()->setStretchLastSection(true);
+    l->addWidget(grdOEM, 1);
+}
+
+void TSearchPage::buildDetail()
+{
+    pnlIskonto = new QGroupBox(QStringLiteral("Ürün Bilgileri (F12)"), this);
+    pnlIskonto->setObjectName(QStringLiteral("pnlIskonto"));
+    pnlIskonto->setVisible(false);
+    pnlIskonto->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *row = new QHBoxLayout(pnlIskonto);
+    row->setContentsMargins(6, 4, 6, 4);
+
+    auto value = [this](const char *name, QWidget *parent) {
+        auto *v = new QLabel(parent);
+        v->setObjectName(QLatin1String(name));
+        v->setFrameShape(QFrame::StyledPanel);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setMinimumWidth(80);
+        v->setFixedHeight(22);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_detailValues.insert(QLatin1String(name), v);
+        return v;
+    };
+    auto pair = [&](const QString &caption, const char *name) {
+        auto *box = new QWidget(pnlIskonto);
+        auto *g = new QGridLayout(box);
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setVerticalSpacing(2);
+        g->addWidget(new QLabel(caption, box), 0, 0);
+        g->addWidget(value(name, box), 1, 0);
+        row->addWidget(box, 0, Qt::AlignTop);
+    };
+    pair(QStringLiteral("Liste Fiyatı"), "numListeFiyati");
+
+    // Labels in one panel, number boxes in the other.
+    auto group = [&](const char *lblPanel, const char *numPanel, const char *lblBase, const char *numBase, int n) {
+        auto *lp = new QWidget(pnlIskonto);
+        lp->setObjectName(QLatin1String(lblPanel));
+        auto *np = new QWidget(pnlIskonto);
+        np->setObjectName(QLatin1String(numPanel));
+        auto *lg = new QHBoxLayout(lp);
+        auto *ng = new QHBoxLayout(np);
+        lg->setContentsMargins(0, 0, 0, 0);
+        ng->setContentsMargins(0, 0, 0, 0);
+        for (int i = 1; i <= n; ++i) {
+            auto *lbl = new QLabel(lp);
+            lbl->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(lblBase)).arg(i));
+            lbl->setMinimumWidth(60);
+            lg->addWidget(lbl);
+            QLabel *num = value(QStringLiteral("%1%2").arg(QLatin1String(numBase)).arg(i).toLatin1().constData(), np);
+            num->setMinimumWidth(60);
+            ng->addWidget(num);
+        }
+        auto *col = new QVBoxLayout;
+        col->setSpacing(2);
+        col->setAlignment(Qt::AlignTop);
+        col->addWidget(lp);
+        col->addWidget(np);
+        row->addLayout(col);
+    };
+    group("pnlGenel1", "pnlGenel2", "lblGenel", "numGenel", 3);
+    group("pnlSatir1", "pnlSatir2", "lblSatir", "numSatir", 4);
+    pair(QStringLiteral("Net Maliyet"), "numNetMaliyet");
+    pair(QStringLiteral("Kdvli Net Maliyet"), "numKdvliNetMaliyet");
+
+    mmBilgi = new QPlainTextEdit(pnlIskonto);
+    mmBilgi->setObjectName(QStringLiteral("mmBilgi"));
+    mmBilgi->setReadOnly(true);
+    mmBilgi->setMaximumHeight(64);
+    mmBilgi->setContextMenuPolicy(Qt::NoContextMenu);
+    mmBilgi->installEventFilter(this);
+    row->addWidget(mmBilgi, 1);
+}
+
+// ------------------------------------------------------------------ captions
+
+void TSearchPage::ApplyCaptions(const QHash<QString, QString> &captions)
+{
+    QHash<QString, QString> all;
+    if (const TProperties *p = sessionState().Properties) {
+        const QString isk[] = {p->IskKolon1, p->IskKolon2, p->IskKolon3, p->IskKolon4, p->IskKolon5, p->IskKolon6, p->IskKolon7};
+        for (int i = 0; i < 7; ++i) {
+            if (isk[i].isEmpty())
+                continue;
+            all.insert(QStringLiteral("grdAramaViewIsk%1").arg(i + 1), isk[i]);
+            all.insert(i < 3 ? QStringLiteral("lblGenel%1").arg(i + 1) : QStringLiteral("lblSatir%1").arg(i - 2), isk[i]);
+        }
+        all.insert(QStringLiteral("grdAramaViewStokDurumu"), p->StokDurumCaption);
+        all.insert(QStringLiteral("grdAramaViewBakiye"), p->StokDurumCaption);
+        for (int i = 1; i <= 3; ++i) {
+            const QString t = i == 1 ? p->StokDurumCaption1 : i == 2 ? p->StokDurumCaption2 : p->StokDurumCaption3;
+            if (!t.isEmpty()) {
+                all.insert(QStringLiteral("grdAramaViewStokDurumu%1").arg(i), t);
+                all.insert(QStringLiteral("grdAramaViewBakiye%1").arg(i), t);
+            }
+        }
+    }
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        all.insert(it.key(), it.value());
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it.value().isEmpty() && !it.key().startsWith(u"lbl"))
+            continue;
+        if (grdArama->column(it.key()))
+            grdArama->setColumnCaption(it.key(), it.value());
+        else if (auto *l = pnlIskonto->findChild<QLabel *>(it.key()))
+            l->setText(it.value());
+    }
+}
+
+void TSearchPage::ApplySettings()
+{
+    const TProperties *p = sessionState().Properties;
+    const ServerViewSettings &view = sessionState().View;
+    if (p) {
+        grdArama->setColumnVisible(QStringLiteral("grdAramaViewPuan"), p->PuanUygulamasi);
+        grdArama->setColumnVisible(QStringLiteral("grdAramaViewPuanDeger"), p->PuanDeger);
+        for (const char *n : {"pnlMuadilK", "pnlMuadilY"})
+            pnlLegend->findChild<QWidget *>(QLatin1String(n))->setVisible(p->MuadilVarYok);
+        pnlLegend->findChild<QWidget *>(QStringLiteral("pnlMuadilT"))->setVisible(!p->MuadilVarYok);
+    }
+    if (auto *kmp = pnlLegend->findChild<QWidget *>(QStringLiteral("pnlKampanya"))) {
+        QPalette pal = kmp->palette();
+        pal.setColor(QPalette::Window, gridStyle().campaignRow);
+        kmp->setPalette(pal);
+    }
+    setCatalogueView(view.GorunumTag == 1 || view.SearchProcName == u"ap_ListeNew");
+    grdArama->applyStyle();
+}
+
+// -------------------------------------------------------------- filter lists
+
+void TSearchPage::actTedarikciLoadExecute()
+{
+    RecordSet rs = db().open(SqlMarka);
+    QStringList items{QString()};
+    const int c = rs.col(u"MARKA");
+    for (int r = 0; r < rs.recordCount(); ++r)
+        items << rs.text(r, c);
+    cmbMarka->clear();
+    cmbMarka->addItems(items);
+    cmbMarka->setCurrentIndex(-1);
+    cmbMarka->setEditText(QString());
+}
+
+void TSearchPage::actMarkaLoadExecute()
+{
+    RecordSet rs = db().open(SqlAracMarka);
+    QSignalBlocker block(cmbAracMarka);
+    cmbAracMarka->clear();
+    cmbAracMarka->addItem(QString());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        cmbAracMarka->addItem(rs.text(r, 0));
+    cmbAracMarka->setCurrentIndex(-1);
+}
+
+void TSearchPage::actModelLoadExecute()
+{
+    RecordSet rs = db().open(SqlAracModel, {{QStringLiteral("MARKA"), cmbAracMarka->currentText()}});
+    for (int r = 0; r < rs.recordCount(); ++r)
+        cmbModel->addItem(rs.text(r, 0));
+    cmbModel->setCurrentIndex(-1);
+}
+
+void TSearchPage::actAnaKategoriLoadExecute()
+{
+    RecordSet rs = db().open(SqlAnaKategori);
+    QSignalBlocker block(cmbAna);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        cmbAna->addItem(rs.columnCount() > 1 ? rs.text(r, 1) : rs.text(r, 0), rs.text(r, 0));
+    cmbAna->setCurrentIndex(-1);
+}
+
+void TSearchPage::actAltKategoriLoadExecute()
+{
+    RecordSet rs = db().open(SqlAltKategori, {{QStringLiteral("KOD"), QString(cmbAna->currentData().toString() + u'%')}});
+    for (int r = 0; r < rs.recordCount(); ++r)
+        cmbAlt1->addItem(rs.columnCount() > 1 ? rs.text(r, 1) : rs.text(r, 0), rs.text(r, 0));
+    cmbAlt1->setCurrentIndex(-1);
+}
+
+void TSearchPage::actAltKategori2LoadExecute()
+{
+    RecordSet rs = db().open(SqlAltKategori2);
+    cmbAlt2->clear();
+    for (int r = 0; r < rs.recordCount(); ++r)
+        cmbAlt2->addItem(rs.columnCount() > 1 ? rs.text(r, 1) : rs.text(r, 0), rs.text(r, 0));
+    cmbAlt2->setCurrentIndex(-1);
+}
+
+void TSearchPage::LoadFilterLists()
+{
+    actTedarikciLoadExecute();
+    actMarkaLoadExecute();
+    actAnaKategoriLoadExecute();
+}
+
+void TSearchPage::ApplyPanelLayout()
+{
+    lblAna->setVisible(false);
+    cmbAna->setVisible(false);
+    cmbAlt1->setVisible(false);
+    cmbAlt2->setVisible(false);
+    lblAlt1->setText(QStringLiteral("Orjinal Kodu"));
+    lblAlt1->setVisible(true);
+    lblAlt2->setText(QStringLiteral("Grup Kodu"));
+    lblAlt2->setVisible(true);
+    edtGrupKodu->setVisible(true);
+    edtOrjinalKodu->setVisible(true);
+    edtHizliArama->setFixedWidth(400);
+    btnGorunum->setVisible(true);
+}
+
+// ------------------------------------------------------------------- search
+
+SearchCriteria TSearchPage::criteria() const
+{
+    SearchCriteria c;
+    c.metin = edtHizliArama->text();
+    c.marka = cmbMarka->currentText();
+    c.anaGrup = edtOrjinalKodu->text();
+    c.altGrup1 = edtGrupKodu->text();
+    c.altGrup2 = cmbAlt2->currentIndex() >= 0 ? cmbAlt2->currentData().toString() : QString();
+    c.aracMarka = cmbAracMarka->currentText();
+    c.aracModel = cmbModel->currentText();
+    c.muadil = edtMuadil->text();
+    c.tamamlayici = edtTamamlayici->text();
+    c.durumIndex = cmbDurum->currentIndex();
+    c.durumDeger = c.durumIndex >= 0 ? cmbDurum->currentData().toString() : QString();
+    c.durumAciklama = c.durumIndex >= 0 ? cmbDurum->currentText() : QString();
+    c.ana = cmbAna->currentText();
+    c.alt1 = cmbAlt1->currentText();
+    c.alt2 = cmbAlt2->currentText();
+    c.kmp = chkKmp->isChecked();
+    c.yeni = chkYeni->isChecked();
+    return c;
+}
+
+bool TSearchPage::vrtkontrol() const
+{
+    return HasCriterion(criteria());
+}
+
+void TSearchPage::actBulExecute()
+{
+    const TProgramUser &user = ProgramUser();
+    if (!user.IsSalesman() && !user.Aramayapsin) {
+        ShowMessageDialog(QStringLiteral("Arama yapma yetkiniz bulunmamaktadır"), 1);
+        return;
+    }
+    m_history.resetCursor();
+    btnBul->setEnabled(false);
+    struct Finally
+    {
+        TSearchPage *p;
+        ~Finally()
+        {
+            p->btnBul->setEnabled(true);
+            if (p->hooks.hideWaitWindow)
+                p->hooks.hideWaitWindow();
+        }
+    } finally{this};
+
+    if (hooks.searchTabActive && !hooks.searchTabActive()) {
+        if (hooks.activateSearchTab)
+            hooks.activateSearchTab();
+        edtHizliArama->setFocus();
+    }
+    if (pgcAna && tabStokListesi)
+        pgcAna->setCurrentWidget(tabStokListesi);
+
+    const SearchCriteria c = criteria();
+    if (const TProperties *p = sessionState().Properties; p && !p->DorvinHost && hooks.connectionCheck)
+        hooks.connectionCheck();
+    if (!HasCriterion(c)) {
+        ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), 1);
+        return;
+    }
+
+    {
+        WaitCursor wait;
+        m_opening = true;
+        struct Reattach
+        {
+            bool &flag;
+            ~Reattach() { flag = false; }
+        } reattach{m_opening};
+        m_pictureCache.clear();
+        grdArama->clear();
+        RecordSet rs = db().open(m_searchProcName == u"ap_ListeNew" ? SqlListeNew : SqlListe, SearchParams(c, user));
+        grdArama->setRecordSet(std::move(rs));
+        if (grdArama->rowCount() > 0)
+            grdArama->setCurrentRow(0);
+    }
+    const int rows = grdArama->rowCount();
+    fillDetail();
+    if (!pnlIskonto->isHidden() && rows > 0)
+        LoadStokBilgi();
+
+    if (!hooks.searchTabActive || hooks.searchTabActive()) {
+        if (rows == 0) {
+            const QString m = NoRowMessage(c);
+            if (!m.isEmpty())
+                ShowMessageDialog(m, 1);
+            edtHizliArama->setFocus();
+        } else {
+            grdArama->view()->setFocus();
+        }
+    }
+    WriteSearchLog(db(), user, SearchSummary(c), rows, hooks.activeMinutes ? hooks.activeMinutes() : 0);
+    if (edtMuadil->text().isEmpty()) {
+        m_history.push(SearchFilterSet{c.metin, c.kmp, c.yeni, c.durumIndex, c.marka, c.aracMarka, c.aracModel,
+                                       c.anaGrup, c.altGrup1});
+    }
+}
+
+void TSearchPage::actTemizleExecute()
+{
+    for (QLineEdit *e : {edtHizliArama, edtMuadil, edtTamamlayici, edtGrupKodu, edtOrjinalKodu})
+        e->clear();
+    cmbMarka->setCurrentIndex(-1);
+    cmbMarka->setEditText(QString());
+    cmbAracMarka->setCurrentIndex(-1);
+    chkKmp->setChecked(false);
+    chkYeni->setChecked(false);
+    for (QComboBox *cb : {cmbModel, cmbAna, cmbDurum, cmbAlt2})
+        cb->setCurrentIndex(-1);
+    cmbAlt1->clear();
+    cmbModel->clear();
+    m_pictureCache.clear();
+    grdArama->clear();
+    fillDetail();
+    mmBilgi->clear();
+    if (hooks.activateSearchTab)
+        hooks.activateSearchTab();
+    edtHizliArama->setFocus();
+    m_history.resetCursor();
+}
+
+void TSearchPage::btnOncekiClick()
+{
+    const SearchFilterSet f = m_history.previous();
+    edtHizliArama->setText(f.hizliArama);
+    chkKmp->setChecked(f.kampanya);
+    chkYeni->setChecked(f.yeni);
+    cmbMarka->setCurrentIndex(cmbMarka->findText(f.marka, Qt::MatchFixedString));
+    cmbMarka->setEditText(f.marka);
+    const int brand = cmbAracMarka->findText(f.aracMarka, Qt::MatchFixedString);
+    if (brand == cmbAracMarka->currentIndex()) {
+        // The same brand: the model list is reloaded all the same.
+        cmbModel->clear();
+        if (!f.aracMarka.isEmpty())
+            actModelLoadExecute();
+    } else {
+        cmbAracMarka->setCurrentIndex(brand);
+    }
+    cmbModel->setCurrentIndex(cmbModel->findText(f.aracModel, Qt::MatchFixedString));
+    cmbDurum->setCurrentIndex(f.durumIndex < cmbDurum->count() ? f.durumIndex : -1);
+    edtGrupKodu->setText(f.grupKodu);
+    edtOrjinalKodu->setText(f.orjinalKodu);
+}
+
+void TSearchPage::setCatalogueView(bool on)
+{
+    m_catalogueView = on;
+    m_searchProcName = on ? QStringLiteral("ap_ListeNew") : QStringLiteral("ap_Liste");
+    btnGorunum->setText(on ? QStringLiteral("Liste Görünüm") : QStringLiteral("Katalog Görünüm"));
+    btnGorunum->setProperty("tag", on ? 1 : 0);
+    ServerViewSettings &view = sessionState().View;
+    view.SearchProcName = m_searchProcName;
+    view.GorunumTag = on ? 1 : 0;
+    view.GorunumCaption = btnGorunum->text();
+    view.ResimFieldName = on ? QStringLiteral("STOK_IMG") : QStringLiteral("IMG");
+    view.ResimWidth = on ? 200 : 42;
+    m_pictureCache.clear();
+    const int col = grdArama->columnIndex(QStringLiteral("grdAramaViewResim"));
+    if (col >= 0)
+        grdArama->view()->setColumnWidth(col, view.ResimWidth);
+    if (col >= 0) {
+        // The catalogue picture fills its cell; the other icon columns keep their size.
+        QAbstractItemDelegate *old = grdArama->view()->itemDelegateForColumn(col);
+        grdArama->view()->setItemDelegateForColumn(col, on ? new PictureDelegate(grdArama->view()) : nullptr);
+        delete old;
+    }
+    grdArama->view()->verticalHeader()->setDefaultSectionSize(on ? 124 : grdArama->view()->fontMetrics().height() + 8);
+}
+
+void TSearchPage::btnGorunumClick()
+{
+    if (!vrtkontrol()) {
+        ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), 1);
+        return;
+    }
+    setCatalogueView(btnGorunum->property("tag").toInt() == 0);
+    actBulExecute();
+}
+
+void TSearchPage::lblTedarikciClick()
+{
+    if (!hooks.supplierList)
+        return;
+    // The search runs after the dialog closes, also when it closed through an error.
+    try {
+        hooks.supplierList();
+    } catch (...) {
+        if (!cmbMarka->currentText().isEmpty())
+            actBulExecute();
+        throw;
+    }
+    if (!cmbMarka->currentText().isEmpty())
+        actBulExecute();
+}
+
+QIcon TSearchPage::pictureIcon(const RecordSet &rs, int row)
+{
+    if (!m_catalogueView)
+        return text(rs, row, QStringLiteral("IMG")).trimmed() == u"1" ? pictureFlagIcon() : QIcon();
+    if (auto it = m_pictureCache.constFind(row); it != m_pictureCache.constEnd())
+        return *it;
+    QIcon icon;
+    const int c = rs.columnIndex(u"STOK_IMG");
+    if (c >= 0 && !rs.isNull(row, c)) {
+        QPixmap pm;
+        if (pm.loadFromData(rs.blob(row, c)))
+            icon = QIcon(pm.scaled(196, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_pictureCache.insert(row, icon);
+    return icon;
+}
+
+// ------------------------------------------------------------ grid handlers
+
+QString TSearchPage::dealerStockHint(const QString &code) const
+{
+    if (code.trimmed() == u"3ARA") {
+        if (auto *l = pnlLegend->findChild<QLabel *>(QStringLiteral("lblStokDurumInfoArayiniz")))
+            return l->text();
+    }
+    return StockIcons::hint(code);
+}
+
+QString TSearchPage::salesmanStockHint(const QString &stokKodu)
+{
+    const Params p{{QStringLiteral("STOKKODU"), stokKodu}};
+    QString line1;
+    RecordSet gelen = db().open(SqlGelenSiparisHint, p);
+    if (!gelen.isEmpty()) {
+        const QDateTime d = gelen.dateTime(0, 0);
+        line1 = QStringLiteral("Siparis Tarihi:") + (d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString())
+            + u' ' + FloatToStr(gelen.real(0, 1)) + QStringLiteral(" Adet");
+    }
+    QString line2;
+    const TProgramUser *u = sessionState().ProgramUser;
+    if (u && u->IsSalesman()) {
+        RecordSet musteri = db().open(SqlMusteriSiparisHint, p);
+        if (!musteri.isEmpty())
+            line2 = QStringLiteral("Müşteri Siparişi :") + FloatToStr(musteri.real(0, 0)) + QStringLiteral(" Adet");
+    }
+    return line1 + u'\n' + line2;
+}
+
+void TSearchPage::grdAramaCellDblClick(int row, const QString &column)
+{
+    const RecordSet &rs = grdArama->recordSet();
+    if (row < 0 || row >= rs.recordCount())
+        return;
+    if (column == u"grdAramaViewResim") {
+        if (text(rs, row, QStringLiteral("IMG")).trimmed() == u"1")
+            openPictures(row);
+        return;
+    }
+    if (column == u"grdAramaViewmuadil" && integer(rs, row, QStringLiteral("muadil")) > 0) {
+        if (hooks.equivalents)
+            hooks.equivalents(text(rs, row, QStringLiteral("muadil_kod")));
+        return;
+    }
+    if (column == u"grdAramaViewtamamlayici" && integer(rs, row, QStringLiteral("tamamlayici")) == 1) {
+        if (hooks.complementary)
+            hooks.complementary(text(rs, row, QStringLiteral("stok_kodu")));
+        return;
+    }
+    if (hooks.siparisEkle)
+        hooks.siparisEkle(text(rs, row, QStringLiteral("stok_kodu")));
+}
+
+void TSearchPage::grdAramaEnter(int row)
+{
+    if (row < 0 || grdArama->rowCount() == 0)
+        return;
+    if (hooks.siparisEkle)
+        hooks.siparisEkle(text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")));
+}
+
+void TSearchPage::openPictures(int row)
+{
+    const RecordSet &rs = grdArama->recordSet();
+    TfrmResim dlg(db(), text(rs, row, QStringLiteral("stok_kodu")), text(rs, row, QStringLiteral("stok_adi")), grdArama,
+                  window());
+    runModal(dlg);
+}
+
+void TSearchPage::ackResimExecute()
+{
+    const int row = grdArama->currentRow();
+    if (row < 0 || grdArama->rowCount() == 0)
+        return;
+    if (hooks.searchTabActive && !hooks.searchTabActive())
+        return;
+    if (text(grdArama->recordSet(), row, QStringLiteral("IMG")).trimmed() != u"1")
+        return;
+    openPictures(row);
+}
+
+void TSearchPage::ackIskontoExecute()
+{
+    pnlIskonto->setVisible(pnlIskonto->isHidden());
+    if (!pnlIskonto->isHidden()) {
+        fillDetail();
+        LoadStokBilgi();
+    }
+}
+
+void TSearchPage::mmStokKoduKopyalaClick()
+{
+    DataGrid *g = hooks.copyGrid ? hooks.copyGrid() : nullptr;
+    (g ? g : grdArama)->copyFocusedCell();
+}
+
+void TSearchPage::mmAlanAyarlariClick()
+{
+    TfrmKolonAyar dlg(db(), window());
+    dlg.onSaved = [this] {
+        GetGridValues();
+        if (hooks.columnLayoutSaved)
+            hooks.columnLayoutSaved();
+    };
+    runModal(dlg);
+}
+
+void TSearchPage::fillDetail()
+{
+    const RecordSet &rs = grdArama->recordSet();
+    const int row = grdArama->currentRow();
+    auto show = [&](const char *name, const char *field) {
+        QLabel *l = m_detailValues.value(QLatin1String(name));
+        if (!l)
+            return;
+        const std::optional<double> v = row >= 0 ? number(rs, row, QLatin1String(field)) : std::nullopt;
+        l->setText(v ? FormatFloat(MoneyFormat, *v) : QString());
+    };
+    show("numListeFiyati", "liste_fiat");
+    show("numGenel1", "ORAN1");
+    show("numGenel2", "ORAN2");
+    show("numGenel3", "ORAN3");
+    show("numSatir1", "ORAN4");
+    show("numSatir2", "ORAN5");
+    show("numSatir3", "ORAN6");
+    show("numSatir4", "ORAN7");
+    show("numNetMaliyet", "netmaliyet");
+    show("numKdvliNetMaliyet", "KDVNETMALIYET");
+}
+
+void TSearchPage::LoadStokBilgi()
+{
+    if (pnlIskonto->isHidden())
+        return;
+    const int row = grdArama->currentRow();
+    if (row < 0 || grdArama->rowCount() == 0) {
+        mmBilgi->clear();
+        return;
+    }
+    const QString code = MapTurkishLetters(text(grdArama->recordSet(), row, QStringLiteral("STOK_KODU")));
+    RecordSet rs = db().open(SqlStokBil, {{QStringLiteral("STOKKODU"), code}});
+    mmBilgi->setPlainText(rs.isEmpty() ? QString() : rs.text(0, 0));
+}
+
+void TSearchPage::tabOemShow()
+{
+    const int row = grdArama->currentRow();
+    if (row < 0 || grdArama->rowCount() == 0) {
+        pnlStokKodu->clear();
+        pnlStokAdi->clear();
+        grdOEM->clear();
+        return;
+    }
+    const RecordSet &rs = grdArama->recordSet();
+    const QString code = text(rs, row, QStringLiteral("stok_kodu"));
+    pnlStokKodu->setText(code);
+    pnlStokAdi->setText(text(rs, row, QStringLiteral("stok_adi")));
+    grdOEM->setRecordSet(db().open(SqlStokOEM, {{QStringLiteral("STOKKODU"), MapTurkishLetters(code)}}));
+}
+
+void TSearchPage::tabAramaShow()
+{
+    edtHizliArama->setFocus();
+}
+
+// ------------------------------------------------------------ column flags
+
+void TSearchPage::GetGridValues()
+{
+    const TProgramUser &user = ProgramUser();
+    const GridValues v = ReadGridValues(db(), user);
+    const int stokDurum = sessionState().Properties ? sessionState().Properties->StokDurum : 1;
+    grdArama->setColumnCaption(QStringLiteral("grdAramaViewSizinFiat"), v.baslik);
+    const QHash<QString, bool> vis = GridValueVisibility(v, stokDurum);
+    QHash<QString, bool> outside;
+    for (auto it = vis.begin(); it != vis.end(); ++it) {
+        if (grdArama->column(it.key()))
+            grdArama->setColumnVisible(it.key(), it.value());
+        else if (auto *w = pnlIskonto->findChild<QWidget *>(it.key()))
+            w->setVisible(it.value());
+        else
+            outside.insert(it.key(), it.value());
+        sessionState().View.Visible.insert(it.key(), it.value());
+    }
+    mnItemArama_Excel->setVisible(user.KullaniciTipi == 2);
+    if (hooks.applyVisibility)
+        hooks.applyVisibility(outside);
+}
+
+// ------------------------------------------------------------------ events
+
+bool TSearchPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblTedarikci && event->type() == QEvent::MouseButtonRelease) {
+        lblTedarikciClick();
+        return true;
+    }
+    if (watched == mmBilgi) {
+        if (event->type() == QEvent::KeyRelease) {
+            if (!QApplication::clipboard()->text().isEmpty())
+                QApplication::clipboard()->clear();
+        } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->matches(QKeySequence::Copy)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+    if (watched == edtHizliArama && event->type() == QEvent::MouseButtonDblClick) {
+        edtHizliArama->selectAll();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched != grdArama->view()) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            auto *cb = qobject_cast<QComboBox *>(watched);
+            if (cb && cb->view()->isVisible())
+                return false;
+            actBulExecute();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

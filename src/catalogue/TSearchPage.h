@@ -1,0 +1,200 @@
+#pragma once
+
+#include "catalogue/SearchHistory.h"
+#include "catalogue/SearchLog.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QIcon>
+#include <functional>
+
+class DataGrid;
+class Db;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class RecordSet;
+
+// The discount chain hint of the list-price cell: "İskonto : %r1+r2+r3+r4+r5+r6+r7",
+// two line breaks, the net and VAT-inclusive net cost.
+QString ListeFiyatHint(const RecordSet &rs, int row);
+// Background and text colour of a balance cell; none for an empty value.
+struct CellColours
+{
+    QColor background;
+    QColor text;
+};
+std::optional<CellColours> BakiyeColours(const RecordSet &rs, int row, const QString &field);
+// Row background: campaign, then RENK1, then RENK2 (a later match wins).
+std::optional<QColor> SearchRowColour(const RecordSet &rs, int row);
+
+// The search page of the main window: the filter panel (this widget,
+// pnlSearchNew), the result grid with its legend (pnlStokListesi, for the
+// "Stok Listesi" sheet), the OEM numbers (pnlOem, for "OEM Numaraları") and
+// the product-detail panel pnlIskonto. The main window's parts are reached
+// through hooks.
+class TSearchPage : public QFrame
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<Db &()> db;
+        // The search tab is the active work-area page (unset: true).
+        std::function<bool()> searchTabActive;
+        // Brings the search tab to front with its toolbar button pressed.
+        std::function<void()> activateSearchTab;
+        // The data module's connection check (BaglantiKontrol).
+        std::function<void()> connectionCheck;
+        // Add to basket from the result list (origin "liste").
+        std::function<void(const QString &stokKodu)> siparisEkle;
+        // Active minutes of the program (hours × 60 + minutes).
+        std::function<int()> activeMinutes;
+        std::function<void()> hideWaitWindow;
+        // The supplier list dialog (lblTedarikci).
+        std::function<void()> supplierList;
+        // Equivalents of a row: drill-down or the order dialog.
+        std::function<void(const QString &muadilKod)> equivalents;
+        // Complementary products of a stock code.
+        std::function<void(const QString &stokKodu)> complementary;
+        // The grid to copy from instead of the result grid (the basket's, when
+        // the basket tab is the active page); null otherwise.
+        std::function<DataGrid *()> copyGrid;
+        // Visibility of controls outside the page that the column settings govern.
+        std::function<void(const QHash<QString, bool> &)> applyVisibility;
+        // The column layout dialog was saved.
+        std::function<void()> columnLayoutSaved;
+    } hooks;
+
+    explicit TSearchPage(QWidget *parent = nullptr);
+    ~TSearchPage() override;
+
+    // Filter panel.
+    QLineEdit *edtHizliArama = nullptr;
+    QLabel *lblTedarikci = nullptr;
+    QComboBox *cmbMarka = nullptr;
+    QComboBox *cmbAracMarka = nullptr;
+    QComboBox *cmbModel = nullptr;
+    QComboBox *cmbDurum = nullptr;
+    QComboBox *cmbAna = nullptr;
+    QComboBox *cmbAlt1 = nullptr;
+    QComboBox *cmbAlt2 = nullptr;
+    QLabel *lblAna = nullptr;
+    QLabel *lblAlt1 = nullptr;
+    QLabel *lblAlt2 = nullptr;
+    QLineEdit *edtOrjinalKodu = nullptr;
+    QLineEdit *edtGrupKodu = nullptr;
+    QLineEdit *edtMuadil = nullptr;
+    QLineEdit *edtTamamlayici = nullptr;
+    QCheckBox *chkKmp = nullptr;
+    QCheckBox *chkYeni = nullptr;
+    QPushButton *btnBul = nullptr;
+    QPushButton *btnTemizle = nullptr;
+    QPushButton *btnOnceki = nullptr;
+    QToolButton *btnGorunum = nullptr;
+
+    // Results.
+    QWidget *pnlStokListesi = nullptr;
+    QWidget *pnlLegend = nullptr;
+    DataGrid *grdArama = nullptr;
+    QMenu *pmArama = nullptr;
+    QAction *mmTakipListesineEkle = nullptr;
+    QAction *mmAlanAyarlari = nullptr;
+    QAction *mmResimGoster = nullptr;
+    QAction *mmMuadilleriGoster = nullptr;
+    QAction *mmTamamlayiciUrunler = nullptr;
+    QAction *mnItemArama_Excel = nullptr;
+    QAction *mmCariStokHareket = nullptr;
+    QAction *mmStokHareket = nullptr;
+    QAction *mmStokKoduKopyala = nullptr;
+    QAction *mmSiparisBakiye = nullptr;
+    QAction *mmSiparisBakiyeCari = nullptr;
+
+    // OEM numbers.
+    QWidget *pnlOem = nullptr;
+    QLabel *pnlStokKodu = nullptr;
+    QLabel *pnlStokAdi = nullptr;
+    DataGrid *grdOEM = nullptr;
+
+    // Product detail.
+    QGroupBox *pnlIskonto = nullptr;
+    QPlainTextEdit *mmBilgi = nullptr;
+
+    // Set by the installer: the result page control and its sheets.
+    QTabWidget *pgcAna = nullptr;
+    QWidget *tabStokListesi = nullptr;
+    QWidget *tabOemNumaralari = nullptr;
+
+    QString searchProcName() const;
+    SearchHistory &history() { return m_history; }
+    SearchCriteria criteria() const;
+    bool vrtkontrol() const;
+
+    // Actions.
+    void actBulExecute();
+    void actTemizleExecute();
+    void btnOncekiClick();
+    void btnGorunumClick();
+    void lblTedarikciClick();
+    void actTedarikciLoadExecute();
+    void actMarkaLoadExecute();
+    void actModelLoadExecute();
+    void actAnaKategoriLoadExecute();
+    void actAltKategoriLoadExecute();
+    void actAltKategori2LoadExecute();
+    // Start-up: supplier, vehicle-brand and main-category lists.
+    void LoadFilterLists();
+    // The panel layout of this configuration: code boxes in place of the
+    // category boxes, the view switch shown.
+    void ApplyPanelLayout();
+    // Captions of the server settings and of the session.
+    void ApplyCaptions(const QHash<QString, QString> &captions = {});
+    // The user's column settings (GetGridValues).
+    void GetGridValues();
+    // Icons, legend, points columns, colours and the catalogue-view state from the settings.
+    void ApplySettings();
+    void ackIskontoExecute();
+    void ackResimExecute();
+    void mmStokKoduKopyalaClick();
+    void mmAlanAyarlariClick();
+    void tabOemShow();
+    void grdAramaCellDblClick(int row, const QString &column);
+    void grdAramaEnter(int row);
+    void tabAramaShow();
+
+    // Shows the product-information memo of the current row.
+    void LoadStokBilgi();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFilterPanel();
+    void buildGrid();
+    void buildLegend();
+    void buildOem();
+    void buildDetail();
+    void buildMenu();
+    void setCatalogueView(bool on);
+    void fillDetail();
+    void openPictures(int row);
+    QString salesmanStockHint(const QString &stokKodu);
+    QString dealerStockHint(const QString &code) const;
+    QIcon pictureIcon(const RecordSet &rs, int row);
+    Db &db();
+
+    SearchHistory m_history;
+    QString m_searchProcName = QStringLiteral("ap_Liste");
+    bool m_catalogueView = false;
+    bool m_opening = false;
+    QHash<int, QIcon> m_pictureCache;
+    QHash<QString, QLabel *> m_detailValues;
+};
