@@ -1,4 +1,5 @@
 #include "app/BayiApplication.h"
+#include "app/Pages.h"
 #include "app/ScreenshotMode.h"
 #include "app/TfrmListeMain.h"
 #include "core/Prompter.h"
@@ -202,6 +203,7 @@ int main(int argc, char **argv)
     {
         TfrmListeMain main;
         BayiApplication::installErrorHooks(&main);
+        installPages(main);
         QObject::connect(&programInstance(), &SingleInstance::activationRequested, &main, [&main] {
             if (main.isMinimized())
                 main.showMaximized();

@@ -1,0 +1,10 @@
+#include "app/Pages.h"
+
+#include "app/BasketPageInstall.h"
+#include "app/SearchPageInstall.h"
+
+void installPages(TfrmListeMain &w)
+{
+    installSearchPage(w);
+    installBasketPage(w);
+}
