@@ -1,0 +1,194 @@
+#pragma once
+
+#include "TestPrompter.h"
+#include "app/AppState.h"
+#include "app/OrderPageInstall.h"
+#include "app/ServerSettings.h"
+#include "app/TfrmListeMain.h"
+#include "basket/OrderPlacement.h"
+#include "basket/TSiparisOnayPage.h"
+#include "core/Settings.h"
+#include "core/TProgramUser.h"
+#include "core/TProperties.h"
+#include "server/EmbeddedDb.h"
+#include "server/demo/DemoData.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Runs `act` on each modal window that opens while it lives; records their
+// object names.
+class ModalWatcher : public QObject
+{
+public:
+    explicit ModalWatcher(std::function<void(QWidget *)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (!modal && top->isVisible() && top->windowModality() != Qt::NonModal)
+                    modal = top;
+            if (!modal)
+                m_last = nullptr; // a later dialog may reuse the address
+            if (!modal || modal == m_last)
+                return;
+            m_last = modal;
+            seen << modal->objectName();
+            m_act(modal);
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    std::function<void(QWidget *)> m_act;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+// The main window without its session set-up on first show.
+class QuietMainWindow : public TfrmListeMain
+{
+public:
+    void FormShow() override {}
+};
+
+// A demo server (made once per run, copied per test), a main window with the
+// server settings loaded and the order pages installed, a dealer session.
+class OrderTest : public ::testing::Test
+{
+public:
+    static QString &demoFile()
+    {
+        static QString file;
+        return file;
+    }
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir shared;
+        if (!demoFile().isEmpty())
+            return;
+        demoFile() = shared.filePath(QStringLiteral("demo.db"));
+        DemoOptions options;
+        options.products = 300;
+        options.maxPictures = 0;
+        DemoData::generate(demoFile(), options);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(demoFile(), dir.filePath(QStringLiteral("server.db"))));
+        SetSettingsFolder(dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        appState() = AppState{};
+        prompter = std::make_unique<TestPrompter>();
+        w = std::make_unique<QuietMainWindow>();
+        db = std::make_unique<EmbeddedDb>(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        // Known customer states: open accounts, no freight limit, no POS duty.
+        db->execute(QStringLiteral("UPDATE tb_carisabit SET CARI_DURUMU = '', IS_KARGOLIMIT = 0, POS_ZORUNLU = 0"
+                                   " WHERE CARI_KOD <> '120.01.040'"));
+        // The order note of the basket tab.
+        note = new QPlainTextEdit(w->tabSepet);
+        note->setObjectName(QStringLiteral("edtNot"));
+        if (QLayout *l = w->tabSepet->layout())
+            l->addWidget(note);
+        EnsureSettingsControls(*w);
+        loadSettings();
+        dealer(QStringLiteral("120.01.001"));
+        installOrderPages(*w, [this]() -> Db & { return *db; });
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        db.reset();
+        prompter.reset();
+        appState() = AppState{};
+        SetSettingsFolder(QString());
+    }
+
+    void loadSettings() { LoadServerSettings(*db, *w); }
+
+    void dealer(const QString &code)
+    {
+        TProgramUser &u = ProgramUser();
+        u.KullaniciTipi = 0;
+        u.KullaniciKodu = code;
+        u.CariKodu = code;
+        u.Plasiyermi = QStringLiteral("H");
+        u.PlasiyerKodu.clear();
+        u.TerninalNo = 1;
+        u.SiparisGecebilme = true;
+    }
+
+    void salesman(const QString &customer)
+    {
+        TProgramUser &u = ProgramUser();
+        u.KullaniciTipi = 1;
+        u.KullaniciKodu = QStringLiteral("PLS01");
+        u.CariKodu = customer;
+        u.Plasiyermi = QStringLiteral("E");
+        u.PlasiyerKodu = QStringLiteral("PLS01");
+        u.TerninalNo = 1;
+        u.SiparisGecebilme = true;
+    }
+
+    // The current user's basket: `ticked` ticked lines and `unticked` others.
+    QStringList fillBasket(int ticked, int unticked = 0)
+    {
+        const TProgramUser &u = ProgramUser();
+        db->execute(QStringLiteral("DELETE FROM tb_sepet WHERE cari_kodu = :C"), {{QStringLiteral("C"), u.CariKodu}});
+        const RecordSet products = db->open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT ORDER BY STOK_KODU LIMIT 10"));
+        QStringList codes;
+        for (int i = 0; i < ticked + unticked; ++i) {
+            const QString code = products.text(i, 0);
+            db->execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
+                                       " terminal_no, kayit_id, sp_onay) VALUES (:C, :S, :M, :P, :K, 1, :ID, :T)"),
+                        {{QStringLiteral("C"), u.CariKodu},
+                         {QStringLiteral("S"), code},
+                         {QStringLiteral("M"), 2 + i},
+                         {QStringLiteral("P"), u.Plasiyermi},
+                         {QStringLiteral("K"), u.PlasiyerKodu},
+                         {QStringLiteral("ID"), u.KullaniciKodu},
+                         {QStringLiteral("T"), i < ticked ? 1 : 0}});
+            if (i < ticked)
+                codes << code;
+        }
+        return codes;
+    }
+
+    OrderPlacement &placement() { return *orderPlacement(*w); }
+    TSiparisOnayPage &queue() { return *approvalQueuePage(*w); }
+    double grandTotal() { return placement().environment().grandTotal(); }
+    qint64 count(const QString &sql, const Params &p = {}) { return db->open(sql, p).integer64(0, 0); }
+    qint64 orders() { return count(QStringLiteral("SELECT COUNT(*) FROM tb_siparis")); }
+
+    // Answers the order-information dialog with the given row of methods.
+    void answerOrderInfo(int row = 1)
+    {
+        placement().environment().askOrderInfo = [this, row](OrderInfo &info) {
+            const RecordSet methods =
+                db->open(QStringLiteral("EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP"),
+                         {{QStringLiteral("CARIKOD"), ProgramUser().CariKodu}, {QStringLiteral("TIP"), false}});
+            info.sevkFirma = methods.text(row, 0);
+            info.sevkTipi = QStringLiteral("BVAR");
+            return true;
+        };
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestPrompter> prompter;
+    std::unique_ptr<TfrmListeMain> w;
+    std::unique_ptr<EmbeddedDb> db;
+    QPlainTextEdit *note = nullptr;
+};
