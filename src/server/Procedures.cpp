@@ -5,6 +5,7 @@
 #include "server/procedures/CatalogueProcedures.h"
 #include "server/procedures/LoginProcedures.h"
 #include "server/procedures/MessageProcedures.h"
+#include "server/procedures/OrderDetailProcedures.h"
 
 #include <mutex>
 
@@ -170,6 +171,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerMessageProcedures(registry);
     registerCatalogueProcedures(registry);
     registerBasketProcedures(registry);
+    registerOrderDetailProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "TestPrompter.h"
+#include "basket/SiparisDetaySql.h"
+#include "basket/TFrmSiparisDetay.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/TProgramUser.h"
+#include "core/TProperties.h"
+#include "erp/EmbeddedErp.h"
+#include "erp/ErpSession.h"
+#include "server/EmbeddedDb.h"
+#include "server/demo/DemoData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A demo server (made once per run, copied per test), the session objects of
+// a sales-support user with an ERP login, and the ERP kernel on the test
+// database (failing on line `failLine` when set).
+class OrderDetailTest : public ::testing::Test
+{
+public:
+    static QString &demoFile()
+    {
+        static QString file;
+        return file;
+    }
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir shared;
+        if (!demoFile().isEmpty())
+            return;
+        demoFile() = shared.filePath(QStringLiteral("demo.db"));
+        DemoOptions options;
+        options.products = 300;
+        options.maxPictures = 0;
+        DemoData::generate(demoFile(), options);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(demoFile(), dir.filePath(QStringLiteral("server.db"))));
+        SetSettingsFolder(dir.path());
+        db = std::make_unique<EmbeddedDb>(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        db->setDefaultTimeout(30);
+        props = std::make_unique<TProperties>();
+        user = std::make_unique<TProgramUser>();
+        sessionState().Properties = props.get();
+        sessionState().ProgramUser = user.get();
+        prompter = std::make_unique<TestPrompter>();
+
+        user->KullaniciTipi = 2;
+        user->KullaniciKodu = QStringLiteral("DESTEK");
+        user->Plasiyermi = QStringLiteral("H");
+        user->MerkantUser = QStringLiteral("NETSIS");
+        user->MerkantPassword = QStringLiteral("1234");
+        props->AktarimSirketi = QStringLiteral("NORSEL");
+        props->SeriNo = QStringLiteral("A");
+        props->SeriOtomatik = true;
+        props->SiparisDegisim = true;
+
+        previousFactory = setErpKernelFactory([this]() -> std::unique_ptr<IKernel> {
+            auto k = std::make_unique<EmbeddedErp>(*db);
+            k->failOnLine(failLine);
+            ErpPrintOptions o;
+            o.outputDir = dir.filePath(QStringLiteral("pdf"));
+            k->setPrintOptions(o);
+            return k;
+        });
+    }
+
+    void TearDown() override
+    {
+        setErpKernelFactory(std::move(previousFactory));
+        siparisDetayHooks() = SiparisDetayHooks{};
+        prompter.reset();
+        sessionState().Properties = nullptr;
+        sessionState().ProgramUser = nullptr;
+        db.reset();
+        SetSettingsFolder(QString());
+    }
+
+    // A waiting order of the dealer made by the server from `lines` ticked
+    // basket rows (quantities 2, 3, 4 ...).
+    int placeOrder(int lines, const QString &note = QStringLiteral("Acil gönderilsin."), bool nakliye = true,
+                   int skip = 0)
+    {
+        const QString cari = QString::fromLatin1(DemoData::Users::Dealer);
+        db->execute(QStringLiteral("DELETE FROM tb_sepet WHERE cari_kodu = :C"), {{QStringLiteral("C"), cari}});
+        const RecordSet products = db->open(
+            QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 AND ALIS_FIAT1 > 0"
+                           " ORDER BY STOK_KODU LIMIT :N OFFSET :O"),
+            {{QStringLiteral("N"), lines}, {QStringLiteral("O"), skip}});
+        for (int i = 0; i < products.recordCount(); ++i)
+            db->execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
+                                       " terminal_no, kayit_id, sp_onay, sp_not) VALUES (:C, :S, :M, 'H', '', 1, :C, 1, :N)"),
+                        {{QStringLiteral("C"), cari},
+                         {QStringLiteral("S"), products.text(i, 0)},
+                         {QStringLiteral("M"), 2 + i},
+                         {QStringLiteral("N"), QStringLiteral("not %1").arg(i + 1)}});
+        const RecordSet rs = db->open(
+            QStringLiteral("EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
+                           ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU"),
+            {{QStringLiteral("CARIKOD"), cari},
+             {QStringLiteral("PLASIYERMI"), false},
+             {QStringLiteral("PLASIYERKODU"), QString()},
+             {QStringLiteral("TERMINALNO"), 1},
+             {QStringLiteral("TUMU"), true},
+             {QStringLiteral("SIPARISNOT"), note},
+             {QStringLiteral("SEVKTIPI"), QStringLiteral("N")},
+             {QStringLiteral("SEVKFIRMA"), QStringLiteral("ARAS KARGO")},
+             {QStringLiteral("GONDERENID"), cari},
+             {QStringLiteral("NAKLIYE"), nakliye},
+             {QStringLiteral("SUBEKODU"), QStringLiteral("0")},
+             {QStringLiteral("DEPOKODU"), 0}});
+        return rs.integer(0, 0);
+    }
+
+    // The window for an order, shown the way the queue shows it (not modal).
+    std::unique_ptr<TFrmSiparisDetay> openWindow(int siparisNo)
+    {
+        auto w = std::make_unique<TFrmSiparisDetay>(*db);
+        w->SiparisNo = siparisNo;
+        w->basimOnizleme = false;
+        w->FormShow();
+        return w;
+    }
+
+    QString scalar(const QString &sql, const Params &p = {}) { return db->open(sql, p).text(0, 0); }
+    double real(const QString &sql, const Params &p = {}) { return db->open(sql, p).real(0, 0); }
+    qint64 count(const QString &sql, const Params &p = {}) { return db->open(sql, p).integer64(0, 0); }
+    QString orderField(int no, const QString &field)
+    {
+        return scalar(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM tb_siparis WHERE siparis_no = :N"),
+                      {{QStringLiteral("N"), no}});
+    }
+    qint64 lastOrderNumber()
+    {
+        return count(QStringLiteral("SELECT SON_NUMARA FROM TBLEVRAKSERI WHERE SUBE_KODU = 0 AND BELGE_TIPI = '6'"
+                                    " AND SERI = 'A'"));
+    }
+    bool waiting(int no)
+    {
+        const RecordSet q = db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
+        for (int i = 0; i < q.recordCount(); ++i)
+            if (q.integer(i, q.col(u"siparis_no")) == no)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<EmbeddedDb> db;
+    std::unique_ptr<TProperties> props;
+    std::unique_ptr<TProgramUser> user;
+    std::unique_ptr<TestPrompter> prompter;
+    ErpKernelFactory previousFactory;
+    int failLine = 0;
+};
