@@ -3,6 +3,7 @@
 #include "app/ServerSettings.h"
 #include "app/TfrmListeMain.h"
 #include "basket/OrderPlacement.h"
+#include "basket/TFrmSiparisDetay.h"
 #include "basket/TSiparisOnayPage.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -198,6 +199,11 @@ void installOrderPages(TfrmListeMain &w, std::function<Db &()> db)
                          w.findChild<QCheckBox *>(QStringLiteral("chkMesaj")),
                          w.findChild<QCheckBox *>(QStringLiteral("chkSes")));
     QObject::connect(w.tmrSiparisOnay, &QTimer::timeout, page, &TSiparisOnayPage::tmrSiparisOnayTimer);
+    // "Sipariş Aç" / double-click: the order detail window; the list follows what it changed.
+    QObject::connect(page, &TSiparisOnayPage::openOrderRequested, page, [page, db](int siparisNo) {
+        if (OpenSiparisDetay(page->window(), db(), siparisNo))
+            page->tmrSiparisOnayTimer();
+    });
 
     TfrmListeMain *win = &w;
     if (auto *widgets = dynamic_cast<WidgetPrompter *>(&prompter()))
