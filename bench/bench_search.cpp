@@ -2,6 +2,8 @@
 // database: quick search (a part-number fragment, a product-name word) through
 // "EXEC ap_Liste ..." against the bare FTS query that finds the same stock
 // codes, and a broad group search of about 100 000 rows.
+// Before the timings it prints a digest of every cell of the three results:
+// builds that must return the same rows print the same digests.
 // The database is /tmp/bayi_bench_1m.db (BAYI_BENCH_DB overrides); it is built
 // once when missing (about a minute) and reused afterwards.
 
@@ -10,6 +12,7 @@
 #include "server/schema/SearchIndex.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +102,29 @@ std::vector<QByteArray> bareSearch(const QString &word)
         out.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
     sqlite3_reset(st);
     return out;
+}
+
+// A digest of every cell of a result: builds that must give the same rows
+// print the same figure.
+QByteArray digest(const RecordSet &rs)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            h.addData(rs.value(r, c).toString().toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+    return h.result().toHex().left(16);
+}
+
+void printDigests()
+{
+    for (const auto &[metin, grup] : {std::pair{PartFragment, QString()}, std::pair{NameWord, QString()},
+                                      std::pair{QString(), BroadGroup}}) {
+        const RecordSet rs = procSearch(metin, grup);
+        std::fprintf(stderr, "'%s%s': %d rows, digest %s\n", qPrintable(metin), qPrintable(grup), rs.recordCount(),
+                     digest(rs).constData());
+    }
 }
 
 void checkSame(const QString &word)
@@ -181,6 +208,7 @@ int main(int argc, char **argv)
         return 1;
     checkSame(PartFragment);
     checkSame(NameWord);
+    printDigests();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     summary();

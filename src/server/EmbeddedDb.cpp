@@ -151,6 +151,11 @@ void EmbeddedDb::openHandle()
         }
         if (!memory)
             exec("PRAGMA synchronous=NORMAL"); // WAL: safe on a crash; a power loss may only lose the last commits
+        // searches read many product pages and sort large results
+        exec("PRAGMA cache_size=-65536");  // 64 MiB of page cache
+        exec("PRAGMA temp_store=MEMORY");
+        if (!memory)
+            exec("PRAGMA mmap_size=2147418112"); // read up to 2 GiB of the file through the page mapping
         setupStandIns();
     } catch (...) {
         closeHandle(false);

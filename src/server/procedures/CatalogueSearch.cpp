@@ -11,11 +11,12 @@
 //  * Dealers see products with WEBDE_GOSTER = 1 only; salesmen see all.
 //  * A request without any criterion returns the columns and no rows; a broad
 //    one returns every matching row, ordered by stock code.
-//  * Work per search: one statement for the products in stock-code order and
-//    one stock statement per product; pictures, complementary groups and
-//    campaigns are looked up per row for selective searches and walked as
-//    ordered lists beside the rows for possibly broad ones; equivalents are
-//    settled for all rows at the end.
+//  * Work per search: one statement for the products in stock-code order,
+//    joined by row id to the product summary TB_STOKOZET (stock per warehouse
+//    and in total, supplier stock, picture / complementary / campaign marks)
+//    and the equivalence-group summary TB_MUADILOZET, both kept current by
+//    triggers; the running campaign is looked up only for products a campaign
+//    names. Searches by group or brand size the result once from an index count.
 
 #include "server/procedures/CatalogueSearch.h"
 
@@ -32,9 +33,9 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,28 +47,33 @@ namespace {
 // Product columns of the detail statement, in this order.
 enum Col {
     cKod, cAdi, cUretici, cMarka, cGrup, cAcik, cAcik1, cAcik2, cArac, cMuadil, cOlcu, cBr1, cBr2, cTemin,
-    cListe, cKdv, cDovFiat, cDovTipi, cPuan, cRaf, cRenk1, cRenk2, cNot, cTedarikci,
-    cImg, cTamamlayici, cKampanya, // per-row look-ups (small results)
+    cListe, cKdv, cDovFiat, cDovTipi, cPuan, cRaf, cRenk1, cRenk2, cNot,
+    cDepo,                      // warehouses 0..2: balance, critical level, goods receipt, on the way
+    cTotal = cDepo + 12,        // all warehouses: the same and quantities in / out
+    cTedarikci = cTotal + 6,
+    cImg, cTamamlayici, cUye, cStoklu, // equivalence group: members, members with stock
+    cKampanya, // running campaign, per-row look-up (small results)
 };
 
 const char *const DetailColumns =
     "SELECT S.STOK_KODU, S.STOK_ADI, S.URETICI_KODU, S.MARKA, S.GRUP_KODU, S.ACIKLAMA, S.ACIKLAMA1,"
     " S.ACIKLAMA2, S.ARAC_MARKA, S.MUADILID, S.OLCU_BR1, S.BR1_PAYDA, S.BR2_PAYDA, S.TEMIN_TIPI, S.LISTE_FIAT,"
-    " S.KDV_ORANI, S.DOV_FIAT, S.DOV_TIPI, S.STOKPUAN, S.KULL1S, S.RENK1, S.RENK2, S.STOK_NOTU, T.MIKTAR";
+    " S.KDV_ORANI, S.DOV_FIAT, S.DOV_TIPI, S.STOKPUAN, S.KULL1S, S.RENK1, S.RENK2, S.STOK_NOTU,"
+    " O.BAKIYE0, O.ASGARI0, O.MALKABUL0, O.YOLDAKI0, O.BAKIYE1, O.ASGARI1, O.MALKABUL1, O.YOLDAKI1,"
+    " O.BAKIYE2, O.ASGARI2, O.MALKABUL2, O.YOLDAKI2, O.BAKIYE, O.ASGARI, O.MALKABUL, O.YOLDAKI, O.GIRIS_MIK,"
+    " O.CIKIS_MIK, O.TEDARIKCI_MIKTAR, O.RESIM, O.TAMAMLAYICI, G.UYE, G.STOKLU";
 
-const char *const LookupColumns =
-    ", EXISTS (SELECT 1 FROM TBLEVRAK E WHERE E.KOD = S.STOK_KODU),"
-    " EXISTS (SELECT 1 FROM tb_tamamlayici_urundetay U WHERE U.stok_kodu = S.STOK_KODU), ";
+// only products a campaign names are looked up
+const char *const CampaignColumnStart = ", CASE WHEN O.KAMPANYA THEN ";
+const char *const CampaignColumnEnd = " END";
 
 const char *const PictureColumn =
-    ", (SELECT E.BILGI FROM TBLEVRAK E WHERE E.KOD = S.STOK_KODU ORDER BY E.SIRA, E.INCKEYNO LIMIT 1)";
+    ", CASE WHEN O.RESIM THEN"
+    " (SELECT E.BILGI FROM TBLEVRAK E WHERE E.KOD = S.STOK_KODU ORDER BY E.SIRA, E.INCKEYNO LIMIT 1) END";
 
-const char *const DetailFrom = " FROM TB_STOKSABIT S LEFT JOIN TB_TEDARIKCISTOK T ON T.STOK_KODU = S.STOK_KODU";
-
-// Stock figures of one product per warehouse.
-enum DepoCol { dDepo, dBakiye, dAsgari, dMalKabul, dYoldaki, dGiris, dCikis };
-const char *const StockSql = "SELECT DEPO_KODU, BAKIYE, ASGARI_MIKTAR, MALKABUL_MIKTAR, YOLDAKI_MIKTAR, GIRIS_MIK,"
-                             " CIKIS_MIK FROM TB_STOKDEPO WHERE STOK_KODU = ?";
+// stock figures come from the summary kept by triggers (a product without one has none)
+const char *const DetailFrom = " FROM TB_STOKSABIT S LEFT JOIN TB_STOKOZET O ON O.STOK_ID = S.STOK_ID"
+                               " LEFT JOIN TB_MUADILOZET G ON G.MUADILID = S.MUADILID";
 
 // Codes in the server's collation order, looked up by a walk in step with a
 // result that is in the same order (no hashing per row).
@@ -168,25 +174,15 @@ private:
     OrderedCodes m_thisYear, m_lastYear, m_basket;
 };
 
-QByteArray jsonIds(const std::vector<qint64> &ids)
+void addNumberText(RecordSet &rs, double v)
 {
-    QByteArray out;
-    out.reserve(qsizetype(ids.size()) * 8 + 2);
-    out += '[';
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (i)
-            out += ',';
-        out += QByteArray::number(ids[i]);
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, qint64(v));
+        rs.addText(buf, int(r.ptr - buf));
+    } else {
+        rs.addText(FloatToStr(v));
     }
-    out += ']';
-    return out;
-}
-
-QByteArray numberText(double v)
-{
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QByteArray::number(qint64(v));
-    return FloatToStr(v).toUtf8();
 }
 
 // A WHERE clause with its named values.
@@ -409,17 +405,24 @@ RecordSet run(Db &db, const Request &rq)
     if (!text.isEmpty())
         f.add(text.condition(f));
 
+    // counts over the indexes of broad criteria bound the result's size, so
+    // that it is allocated once
+    std::vector<std::pair<const char *, QStringList>> bounds;
     if (const QString m = rq.marka.trimmed(); !m.isEmpty()) {
         criterion = true;
+        bounds.push_back({"SELECT COUNT(*) FROM TB_STOKSABIT WHERE MARKA = ?1", {m}});
         f.add(QStringLiteral("S.MARKA = %1").arg(f.param(m)));
     }
     if (const QString g = rq.altGrup1.trimmed(); !g.isEmpty()) {
         criterion = true;
         const qsizetype dot = g.indexOf(u'.');
-        if (dot > 0)
+        if (dot > 0) {
             f.add(QStringLiteral("S.GRUP_KODU = %1 AND S.KOD_1 = %2").arg(f.param(g.left(dot)), f.param(g)));
-        else
+            bounds.push_back({"SELECT COUNT(*) FROM TB_STOKSABIT WHERE GRUP_KODU = ?1 AND KOD_1 = ?2", {g.left(dot), g}});
+        } else {
             f.add(QStringLiteral("S.GRUP_KODU = %1").arg(f.param(g)));
+            bounds.push_back({"SELECT COUNT(*) FROM TB_STOKSABIT WHERE GRUP_KODU = ?1", {g}});
+        }
     }
     if (const QString g = rq.altGrup2.trimmed(); !g.isEmpty()) {
         criterion = true;
@@ -480,14 +483,24 @@ RecordSet run(Db &db, const Request &rq)
         return rs;
     if (!rq.plasiyer)
         f.add(QStringLiteral("S.WEBDE_GOSTER = 1"));
+    if (!text.isEmpty())
+        bounds.clear(); // text searches find few products
+    qint64 bound = -1;
+    for (const auto &[countSql, values] : bounds) {
+        Stmt c(h, countSql);
+        for (int i = 0; i < values.size(); ++i)
+            c.bind(i + 1, values[i]);
+        if (c.step() && (bound < 0 || c.integer(0) < bound))
+            bound = c.integer(0);
+    }
+    if (bound > 0)
+        rs.reserveRows(int(std::min<qint64>(bound, 1 << 22)));
 
     const PriceRules rules(h, rq.cariKod);
 
-    // text, equivalence and complementary criteria find few products: look
-    // pictures, complementary groups and campaigns up per row; other searches
-    // may be broad and walk ordered lists beside the rows
-    const bool selective = !text.isEmpty() || !rq.muadil.trimmed().isEmpty() || !rq.tamamlayici.trimmed().isEmpty();
-    const bool bulk = rq.lookups == Request::Lookups::Bulk || (rq.lookups == Request::Lookups::Auto && !selective);
+    // the running campaign of the few products a campaign names is looked up
+    // per row; on request every running campaign is walked as an ordered list
+    const bool bulk = rq.lookups == Request::Lookups::Bulk;
     PurchaseIcons icons(h, rq.cariKod);
     QHash<qint64, QByteArray> currencies;
     {
@@ -495,23 +508,19 @@ RecordSet run(Db &db, const Request &rq)
         while (st.step())
             currencies.insert(st.integer(0), st.utf8(1).toByteArray());
     }
-    std::optional<OrderedCodes> pictures, complementary, campaigns;
-    if (bulk) {
-        pictures.emplace(h, "SELECT KOD FROM TBLEVRAK GROUP BY KOD ORDER BY KOD");
-        complementary.emplace(h, "SELECT stok_kodu FROM tb_tamamlayici_urundetay GROUP BY stok_kodu ORDER BY stok_kodu");
+    std::optional<OrderedCodes> campaigns;
+    if (bulk)
         campaigns.emplace(h, PriceRules::allCampaignsSql(), rules.now(), rules.kosulKodu());
-    }
 
     QByteArray sql = DetailColumns;
     if (!bulk) {
-        sql += LookupColumns;
+        sql += CampaignColumnStart;
         sql += PriceRules::campaignColumn();
+        sql += CampaignColumnEnd;
     }
-    const int cPicture = bulk ? cImg : cKampanya + 1;
+    const int cPicture = bulk ? cKampanya : cKampanya + 1;
     if (rq.withPictures)
         sql += PictureColumn;
-    const int cId = cPicture + (rq.withPictures ? 1 : 0);
-    sql += ", S.STOK_ID";
     sql += DetailFrom;
     sql += f.where().toUtf8();
     sql += " ORDER BY S.STOK_KODU";
@@ -519,38 +528,20 @@ RecordSet run(Db &db, const Request &rq)
     f.bind(st);
     st.bind(":now", rules.now());
     st.bind(":kosul", rules.kosulKodu());
-    Stmt stock(h, StockSql);
-
-    // equivalents are settled after all rows are known
-    struct Equivalent
-    {
-        int row;
-        qint64 group;
-        qint64 id;
-        bool inStock;
-    };
-    std::vector<Equivalent> equivalents;
-    const int colMuadil = rs.columnIndex(u"muadil");
 
     auto addText = [&rs](QByteArrayView v) { rs.addText(v.data(), int(v.size())); };
     auto addLatin = [&rs](const char *s) { rs.addText(s, int(qstrlen(s))); };
     while (st.step()) {
-        const qint64 id = st.integer(cId);
         const QByteArrayView kod = st.utf8(cKod);
         const QByteArrayView temin = st.utf8(cTemin);
 
-        double depo[3][4] = {}; // warehouses 0..2: balance, critical level, goods receipt, on the way
-        double total[6] = {};   // all warehouses: the same and quantities in / out
-        stock.reset();
-        sqlite3_bind_text(stock.get(), 1, kod.data(), int(kod.size()), SQLITE_TRANSIENT);
-        while (stock.step()) {
-            const qint64 d = stock.integer(dDepo);
-            for (int k = 0; k < 6; ++k)
-                total[k] += stock.real(dBakiye + k);
-            if (d >= 0 && d < 3)
-                for (int k = 0; k < 4; ++k)
-                    depo[d][k] = stock.real(dBakiye + k);
-        }
+        double depo[3][4]; // warehouses 0..2: balance, critical level, goods receipt, on the way
+        double total[6];   // all warehouses: the same and quantities in / out
+        for (int d = 0; d < 3; ++d)
+            for (int k = 0; k < 4; ++k)
+                depo[d][k] = st.real(cDepo + d * 4 + k);
+        for (int k = 0; k < 6; ++k)
+            total[k] = st.real(cTotal + k);
         if (wantedStatus && qstrcmp(stockStatus(total[0], total[1], total[2], total[3], temin), wantedStatus) != 0)
             continue;
 
@@ -559,7 +550,7 @@ RecordSet run(Db &db, const Request &rq)
         const Pricing::Price p = rules.compute(kod, st.real(cListe), st.real(cKdv), st.utf8(cMarka), st.utf8(cGrup),
                                                campaign);
 
-        rs.addInt((bulk ? pictures->contains(kod) : st.integer(cImg) != 0) ? 1 : 0);
+        rs.addInt(st.integer(cImg) != 0 ? 1 : 0);
         if (rq.withPictures) {
             const QByteArrayView pic = st.blob(cPicture);
             if (pic.isEmpty())
@@ -580,12 +571,12 @@ RecordSet run(Db &db, const Request &rq)
         else
             addText(icons.icon(kod));
         addText(st.utf8(cArac));
+        // muadil: 1 another member of the group has stock, 2 the group has others
         const qint64 group = st.integer(cMuadil);
-        if (group != 0)
-            equivalents.push_back({rs.recordCount(), group, id, total[0] > 0});
-        rs.addInt(0); // muadil, settled below
+        const qint64 othersInStock = st.integer(cStoklu) - (total[0] > 0 ? 1 : 0);
+        rs.addInt(group == 0 ? 0 : othersInStock > 0 ? 1 : st.integer(cUye) > 1 ? 2 : 0);
         rs.addInt(group);
-        rs.addInt((bulk ? complementary->contains(kod) : st.integer(cTamamlayici) != 0) ? 1 : 0);
+        rs.addInt(st.integer(cTamamlayici) != 0 ? 1 : 0);
         rs.addInt(campaign.tipi != 0 && campaign.hasNote ? 1 : 0);
         addText(st.utf8(cOlcu));
         rs.addInt(st.integer(cBr1));
@@ -604,8 +595,8 @@ RecordSet run(Db &db, const Request &rq)
         addText(currencies.value(st.integer(cDovTipi)));
         rs.addFloat(p.listeFiat);
         const double puan = st.real(cPuan);
-        addText(numberText(puan));
-        addText(numberText(Pricing::money(puan * double(std::max<qint64>(1, st.integer(cBr1))))));
+        addNumberText(rs, puan);
+        addNumberText(rs, Pricing::money(puan * double(std::max<qint64>(1, st.integer(cBr1)))));
         for (double o : p.oran)
             rs.addFloat(o);
         rs.addFloat(p.netMaliyet);
@@ -622,60 +613,6 @@ RecordSet run(Db &db, const Request &rq)
         rs.endRow();
     }
 
-    if (!equivalents.empty()) {
-        // every member of the groups found, and whether it has stock
-        struct Group
-        {
-            int members = 0;
-            int inStock = 0;
-        };
-        std::unordered_map<qint64, Group> groups;
-        std::unordered_map<qint64, bool> known; // product id -> in stock, for the rows of the result
-        known.reserve(equivalents.size());
-        for (const Equivalent &e : equivalents) {
-            known.emplace(e.id, e.inStock);
-            groups.emplace(e.group, Group{});
-        }
-        std::vector<qint64> groupIds;
-        groupIds.reserve(groups.size());
-        for (const auto &g : groups)
-            groupIds.push_back(g.first);
-        std::vector<qint64> others;
-        std::vector<std::pair<qint64, qint64>> otherGroup;
-        {
-            Stmt m(h, "SELECT MUADILID, STOK_ID FROM TB_STOKSABIT WHERE MUADILID IN (SELECT value FROM json_each(?))");
-            const QByteArray list = jsonIds(groupIds);
-            sqlite3_bind_text(m.get(), 1, list.constData(), int(list.size()), SQLITE_STATIC);
-            while (m.step()) {
-                const qint64 g = m.integer(0), member = m.integer(1);
-                Group &gr = groups[g];
-                ++gr.members;
-                const auto it = known.find(member);
-                if (it == known.end()) {
-                    others.push_back(member);
-                    otherGroup.emplace_back(member, g);
-                } else if (it->second) {
-                    ++gr.inStock;
-                }
-            }
-        }
-        if (!others.empty()) {
-            std::unordered_map<qint64, qint64> groupOf(otherGroup.begin(), otherGroup.end());
-            Stmt o(h, "SELECT S.STOK_ID FROM TB_STOKSABIT S WHERE S.STOK_ID IN (SELECT value FROM json_each(?))"
-                      " AND (SELECT TOTAL(D.BAKIYE) FROM TB_STOKDEPO D WHERE D.STOK_KODU = S.STOK_KODU) > 0");
-            const QByteArray list = jsonIds(others);
-            sqlite3_bind_text(o.get(), 1, list.constData(), int(list.size()), SQLITE_STATIC);
-            while (o.step())
-                ++groups[groupOf[o.integer(0)]].inStock;
-        }
-        for (const Equivalent &e : equivalents) {
-            const Group &g = groups[e.group];
-            const int othersInStock = g.inStock - (e.inStock ? 1 : 0);
-            const int state = othersInStock > 0 ? 1 : g.members > 1 ? 2 : 0;
-            if (state != 0)
-                rs.setValue(e.row, colMuadil, state);
-        }
-    }
     return rs;
 }
 
