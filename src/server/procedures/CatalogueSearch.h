@@ -27,8 +27,8 @@ struct Request
     bool yeni = false;
     bool plasiyer = false;
     bool withPictures = false; // ap_ListeNew: STOK_IMG
-    // how pictures, complementary groups and campaigns are read: per row, or
-    // as whole ordered lists (broad searches); Auto decides by the criteria
+    // how campaigns are read: per row for the products a campaign names, or as
+    // one ordered list of the running campaigns (Bulk)
     enum class Lookups { Auto, PerRow, Bulk };
     Lookups lookups = Lookups::Auto;
 };

@@ -8,8 +8,9 @@ struct sqlite3;
 // The embedded server's tables and views. The schema lives as numbered SQL
 // resources (src/server/schema/sql/NNN_x_name.sql): every file whose name
 // starts with the same number belongs to that version's step and the files of
-// a step run in name order. Files ending in "_indexes.sql" hold secondary
-// indexes only (a bulk loader creates them after inserting its rows).
+// a step run in name order. Files ending in "_indexes.sql" hold what depends
+// on the rows: secondary indexes, derived tables' fill and their triggers (a
+// bulk loader runs them after inserting its rows).
 //
 // A database of this program carries its version twice: PRAGMA user_version
 // and the one row of tb_schema_info (with the program marker). A new database
