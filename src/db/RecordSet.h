@@ -65,6 +65,8 @@ public:
     // --- building (backends)
     void setColumns(const QStringList &names);
     void reserveRows(int rows) { m_cells.reserve(size_t(rows) * m_columns.size()); }
+    // Room for this many bytes of text and blobs.
+    void reserveText(qsizetype bytes) { m_pool.reserve(bytes); }
     void addNull();
     void addInt(qint64 v);
     void addFloat(double v);

@@ -493,8 +493,11 @@ RecordSet run(Db &db, const Request &rq)
         if (c.step() && (bound < 0 || c.integer(0) < bound))
             bound = c.integer(0);
     }
-    if (bound > 0)
-        rs.reserveRows(int(std::min<qint64>(bound, 1 << 22)));
+    if (bound > 0) {
+        const qint64 rows = std::min<qint64>(bound, 1 << 22);
+        rs.reserveRows(int(rows));
+        rs.reserveText(qsizetype(rows) * 160); // about a row's text
+    }
 
     const PriceRules rules(h, rq.cariKod);
 
