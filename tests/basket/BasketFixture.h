@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TestPrompter.h"
+#include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/TfrmListeMain.h"
-#include "core/Settings.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "core/TStokBilgi.h"
@@ -23,35 +23,11 @@
 class BasketTest : public ::testing::Test
 {
 protected:
-    static QString &demoFile()
-    {
-        static QString file;
-        return file;
-    }
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir shared;
-        if (!demoFile().isEmpty())
-            return;
-        demoFile() = shared.filePath(QStringLiteral("demo.db"));
-        DemoOptions options;
-        options.products = 300;
-        options.maxPictures = 10;
-        DemoData::generate(demoFile(), options);
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath(QStringLiteral("server.db"));
-        ASSERT_TRUE(QFile::copy(demoFile(), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        SetSettingsFolder(dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        appState() = AppState{};
-        prompter = std::make_unique<TestPrompter>();
+        ASSERT_TRUE(session.start());
         w = std::make_unique<TfrmListeMain>();
-        db = std::make_unique<EmbeddedDb>(file, QStringLiteral("test"));
+        db = std::make_unique<EmbeddedDb>(session.dbFile(), QStringLiteral("test"));
         db->execute(QStringLiteral("DELETE FROM tb_sepet"));
         dealer();
     }
@@ -59,9 +35,7 @@ protected:
     {
         w.reset();
         db.reset();
-        prompter.reset();
-        appState() = AppState{};
-        SetSettingsFolder(QString());
+        session.stop();
     }
 
     static constexpr char kDealer[] = "120.01.001";
@@ -146,8 +120,9 @@ protected:
         return db->open(QStringLiteral("SELECT MAX(inckeyno) FROM tb_sepet")).integer(0, 0);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TestPrompter> prompter;
+    DemoSession session{{.maxPictures = 10}};
+    QTemporaryDir &dir = session.dir;
+    std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<EmbeddedDb> db;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestPrompter.h"
+#include "DemoSession.h"
 #include "basket/SiparisDetaySql.h"
 #include "basket/TFrmSiparisDetay.h"
 #include "core/Session.h"
@@ -23,38 +23,14 @@
 class OrderDetailTest : public ::testing::Test
 {
 public:
-    static QString &demoFile()
-    {
-        static QString file;
-        return file;
-    }
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir shared;
-        if (!demoFile().isEmpty())
-            return;
-        demoFile() = shared.filePath(QStringLiteral("demo.db"));
-        DemoOptions options;
-        options.products = 300;
-        options.maxPictures = 0;
-        DemoData::generate(demoFile(), options);
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QFile::copy(demoFile(), dir.filePath(QStringLiteral("server.db"))));
-        SetSettingsFolder(dir.path());
-        db = std::make_unique<EmbeddedDb>(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        ASSERT_TRUE(session.start());
+        db = std::make_unique<EmbeddedDb>(session.dbFile(), QStringLiteral("test"));
         db->setDefaultTimeout(30);
-        props = std::make_unique<TProperties>();
-        user = std::make_unique<TProgramUser>();
-        sessionState().Properties = props.get();
-        sessionState().ProgramUser = user.get();
-        prompter = std::make_unique<TestPrompter>();
+        props = session.props.get();
+        user = session.user.get();
 
-        user->KullaniciTipi = 2;
-        user->KullaniciKodu = QStringLiteral("DESTEK");
         user->Plasiyermi = QStringLiteral("H");
         user->MerkantUser = QStringLiteral("NETSIS");
         user->MerkantPassword = QStringLiteral("1234");
@@ -77,11 +53,8 @@ public:
     {
         setErpKernelFactory(std::move(previousFactory));
         siparisDetayHooks() = SiparisDetayHooks{};
-        prompter.reset();
-        sessionState().Properties = nullptr;
-        sessionState().ProgramUser = nullptr;
         db.reset();
-        SetSettingsFolder(QString());
+        session.stop();
     }
 
     // A waiting order of the dealer made by the server from `lines` ticked
@@ -152,11 +125,15 @@ public:
         return false;
     }
 
-    QTemporaryDir dir;
+    DemoSession session{{.resetAppState = false,
+                         .sessionObjects = true,
+                         .userKind = 2,
+                         .userCode = QString::fromLatin1(DemoData::Users::Support)}};
+    QTemporaryDir &dir = session.dir;
     std::unique_ptr<EmbeddedDb> db;
-    std::unique_ptr<TProperties> props;
-    std::unique_ptr<TProgramUser> user;
-    std::unique_ptr<TestPrompter> prompter;
+    TProperties *props = nullptr;
+    TProgramUser *user = nullptr;
+    std::unique_ptr<TestPrompter> &prompter = session.prompter;
     ErpKernelFactory previousFactory;
     int failLine = 0;
 };

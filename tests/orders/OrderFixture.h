@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestPrompter.h"
+#include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/OrderPageInstall.h"
 #include "app/ServerSettings.h"
@@ -67,33 +67,11 @@ public:
 class OrderTest : public ::testing::Test
 {
 public:
-    static QString &demoFile()
-    {
-        static QString file;
-        return file;
-    }
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir shared;
-        if (!demoFile().isEmpty())
-            return;
-        demoFile() = shared.filePath(QStringLiteral("demo.db"));
-        DemoOptions options;
-        options.products = 300;
-        options.maxPictures = 0;
-        DemoData::generate(demoFile(), options);
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QFile::copy(demoFile(), dir.filePath(QStringLiteral("server.db"))));
-        SetSettingsFolder(dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        appState() = AppState{};
-        prompter = std::make_unique<TestPrompter>();
+        ASSERT_TRUE(session.start());
         w = std::make_unique<QuietMainWindow>();
-        db = std::make_unique<EmbeddedDb>(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        db = std::make_unique<EmbeddedDb>(session.dbFile(), QStringLiteral("test"));
         // Known customer states: open accounts, no freight limit, no POS duty.
         db->execute(QStringLiteral("UPDATE tb_carisabit SET CARI_DURUMU = '', IS_KARGOLIMIT = 0, POS_ZORUNLU = 0"
                                    " WHERE CARI_KOD <> '120.01.040'"));
@@ -112,9 +90,7 @@ public:
     {
         w.reset();
         db.reset();
-        prompter.reset();
-        appState() = AppState{};
-        SetSettingsFolder(QString());
+        session.stop();
     }
 
     void loadSettings() { LoadServerSettings(*db, *w); }
@@ -186,8 +162,9 @@ public:
         };
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TestPrompter> prompter;
+    DemoSession session;
+    QTemporaryDir &dir = session.dir;
+    std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<EmbeddedDb> db;
     QPlainTextEdit *note = nullptr;

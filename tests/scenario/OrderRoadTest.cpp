@@ -2,7 +2,7 @@
 // fills the basket, changes a line and sends the order; a sales-support user
 // then sees it in the approval queue with its sound and desktop alert.
 
-#include "TestPrompter.h"
+#include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/BasketPageInstall.h"
 #include "app/OrderPageInstall.h"
@@ -53,29 +53,6 @@ namespace {
 namespace Users = DemoData::Users;
 
 constexpr int kWait = 10000; // ms; every wait ends as soon as its condition holds
-
-// Keychain stand-in for the login's remembered password.
-class MapPasswordStore final : public PasswordStore
-{
-public:
-    QHash<QString, QString> entries;
-    Status read(const QString &key, QString &password, QString *) override
-    {
-        if (!entries.contains(key))
-            return Status::NotFound;
-        password = entries.value(key);
-        return Status::Ok;
-    }
-    Status write(const QString &key, const QString &password, QString *) override
-    {
-        entries.insert(key, password);
-        return Status::Ok;
-    }
-    Status remove(const QString &key, QString *) override
-    {
-        return entries.remove(key) ? Status::Ok : Status::NotFound;
-    }
-};
 
 void typeInto(QWidget *edit, const QString &text)
 {
@@ -164,52 +141,16 @@ int rowOf(const RecordSet &rs, const char *field, const QVariant &value)
 class OrderRoadTest : public ::testing::Test
 {
 protected:
-    static QString &demoFile()
-    {
-        static QString file;
-        return file;
-    }
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir shared;
-        if (!demoFile().isEmpty())
-            return;
-        demoFile() = shared.filePath(QStringLiteral("demo.db"));
-        DemoOptions options;
-        options.products = 300;
-        options.maxPictures = 0;
-        DemoData::generate(demoFile(), options);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QFile::copy(demoFile(), dbFile()));
-        QFile::setPermissions(dbFile(), QFile::ReadOwner | QFile::WriteOwner);
-        SetSettingsFolder(dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        const QString ini = QString::fromUtf16(kAyarlarIni);
-        WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), dbFile());
-        WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"),
-                 EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
-        appState() = AppState{};
-        prompter = std::make_unique<TestPrompter>();
-        previousStore = installPasswordStore(std::make_unique<MapPasswordStore>());
-    }
+    void SetUp() override { ASSERT_TRUE(session.start()); }
 
     void TearDown() override
     {
         driver.reset();
         w.reset();
-        TDataListeModul::instance().tmrKontrol.stop();
-        TDataListeModul::instance().closeConnections();
-        installPasswordStore(std::move(previousStore));
-        prompter.reset();
-        appState() = AppState{};
-        SetSettingsFolder(QString());
+        session.stop();
     }
 
-    QString dbFile() const { return dir.filePath(QStringLiteral("server.db")); }
+    QString dbFile() const { return session.dbFile(); }
 
     // The test's own look at the server, apart from the program's connection.
     EmbeddedDb &server()
@@ -248,9 +189,8 @@ protected:
         appState() = AppState{};
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TestPrompter> prompter;
-    std::unique_ptr<PasswordStore> previousStore;
+    DemoSession session{{.ini = true, .passwordStore = true, .dataModule = true}};
+    std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<DialogDriver> driver;
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<EmbeddedDb> m_server;

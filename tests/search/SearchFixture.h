@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestPrompter.h"
+#include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/SearchPageInstall.h"
 #include "app/TfrmListeMain.h"
@@ -27,32 +27,9 @@
 class SearchTest : public ::testing::Test
 {
 protected:
-    static QString &demoFile()
-    {
-        static QString file;
-        return file;
-    }
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir shared;
-        if (!demoFile().isEmpty())
-            return;
-        demoFile() = shared.filePath(QStringLiteral("demo.db"));
-        DemoOptions options;
-        options.products = 300;
-        options.maxPictures = 20;
-        DemoData::generate(demoFile(), options);
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath(QStringLiteral("server.db"));
-        ASSERT_TRUE(QFile::copy(demoFile(), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        SetSettingsFolder(dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        appState() = AppState{};
+        ASSERT_TRUE(session.start());
         sessionState().View = ServerViewSettings{};
 
         Procedures::registerBuiltinProcedures(registry);
@@ -69,9 +46,8 @@ protected:
         }
         EmbeddedDb::Options o;
         o.procedures = &registry;
-        db = std::make_unique<EmbeddedDb>(file, QStringLiteral("test"), o);
+        db = std::make_unique<EmbeddedDb>(session.dbFile(), QStringLiteral("test"), o);
 
-        prompter = std::make_unique<TestPrompter>();
         w = std::make_unique<TfrmListeMain>();
         dealer();
         Properties().DorvinHost = true;
@@ -87,9 +63,7 @@ protected:
     {
         w.reset();
         db.reset();
-        prompter.reset();
-        appState() = AppState{};
-        SetSettingsFolder(QString());
+        session.stop();
     }
 
     void dealer()
@@ -137,13 +111,14 @@ protected:
         page->actBulExecute();
     }
 
-    QTemporaryDir dir;
+    DemoSession session{{.maxPictures = 20}};
+    QTemporaryDir &dir = session.dir;
     ProcedureRegistry registry;
     QStringList procCalls;
     QHash<QString, QVariant> lastParams;
     QStringList added;
     int connectionChecks = 0;
-    std::unique_ptr<TestPrompter> prompter;
+    std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<EmbeddedDb> db;
     TSearchPage *page = nullptr;

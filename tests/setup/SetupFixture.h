@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestPrompter.h"
+#include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
@@ -28,29 +28,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Keychain stand-in.
-class MapPasswordStore final : public PasswordStore
-{
-public:
-    QHash<QString, QString> entries;
-    Status read(const QString &key, QString &password, QString *) override
-    {
-        if (!entries.contains(key))
-            return Status::NotFound;
-        password = entries.value(key);
-        return Status::Ok;
-    }
-    Status write(const QString &key, const QString &password, QString *) override
-    {
-        entries.insert(key, password);
-        return Status::Ok;
-    }
-    Status remove(const QString &key, QString *) override
-    {
-        return entries.remove(key) ? Status::Ok : Status::NotFound;
-    }
-};
 
 // Answers the modal dialogs of the set-up while it runs: the login dialog with
 // the user's code and password, the notification window by a click, the
@@ -131,38 +108,11 @@ private:
 class SetupTest : public ::testing::Test
 {
 protected:
-    static QString &demoFile()
-    {
-        static QString file;
-        return file;
-    }
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir shared;
-        if (!demoFile().isEmpty())
-            return;
-        demoFile() = shared.filePath(QStringLiteral("demo.db"));
-        DemoOptions options;
-        options.products = 300;
-        options.maxPictures = 10;
-        DemoData::generate(demoFile(), options);
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QFile::copy(demoFile(), dbFile()));
-        SetSettingsFolder(dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        const QString ini = QString::fromUtf16(kAyarlarIni);
-        WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), dbFile());
-        WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"),
-                 EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
-        appState() = AppState{};
+        ASSERT_TRUE(session.start());
         sessionCaptions().clear();
         sessionDateDefaults().clear();
-        prompter = std::make_unique<TestPrompter>();
-        previousStore = installPasswordStore(std::make_unique<MapPasswordStore>());
         hooks = SessionSetupHooks{};
         hooks.terminateApplication = [this] { ++terminated; };
         hooks.runUpdateWizard = [this] { ++wizardRuns; };
@@ -172,15 +122,10 @@ protected:
     void TearDown() override
     {
         w.reset();
-        TDataListeModul::instance().tmrKontrol.stop();
-        TDataListeModul::instance().closeConnections();
-        installPasswordStore(std::move(previousStore));
-        prompter.reset();
-        appState() = AppState{};
-        SetSettingsFolder(QString());
+        session.stop();
     }
 
-    QString dbFile() const { return dir.filePath(QStringLiteral("server.db")); }
+    QString dbFile() const { return session.dbFile(); }
 
     // Statements on the test's database before the session starts.
     void serverExec(const QString &sql)
@@ -215,9 +160,9 @@ protected:
     // True once the main window has run its close (the session objects are gone).
     bool windowClosed() const { return appState().ProgramUser == nullptr; }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TestPrompter> prompter;
-    std::unique_ptr<PasswordStore> previousStore;
+    DemoSession session{{.maxPictures = 10, .ini = true, .passwordStore = true, .dataModule = true}};
+    QTemporaryDir &dir = session.dir;
+    std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<DialogDriver> driver;
     SessionSetupHooks hooks;
