@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -119,11 +120,13 @@ TEST_F(ApprovalQueueTest, PageSitsInTheSalesSupportTabWithItsControls)
 TEST_F(ApprovalQueueTest, TimerTickListsAndAnnouncesOnce)
 {
     // through the window's timer
+    // (one tick: single shot, waited for without a fixed time budget)
+    w->tmrSiparisOnay->setSingleShot(true);
     w->tmrSiparisOnay->setInterval(1);
     w->tmrSiparisOnay->start();
-    for (int i = 0; i < 200 && entries(*prompter, "sound") == 0; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTest::qWaitFor([&] { return entries(*prompter, "sound") > 0; }, 10000);
     w->tmrSiparisOnay->stop();
+    w->tmrSiparisOnay->setSingleShot(false);
 
     // "Kilitliler Gelmesin": the locked order 102 stays out
     DataGrid &grid = *queue().grdSiparisOnay;
