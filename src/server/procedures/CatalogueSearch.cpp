@@ -72,8 +72,8 @@ const char *const PictureColumn =
     " (SELECT E.BILGI FROM TBLEVRAK E WHERE E.KOD = S.STOK_KODU ORDER BY E.SIRA, E.INCKEYNO LIMIT 1) END";
 
 // stock figures come from the summary kept by triggers (a product without one has none)
-const char *const DetailFrom = " FROM TB_STOKSABIT S LEFT JOIN TB_STOKOZET O ON O.STOK_ID = S.STOK_ID"
-                               " LEFT JOIN TB_MUADILOZET G ON G.MUADILID = S.MUADILID";
+const char *const DetailJoins = " LEFT JOIN TB_STOKOZET O ON O.STOK_ID = S.STOK_ID"
+                                " LEFT JOIN TB_MUADILOZET G ON G.MUADILID = S.MUADILID";
 
 // Codes in the server's collation order, looked up by a walk in step with a
 // result that is in the same order (no hashing per row).
@@ -524,9 +524,22 @@ RecordSet run(Db &db, const Request &rq)
     const int cPicture = bulk ? cKampanya : cKampanya + 1;
     if (rq.withPictures)
         sql += PictureColumn;
-    sql += DetailFrom;
-    sql += f.where().toUtf8();
-    sql += " ORDER BY S.STOK_KODU";
+    if (text.isEmpty()) {
+        // broad criteria: one statement (the group index already gives
+        // stock-code order, so a second look-up per row would only cost)
+        sql += " FROM TB_STOKSABIT S";
+        sql += DetailJoins;
+        sql += f.where().toUtf8();
+        sql += " ORDER BY S.STOK_KODU";
+    } else {
+        // text matches come in row-id order: only the narrow keys are sorted,
+        // then the wide rows are read by row id in that order (the ordered
+        // sub-query drives the join as its outer loop)
+        sql += " FROM (SELECT S.STOK_ID AS ID FROM TB_STOKSABIT S";
+        sql += f.where().toUtf8();
+        sql += " ORDER BY S.STOK_KODU LIMIT -1) K CROSS JOIN TB_STOKSABIT S ON S.STOK_ID = K.ID";
+        sql += DetailJoins;
+    }
     Stmt st(h, sql);
     f.bind(st);
     st.bind(":now", rules.now());
@@ -595,7 +608,10 @@ RecordSet run(Db &db, const Request &rq)
         rs.addFloat(total[0]);
         rs.addInt(p.kampanya);
         rs.addFloat(st.real(cDovFiat));
-        addText(currencies.value(st.integer(cDovTipi)));
+        if (const auto cur = currencies.constFind(st.integer(cDovTipi)); cur != currencies.cend())
+            addText(*cur);
+        else
+            rs.addText(nullptr, 0);
         rs.addFloat(p.listeFiat);
         const double puan = st.real(cPuan);
         addNumberText(rs, puan);
