@@ -68,6 +68,27 @@ QString adoConnectionText(const ServerLogin &login)
            + adoQuote(login.password) + QStringLiteral(";Application Name=") + adoQuote(login.appName);
 }
 
+// Reads a quoted value from just after its opening quote up to the closing
+// one, where a doubled closing character stands for itself. False when the
+// text ends first.
+static bool readQuoted(const QString &text, qsizetype &i, QChar close, QString &value)
+{
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i] == close) {
+            if (i + 1 < n && text[i + 1] == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return true;
+        }
+        value += text[i++];
+    }
+    return false;
+}
+
 ConnectionAttributes parseAdoConnectionText(const QString &text)
 {
     ConnectionAttributes out;
@@ -103,21 +124,7 @@ ConnectionAttributes parseAdoConnectionText(const QString &text)
         QString value;
         if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
             const QChar quote = text[i++];
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == quote) {
-                    if (i + 1 < n && text[i + 1] == quote) {
-                        value += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
+            if (!readQuoted(text, i, quote, value))
                 malformed("an unterminated quoted value");
             while (i < n && text[i].isSpace())
                 ++i;
@@ -156,21 +163,7 @@ ConnectionAttributes parseOdbcConnectionString(const QString &text)
         QString value;
         if (i < n && text[i] == u'{') {
             ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == u'}') {
-                    if (i + 1 < n && text[i + 1] == u'}') {
-                        value += u'}';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
+            if (!readQuoted(text, i, u'}', value))
                 malformed("an unterminated braced value");
             while (i < n && text[i] != u';')
                 ++i;
