@@ -6,7 +6,7 @@
 // the benchmarks are skipped. The log rows written are rolled back.
 
 #include "app/AppState.h"
-#include "app/SearchPageInstall.h"
+#include "app/Program.h"
 #include "app/TfrmListeMain.h"
 #include "catalogue/TSearchPage.h"
 #include "core/Session.h"
@@ -68,8 +68,9 @@ Page *page()
         u.Aramayapsin = true;
         Properties().DorvinHost = true;
         EmbeddedDb *db = p->db.get();
-        installSearchPage(*p->w, [db]() -> Db & { return *db; }, [](const QString &) {});
-        p->page = searchPage(*p->w);
+        ProgramOptions options;
+        options.db = [db]() -> Db & { return *db; };
+        p->page = composeProgram(*p->w, options).searchPage;
         p->w->ShowPage(p->w->tabArama);
         return p;
     }();

@@ -1,5 +1,5 @@
 #include "app/BayiApplication.h"
-#include "app/Pages.h"
+#include "app/Program.h"
 #include "app/ScreenshotMode.h"
 #include "app/TfrmListeMain.h"
 #include "core/Prompter.h"
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     installPrompter(std::make_unique<WidgetPrompter>());
 
     if (CheckPrevious(0, 1)) {
-        ShowMessageDialog(QStringLiteral("Program zaten çalışıyor"), 1);
+        ShowMessageDialog(QStringLiteral("Program zaten çalışıyor"), MessageKind::Attention);
         installPrompter(nullptr);
         return 0;
     }
@@ -202,8 +202,7 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         TfrmListeMain main;
-        BayiApplication::installErrorHooks(&main);
-        installPages(main);
+        composeProgram(main);
         QObject::connect(&programInstance(), &SingleInstance::activationRequested, &main, [&main] {
             if (main.isMinimized())
                 main.showMaximized();

@@ -7,6 +7,8 @@
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "db/Db.h"
+#include "widgets/ApplySessionView.h"
+#include "widgets/Seams.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -41,31 +43,25 @@ bool MainWindowCustomerView::basketPageActive() const
 
 bool MainWindowCustomerView::searchFiltersFilled() const
 {
-    return m_w.hooks.searchFiltersFilled && m_w.hooks.searchFiltersFilled();
+    return m_w.seams() && m_w.seams()->search->filtersFilled();
 }
 
 void MainWindowCustomerView::reopenBasket()
 {
-    if (m_w.hooks.reopenBasket)
-        m_w.hooks.reopenBasket();
-    else
-        m_w.actSepetOpen->trigger();
+    if (m_w.seams())
+        m_w.seams()->basket->reopen();
 }
 
 void MainWindowCustomerView::runSearch()
 {
-    if (m_w.hooks.runSearch)
-        m_w.hooks.runSearch();
-    else
-        m_w.actBul->trigger();
+    if (m_w.seams())
+        m_w.seams()->search->runSearch();
 }
 
 void MainWindowCustomerView::clearSearch()
 {
-    if (m_w.hooks.clearSearch)
-        m_w.hooks.clearSearch();
-    else
-        m_w.actTemizle->trigger();
+    if (m_w.seams())
+        m_w.seams()->search->clearSearch();
 }
 
 void MusteriYukle(Db &db, TProgramUser &user, const TProperties &properties, CustomerView &view,
@@ -107,56 +103,21 @@ void MusteriYukle(Db &db, TfrmListeMain &window, const QString &code, int termin
 {
     MainWindowCustomerView view(window);
     MusteriYukle(db, ProgramUser(), Properties(), view, code, terminal);
+    emit window.customerLoaded();
 }
 
 // ---------------------------------------------------------------- controls
 
 namespace {
 
-QWidget *innerPage(TfrmListeMain &w, const char *name)
+void showAction(const char *name)
 {
-    QWidget *page = w.findChild<QWidget *>(QLatin1String(name));
-    Q_ASSERT(page);
-    return page;
+    sessionView().setVisible(ViewLayer::Role, QLatin1String(name), true);
 }
 
-// The widget of that name, or a new hidden one of type T added to `page`.
-template <typename T>
-QWidget *ensureWidget(TfrmListeMain &w, QWidget *page, const char *name, int layoutIndex = -1)
+void showWidget(const char *name, bool visible)
 {
-    if (auto *existing = w.findChild<QWidget *>(QLatin1String(name)))
-        return existing;
-    auto *widget = new T(page);
-    widget->setObjectName(QLatin1String(name));
-    widget->setVisible(false);
-    if (auto *box = qobject_cast<QBoxLayout *>(page->layout()))
-        box->insertWidget(layoutIndex, widget);
-    else if (page->layout())
-        page->layout()->addWidget(widget);
-    return widget;
-}
-
-QAction *ensureAction(TfrmListeMain &w, const char *name, const QString &caption)
-{
-    if (auto *existing = w.findChild<QAction *>(QLatin1String(name)))
-        return existing;
-    auto *a = new QAction(caption, &w);
-    a->setObjectName(QLatin1String(name));
-    a->setVisible(false);
-    return a;
-}
-
-void showAction(TfrmListeMain &w, const char *name)
-{
-    if (auto *a = w.findChild<QAction *>(QLatin1String(name)))
-        a->setVisible(true);
-    sessionState().View.Visible.insert(QLatin1String(name), true);
-}
-
-void showWidget(TfrmListeMain &w, const char *name, bool visible)
-{
-    if (auto *widget = w.findChild<QWidget *>(QLatin1String(name)))
-        widget->setVisible(visible);
+    sessionView().setVisible(ViewLayer::ServerSettings, QLatin1String(name), visible);
 }
 
 QGroupBox *sevkiyatYeri(TfrmListeMain &w)
@@ -188,57 +149,19 @@ void fillSevkiyatYeri(QGroupBox *group, RecordSet &rs)
     }
 }
 
-void startTimer(QTimer *timer, int intervalMs, const std::function<void()> &handler)
+// Starts a rotation timer and runs its first step at once.
+void startTimer(QTimer *timer, int intervalMs, DistributorVoice *voice, void (DistributorVoice::*step)())
 {
     // An interval of 0 would fire without pause; such a rotation stays off.
     if (intervalMs <= 0)
         return;
     timer->setInterval(intervalMs);
     timer->start();
-    if (handler)
-        handler();
+    if (voice)
+        (voice->*step)();
 }
 
 } // namespace
-
-void EnsureSettingsControls(TfrmListeMain &w)
-{
-    // Search page: the scrolling text sits above the result pages, the
-    // product-detail strip below them.
-    const int aboveResults = w.tabArama->layout()->indexOf(w.pgcAna);
-    ensureWidget<QFrame>(w, w.tabArama, "ledHaber", aboveResults);
-    if (auto *detail = qobject_cast<QGroupBox *>(ensureWidget<QGroupBox>(w, w.tabArama, "pnlIskonto")))
-        if (detail->title().isEmpty())
-            detail->setTitle(QStringLiteral("Ürün Bilgileri (F12)"));
-
-    if (auto *gorunum = qobject_cast<QToolButton *>(ensureWidget<QToolButton>(w, w.tabArama, "btnGorunum")))
-        if (gorunum->text().isEmpty())
-            gorunum->setText(QStringLiteral("Katalog Görünüm"));
-
-    ensureWidget<QLabel>(w, innerPage(w, "tabPosDuyuru"), "imgPOS");
-    QWidget *posPage = innerPage(w, "tabPos");
-    if (auto *b = qobject_cast<QToolButton *>(ensureWidget<QToolButton>(w, posPage, "btnPos")))
-        if (b->text().isEmpty())
-            b->setText(QStringLiteral("Sanal Pos"));
-    ensureWidget<QFrame>(w, posPage, "WebBrowserPos");
-
-    if (auto *b = qobject_cast<QToolButton *>(
-            ensureWidget<QToolButton>(w, innerPage(w, "tab_SiparisBakiye"), "btnSiparisIslem")))
-        if (b->text().isEmpty())
-            b->setText(QStringLiteral("Sipariş İşlemleri"));
-
-    if (auto *g = qobject_cast<QGroupBox *>(ensureWidget<QGroupBox>(w, w.tabSepet, "rdoSevkiyatYeri")))
-        if (g->title().isEmpty())
-            g->setTitle(QStringLiteral("Sevkiyat Yeri"));
-
-    ensureAction(w, "mnItemArama_Excel", QStringLiteral("Excel'e Aktar"));
-    ensureAction(w, "mnItemSepet_Excel", QStringLiteral("Excel'e Aktar"));
-    ensureAction(w, "mmSiparisBakiye", QString());
-    ensureAction(w, "mmSiparisBakiyeCari", QString());
-    ensureAction(w, "mmBugungiren", QString());
-    ensureAction(w, "mmEnCokSatan", QString());
-    ensureAction(w, "mmMarkaSatis", QString());
-}
 
 std::optional<SevkiyatYeri> SelectedSevkiyatYeri(const QGroupBox *group)
 {
@@ -264,10 +187,12 @@ void applySettingsRow(Db &db, TfrmListeMain &w, TProperties &p, RecordSet &rs)
     // E-text: only an upper-case "E" means yes.
     const auto eText = [&](const char16_t *c) { return rs.asString(c) == u"E"; };
     ServerViewSettings &view = sessionState().View;
+    SessionView &screen = sessionView();
+    DistributorVoice *voice = w.seams() ? w.seams()->voice : nullptr;
 
     p.katalogAdresi = text(u"teccat_adres");
-    w.btnTaccat->setVisible(flag(u"ISKATALOG"));
-    w.btnTaccat->setText(text(u"KATALOG_NAME"));
+    screen.setVisible(ViewLayer::ServerSettings, QStringLiteral("btnTaccat"), flag(u"ISKATALOG"));
+    screen.setCaption(QStringLiteral("btnTaccat"), text(u"KATALOG_NAME"));
     p.vtHostName = text(u"VTSUNUCU_ADRES");
     p.vtUserName = text(u"VTSUNUCU_USER");
     p.vtPassword = OwnBase64Decode(text(u"VTSUNUCU_PASSWORD"));
@@ -349,18 +274,15 @@ void applySettingsRow(Db &db, TfrmListeMain &w, TProperties &p, RecordSet &rs)
         view.GorunumCaption = QStringLiteral("Liste Görünüm");
         view.GorunumTag = 1;
         view.SearchProcName = QStringLiteral("ap_ListeNew");
-        if (auto *b = w.findChild<QToolButton *>(QStringLiteral("btnGorunum"))) {
-            b->setText(view.GorunumCaption);
-            b->setProperty("tag", view.GorunumTag);
-        }
+        screen.setCaption(QStringLiteral("btnGorunum"), view.GorunumCaption);
     }
     view.Renk1 = rs.isNull(u"RENK1") ? std::nullopt : std::optional<int>(integer(u"RENK1"));
     view.Renk2 = rs.isNull(u"RENK2") ? std::nullopt : std::optional<int>(integer(u"RENK2"));
 
-    w.btnIade->setVisible(flag(u"IADE_AKTIF"));
+    showWidget("btnIade", flag(u"IADE_AKTIF"));
     if (p.PosExternal) {
-        showWidget(w, "WebBrowserPos", false);
-        showWidget(w, "btnPos", false);
+        showWidget("WebBrowserPos", false);
+        showWidget("btnPos", false);
     }
     p.SanalPos = flag(u"SANALPOS_ISACTIVE");
     p.SanalPosUrl = text(u"SANALPOS_WEB_ADRESYENI");
@@ -368,20 +290,21 @@ void applySettingsRow(Db &db, TfrmListeMain &w, TProperties &p, RecordSet &rs)
     if (QGroupBox *group = sevkiyatYeri(w)) {
         RecordSet branches = db.open(p.IsCokluSube ? SqlSubeler : SqlAyarlarSube);
         fillSevkiyatYeri(group, branches);
-        group->setVisible(p.IsCokluSube);
     }
+    showWidget("rdoSevkiyatYeri", p.IsCokluSube);
 
     p.SeriOtomatik = eText(u"SERIOTOGELSIN");
     p.MuhasebeOnay = eText(u"MUHASEBEONAY");
     p.Yaslandirma = eText(u"YASLANDIRMACIKSIN");
-    w.pnlMusteriAdi->setVisible(eText(u"MUSTERIISIM"));
+    showWidget("pnlMusteriAdi", eText(u"MUSTERIISIM"));
 
     const bool yuruyenYazi = eText(u"YURUYENYAZI");
-    showWidget(w, "ledHaber", yuruyenYazi);
+    showWidget("ledHaber", yuruyenYazi);
     if (yuruyenYazi)
         w.tmrYuruyenYazi->start();
 
     if (!rs.isNull(u"POS_IMAGE")) {
+        p.PosResim = rs.asBlob(u"POS_IMAGE");
         if (auto *img = w.findChild<QLabel *>(QStringLiteral("imgPOS"))) {
             QPixmap picture;
             if (picture.loadFromData(rs.asBlob(u"POS_IMAGE")))
@@ -392,58 +315,61 @@ void applySettingsRow(Db &db, TfrmListeMain &w, TProperties &p, RecordSet &rs)
     }
 
     p.FooterIsActive = eText(u"ALTBANNER");
-    w.pnlFooter->setVisible(p.FooterIsActive);
+    showWidget("pnlFooter", p.FooterIsActive);
     if (p.FooterIsActive)
-        startTimer(w.tmrFooter, p.BannerSure * 1000, w.hooks.footerTick);
+        startTimer(w.tmrFooter, p.BannerSure * 1000, voice, &DistributorVoice::footerTick);
 
-    showWidget(w, "pnlIskonto", eText(u"FIYATSEKMESI"));
+    showWidget("pnlIskonto", eText(u"FIYATSEKMESI"));
     p.MuadilGelsin = eText(u"MUADILGELSIN");
     p.SiparisUyarisi = eText(u"SIPARIS_UYARISI");
     if (eText(u"USTBANNER")) {
-        startTimer(w.tmrBannerLeft, p.BannerSure * 1000, w.hooks.bannerLeftTick);
-        startTimer(w.tmrBannerRight, p.BannerSure * 1000, w.hooks.bannerRightTick);
+        startTimer(w.tmrBannerLeft, p.BannerSure * 1000, voice, &DistributorVoice::bannerLeftTick);
+        startTimer(w.tmrBannerRight, p.BannerSure * 1000, voice, &DistributorVoice::bannerRightTick);
     }
 }
 
 void applyRole(TfrmListeMain &w, const TProgramUser &user)
 {
-    ServerViewSettings &view = sessionState().View;
+    SessionView &view = sessionView();
+    const auto role = [&view](const char *name) { view.setVisible(ViewLayer::Role, QLatin1String(name), true); };
     if (user.KullaniciTipi == 2) {
-        showAction(w, "mnItemArama_Excel");
-        showAction(w, "mnItemSepet_Excel");
-        view.Visible.insert(QStringLiteral("grdEvrakViewCiroAdi"), true);
-        w.btnSatisDestek->setVisible(true);
+        showAction("mnItemArama_Excel");
+        showAction("mnItemSepet_Excel");
+        role("grdEvrakViewCiroAdi");
+        role("btnSatisDestek");
         if (user.SiparisMessage)
             w.tmrSiparisOnay->start();
         if (user.PosMessage)
             w.TimerPos->start();
     }
     if (user.IsSalesman()) {
-        w.btnPlasiyer->setVisible(true);
-        showWidget(w, "btnSiparisIslem", true);
+        role("btnPlasiyer");
+        role("btnSiparisIslem");
         for (const char *item : {"mmSiparisBakiye", "mmSiparisBakiyeCari", "mmBugungiren", "mmEnCokSatan", "mmMarkaSatis"})
-            showAction(w, item);
-        view.Visible.insert(QStringLiteral("grdEvrakViewCiroTarih"), true);
-        view.Visible.insert(QStringLiteral("grdBugunViewBugunMiktar"), true);
-        w.actMusteriBilgileri->setEnabled(true);
-        w.btnMusteriBilgi->setVisible(true);
+            showAction(item);
+        role("grdEvrakViewCiroTarih");
+        role("grdBugunViewBugunMiktar");
+        view.setEnabled(ViewLayer::Role, QStringLiteral("actMusteriBilgileri"), true);
+        role("btnMusteriBilgi");
         if (user.IsOzelFiyat)
-            view.Visible.insert(QStringLiteral("grdv_spt_OzelFiyat"), true);
+            role("grdv_spt_OzelFiyat");
     }
-    if (w.hooks.showRepresentativeBox)
-        w.hooks.showRepresentativeBox();
+    if (w.seams())
+        w.seams()->customers->showRepresentativeBox();
 }
 
 } // namespace
 
 void LoadServerSettings(Db &db, TfrmListeMain &window, TProperties &properties, const TProgramUser &user)
 {
-    EnsureSettingsControls(window);
+    sessionView().clearLayer(ViewLayer::ServerSettings);
+    sessionView().clearLayer(ViewLayer::Role);
     RecordSet rs = db.open(SqlAyarlar);
     rs.first();
     if (!rs.eof())
         applySettingsRow(db, window, properties, rs);
     applyRole(window, user);
+    ApplySessionView(&window);
 }
 
 void LoadServerSettings(Db &db, TfrmListeMain &window)

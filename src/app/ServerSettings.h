@@ -26,9 +26,7 @@ public:
     virtual void clearSearch() = 0;
 };
 
-// CustomerView of the main window. The search-filter check and the three
-// refresh steps come from the window's hooks; without a hook the refresh steps
-// trigger actSepetOpen, actBul and actTemizle, and the filters count as empty.
+// CustomerView of the main window: the search and basket through the program's seams.
 class MainWindowCustomerView : public CustomerView
 {
 public:
@@ -48,7 +46,8 @@ private:
 // Makes `code` the session's current customer: reads VW_CARI, fills the
 // customer part of `user` (an unknown code sets CariKodu and clears the rest),
 // updates the name bar and status bar and refreshes the basket or the search.
-// The terminal number is accepted and not used.
+// The terminal number is accepted and not used. The window version also tells
+// the pages (customerLoaded).
 void MusteriYukle(Db &db, TProgramUser &user, const TProperties &properties, CustomerView &view,
                   const QString &code, int terminal);
 // The same for the session objects and the main window.
@@ -64,13 +63,6 @@ void LoadServerSettings(Db &db, TfrmListeMain &window, TProperties &properties, 
 // The same for the session objects.
 void LoadServerSettings(Db &db, TfrmListeMain &window);
 
-// Creates, hidden and empty, the controls the server settings switch that
-// the window's pages do not have yet (ledHaber, pnlIskonto, imgPOS,
-// WebBrowserPos, btnPos, btnSiparisIslem, rdoSevkiyatYeri, btnGorunum and the
-// menu actions mnItemArama_Excel, mnItemSepet_Excel, mmSiparisBakiye,
-// mmSiparisBakiyeCari, mmBugungiren, mmEnCokSatan, mmMarkaSatis). Controls
-// that exist under these names are left as they are. Runs again harmlessly.
-void EnsureSettingsControls(TfrmListeMain &window);
 
 // ---------------------------------------------------------------- shipping location
 

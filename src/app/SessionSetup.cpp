@@ -1,6 +1,7 @@
 #include "app/SessionSetup.h"
 
 #include "app/AppState.h"
+#include "app/Program.h"
 #include "app/ServerSettings.h"
 #include "app/SessionSetupSql.h"
 #include "app/TfrmListeMain.h"
@@ -17,7 +18,9 @@
 #include "dialogs/TfrmUserPasswordChange.h"
 #include "messages/ErrorHandler.h"
 #include "messages/TfrmBildirim.h"
+#include "widgets/ApplySessionView.h"
 #include "widgets/GridStyle.h"
+#include "widgets/Seams.h"
 #include "widgets/ModalDialogs.h"
 
 #include <QAbstractButton>
@@ -43,47 +46,10 @@ static void initSoundResources()
 
 namespace {
 
-void call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
-// The tab widget a page belongs to, or null.
-QTabWidget *tabWidgetOf(QWidget *page)
-{
-    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
-    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
-}
-
 template <typename T>
 T *child(TfrmListeMain &w, const QString &name)
 {
     return w.findChild<T *>(name);
-}
-
-// The widget of that name, or a new hidden one of type T placed in `layout`.
-template <typename T>
-T *ensureWidget(TfrmListeMain &w, QWidget *host, const QString &name)
-{
-    if (auto *existing = child<T>(w, name))
-        return existing;
-    auto *widget = new T(host);
-    widget->setObjectName(name);
-    widget->setVisible(false);
-    if (host->layout())
-        host->layout()->addWidget(widget);
-    return widget;
-}
-
-QAction *ensureAction(TfrmListeMain &w, const QString &name)
-{
-    if (auto *existing = child<QAction>(w, name))
-        return existing;
-    auto *a = new QAction(&w);
-    a->setObjectName(name);
-    a->setVisible(false);
-    return a;
 }
 
 } // namespace
@@ -94,75 +60,6 @@ SessionSetupHooks &sessionSetupHooks()
 {
     static SessionSetupHooks hooks;
     return hooks;
-}
-
-QHash<QString, QString> &sessionCaptions()
-{
-    static QHash<QString, QString> captions;
-    return captions;
-}
-
-QHash<QString, QDate> &sessionDateDefaults()
-{
-    static QHash<QString, QDate> dates;
-    return dates;
-}
-
-void ApplyControlVisible(TfrmListeMain &window, const QString &name, bool visible)
-{
-    sessionState().View.Visible.insert(name, visible);
-    if (QWidget *w = child<QWidget>(window, name)) {
-        if (QTabWidget *tabs = tabWidgetOf(w))
-            tabs->setTabVisible(tabs->indexOf(w), visible);
-        else
-            w->setVisible(visible);
-        return;
-    }
-    if (QAction *a = child<QAction>(window, name))
-        a->setVisible(visible);
-}
-
-void ApplyControlEnabled(TfrmListeMain &window, const QString &name, bool enabled)
-{
-    if (QWidget *w = child<QWidget>(window, name)) {
-        if (QTabWidget *tabs = tabWidgetOf(w))
-            tabs->setTabEnabled(tabs->indexOf(w), enabled);
-        else
-            w->setEnabled(enabled);
-        return;
-    }
-    if (QAction *a = child<QAction>(window, name))
-        a->setEnabled(enabled);
-}
-
-void WireSession(TfrmListeMain &window)
-{
-    QPointer<TfrmListeMain> w(&window);
-    TDataListeModul &dm = TDataListeModul::instance();
-
-    errorHooks().reconnect = [] { TDataListeModul::instance().BaglantiKontrol(); };
-    dm.endSession = [w] {
-        sessionState().SessionActive = false;
-        if (w)
-            w->close();
-    };
-    dm.applyVisibility = [w](const QString &name, bool visible) {
-        if (w)
-            ApplyControlVisible(*w, name, visible);
-    };
-    dm.applyEnabled = [w](const QString &name, bool enabled) {
-        if (w)
-            ApplyControlEnabled(*w, name, enabled);
-    };
-    loginHooks().musteriYukle = [w](const QString &code, int terminal) {
-        if (w)
-            MusteriYukle(TDataListeModul::instance().dbSirket(), *w, code, terminal);
-    };
-
-    window.hooks.stopConnectionCheck = [] { TDataListeModul::instance().tmrKontrol.stop(); };
-    window.hooks.disconnectPresence = [] { TDataListeModul::instance().presence().disconnectFromService(); };
-    window.hooks.closeConnection = [] { TDataListeModul::instance().closeConnections(); };
-    window.hooks.salesmanSession = [] { return sessionState().ProgramUser && sessionState().ProgramUser->IsSalesman(); };
 }
 
 bool ProgramAktifMi(Db &db, int kullaniciTipi)
@@ -177,13 +74,18 @@ bool ProgramAktifMi(Db &db, int kullaniciTipi)
                          || (kullaniciTipi == 1 && rs.asBool(u"PROGRAMPLASIYER_ISPASSIVE"));
     if (!stopped)
         return true;
-    ShowMessageDialog(rs.asString(u"PROGRAMPASSIVE_MESSAGE"), 1);
+    ShowMessageDialog(rs.asString(u"PROGRAMPASSIVE_MESSAGE"), MessageKind::Attention);
     return false;
 }
 
 bool ProgramAktifMi(int kullaniciTipi)
 {
-    if (ProgramAktifMi(TDataListeModul::instance().dbSirket(), kullaniciTipi))
+    return ProgramAktifMiOrEnd(TDataListeModul::instance().dbSirket(), kullaniciTipi);
+}
+
+bool ProgramAktifMiOrEnd(Db &db, int kullaniciTipi)
+{
+    if (ProgramAktifMi(db, kullaniciTipi))
         return true;
     sessionState().SessionActive = false;
     if (errorHooks().endSession)
@@ -197,15 +99,28 @@ bool ProgramAktifMi(int kullaniciTipi)
 
 // ---------------------------------------------------------------- SessionSetup
 
+namespace {
+
+Program &programFor(TfrmListeMain &window)
+{
+    Program *program = programOf(window);
+    if (!program)
+        throw std::logic_error("The session set-up needs the composed program");
+    return *program;
+}
+
+} // namespace
+
 SessionSetup::SessionSetup(TfrmListeMain &window, SessionSetupHooks hooks)
     : m_w(window)
+    , m_program(programFor(window))
     , m_hooks(std::move(hooks))
 {
 }
 
 Db &SessionSetup::db()
 {
-    return TDataListeModul::instance().dbSirket();
+    return m_program.db();
 }
 
 bool SessionSetup::running() const
@@ -230,7 +145,10 @@ void SessionSetup::terminate()
 
 bool SessionSetup::run()
 {
-    WireSession(m_w);
+    // A new session decides afresh; what is not built yet stays as it is.
+    for (ViewLayer layer : {ViewLayer::Default, ViewLayer::ServerSettings, ViewLayer::Role, ViewLayer::TabDefaults,
+                            ViewLayer::ColumnSettings, ViewLayer::Permission})
+        sessionView().clearLayer(layer);
     // Any step may end the session (a dialog's answer, a lost connection).
     auto stopHere = [this] {
         if (running())
@@ -254,21 +172,23 @@ bool SessionSetup::run()
     if (!programActive())
         return false;
     tabDefaults();
-    call(m_hooks.fillSalesmanPickers);
+    const ProgramSeams &seams = m_program.seams();
+    seams.finance->fillSalesmanPickers();
     TDataListeModul::instance().AppUserKontrol();
-    call(m_hooks.loadFilterLists);
     m_w.tmrTakipListesi->start();
-    call(m_hooks.applyGridValues);
+    // The pages learn the session: filter lists, the user's columns, the
+    // company's layout of the search screen.
+    m_program.sessionStarted();
     if (!Properties().Company.isEmpty())
         m_w.setWindowTitle(Properties().Company);
-    call(m_hooks.companyAdjustments);
-    call(m_hooks.dueDateWarning);
-    call(m_hooks.chequeWarning);
-    call(m_hooks.setupSecondPosPage);
-    call(m_hooks.startWebCache);
+    seams.customers->dueDateWarning();
+    seams.finance->chequeWarning();
+    seams.finance->setupSecondPosPage();
+    seams.relations->startWebCache();
     if (stopHere())
         return false;
     permissions();
+    ApplySessionView(&m_w);
     if (stopHere())
         return false;
     specialAging();
@@ -281,8 +201,7 @@ bool SessionSetup::run()
     if (stopHere())
         return false;
     if (QAction *a = child<QAction>(m_w, QStringLiteral("mmStokHareket")))
-        a->setEnabled(a->isVisible());
-    ModalHooks::setHandlers([w = &m_w] { w->ModalBegin(); }, [w = &m_w] { w->ModalEnd(); });
+        a->setEnabled(a->isVisible() && seams.relations->available());
     startTimers();
     return running();
 }
@@ -315,7 +234,7 @@ void SessionSetup::startupMessage()
     try {
         message = GetServerMessage(db(), ProgramUser(), QStringLiteral("A"));
     } catch (const std::exception &e) {
-        ShowMessageDialog(QStringLiteral("Hata : ") + exceptionMessage(e), 1);
+        ShowMessageDialog(QStringLiteral("Hata : ") + exceptionMessage(e), MessageKind::Attention);
         return;
     }
     if (!message)
@@ -329,10 +248,9 @@ bool SessionSetup::chooseCustomer()
 {
     TProgramUser &user = ProgramUser();
     if (user.IsSalesman()) {
-        m_w.ackCariSecim->setEnabled(true);
-        m_w.ackCariSecim->setVisible(true);
-        ensureAction(m_w, QStringLiteral("mmSeciliurunleriFarkliCariyeaktar"));
-        ApplyControlVisible(m_w, QStringLiteral("mmSeciliurunleriFarkliCariyeaktar"), true);
+        sessionView().setEnabled(ViewLayer::Role, QStringLiteral("ackCariSecim"), true);
+        sessionView().setVisible(ViewLayer::Role, QStringLiteral("ackCariSecim"), true);
+        sessionView().setVisible(ViewLayer::Role, QStringLiteral("mmSeciliurunleriFarkliCariyeaktar"), true);
 
         QString code;
         if (m_hooks.chooseCustomer) {
@@ -352,8 +270,8 @@ bool SessionSetup::chooseCustomer()
         RecordSet rs = db().open(SqlAyniCariSayisi, {{QStringLiteral("AYNIKOD"), user.AyniCari}});
         const int count = rs.isEmpty() ? 0 : rs.integer(0, 0);
         if (count > 1) {
-            m_w.ackCariSecim->setEnabled(true);
-            m_w.ackCariSecim->setVisible(true);
+            sessionView().setEnabled(ViewLayer::Role, QStringLiteral("ackCariSecim"), true);
+            sessionView().setVisible(ViewLayer::Role, QStringLiteral("ackCariSecim"), true);
         }
     }
     return true;
@@ -368,26 +286,13 @@ bool SessionSetup::programActive()
     return false;
 }
 
-void SessionSetup::setCaption(const QString &name, const QString &text)
-{
-    sessionCaptions().insert(name, text);
-    if (auto *label = child<QLabel>(m_w, name))
-        label->setText(text);
-    else if (auto *button = child<QAbstractButton>(m_w, name))
-        button->setText(text);
-}
-
-void SessionSetup::setDate(const QString &name, const QDate &date)
-{
-    sessionDateDefaults().insert(name, date);
-    if (auto *edit = child<QDateEdit>(m_w, name))
-        edit->setDate(date);
-}
-
 void SessionSetup::tabDefaults()
 {
     const TProperties &p = Properties();
     const TProgramUser &user = ProgramUser();
+    SessionView &view = sessionView();
+    const auto setCaption = [&view](const QString &name, const QString &text) { view.setCaption(name, text); };
+    const auto setDate = [&view](const QString &name, const QDate &date) { view.setDate(name, date); };
 
     // Stock-status captions.
     for (const char *base : {"grdAramaViewStokDurumu", "grdAramaViewBakiye", "grdv_Spt_stokdurum", "Grdv_Spt_Bakiye"}) {
@@ -398,7 +303,7 @@ void SessionSetup::tabDefaults()
         setCaption(name + u'3', p.StokDurumCaption3);
     }
 
-    m_w.btnSanalPos->setVisible(p.SanalPos);
+    view.setVisible(ViewLayer::TabDefaults, QStringLiteral("btnSanalPos"), p.SanalPos);
 
     // Date editors.
     const QDate today = QDate::currentDate();
@@ -427,7 +332,7 @@ void SessionSetup::tabDefaults()
 
     for (const char *name : {"grdBugunViewAracMarka", "grdEnCokSatanAracMarka", "grdFiyatDegisenAracMarka",
                              "grdHareketsizStokAracMarka"})
-        ApplyControlVisible(m_w, QLatin1String(name), p.AracMarka());
+        view.setVisible(ViewLayer::TabDefaults, QLatin1String(name), p.AracMarka());
 
     // Discount captions.
     const QString isk[] = {p.IskKolon1, p.IskKolon2, p.IskKolon3, p.IskKolon4, p.IskKolon5, p.IskKolon6, p.IskKolon7};
@@ -449,17 +354,17 @@ void SessionSetup::tabDefaults()
         campaign->setAutoFillBackground(true);
     }
 
-    ApplyControlVisible(m_w, QStringLiteral("grdv_spt_CepIsk"), user.IsSalesman());
+    view.setVisible(ViewLayer::TabDefaults, QStringLiteral("grdv_spt_CepIsk"), user.IsSalesman());
 
     if (p.DovizVisible)
         showCurrencies();
 
-    if (!p.MuadilVarYok) {
-        ApplyControlVisible(m_w, QStringLiteral("pnlMuadilT"), true);
-        ApplyControlVisible(m_w, QStringLiteral("pnlMuadilK"), false);
-        ApplyControlVisible(m_w, QStringLiteral("pnlMuadilY"), false);
-        call(m_hooks.equivalentIndicatorIcons);
-    }
+    // Equivalents as one indicator (codes 1 and 2 share an icon) unless
+    // MUADILVARYOK; the search page draws the icons from the same setting.
+    view.setVisible(ViewLayer::TabDefaults, QStringLiteral("pnlMuadilT"), !p.MuadilVarYok);
+    view.setVisible(ViewLayer::TabDefaults, QStringLiteral("pnlMuadilK"), p.MuadilVarYok);
+    view.setVisible(ViewLayer::TabDefaults, QStringLiteral("pnlMuadilY"), p.MuadilVarYok);
+    ApplySessionView(&m_w);
 }
 
 void SessionSetup::showCurrencies()
@@ -513,25 +418,24 @@ void SessionSetup::permissions()
     if (!user.IsSalesman()) {
         TDataListeModul::instance().YetkiYukle(user.CariKodu, user.TerninalNo);
         if (p.FaturaKilit && user.Durumu == u"B")
-            ShowMessageDialog(p.FaturaMesaj, 1);
+            ShowMessageDialog(p.FaturaMesaj, MessageKind::Attention);
         return;
     }
-    if (p.SepetRehber_HizliCari) {
-        ensureWidget<QFrame>(m_w, m_w.tabSepet, QStringLiteral("pnlCari"));
-        ApplyControlVisible(m_w, QStringLiteral("pnlCari"), true);
-    }
+    if (p.SepetRehber_HizliCari)
+        sessionView().setVisible(ViewLayer::Role, QStringLiteral("pnlCari"), true);
     if (user.Durumu == u"B")
-        ShowMessageDialog(QStringLiteral("Müşteri Fatura işlemlerine kilitli"), 1);
+        ShowMessageDialog(QStringLiteral("Müşteri Fatura işlemlerine kilitli"), MessageKind::Attention);
     else if (user.Durumu == u"C")
-        ShowMessageDialog(QStringLiteral("Müşteri Tüm işlemlere Kilitli"), 1);
+        ShowMessageDialog(QStringLiteral("Müşteri Tüm işlemlere Kilitli"), MessageKind::Attention);
 }
 
 void SessionSetup::specialAging()
 {
     if (!Properties().OzelYaslandirma)
         return;
-    ApplyControlVisible(m_w, QStringLiteral("tabYaslandirma"), true);
-    if (m_hooks.specialAgingHasContent && m_hooks.specialAgingHasContent(ProgramUser().CariKodu)) {
+    sessionView().setVisible(ViewLayer::ServerSettings, QStringLiteral("tabYaslandirma"), true);
+    ApplySessionView(&m_w);
+    if (m_program.seams().customers->specialAgingHasContent(ProgramUser().CariKodu)) {
         m_w.ShowPage(m_w.tabFinans);
         if (auto *page = m_w.pgcFinans->findChild<QWidget *>(QStringLiteral("tabYaslandirma")))
             m_w.pgcFinans->setCurrentWidget(page);
@@ -562,8 +466,8 @@ bool SessionSetup::versionCheck()
 {
     if (Properties().Versiyon.trimmed() == ProgramVersionText())
         return true;
-    call(m_hooks.runUpdateWizard);
-    ShowMessageDialog(QStringLiteral("Güncelleme başarısız.."), 1);
+    m_program.seams().voice->runUpdateWizard();
+    ShowMessageDialog(QStringLiteral("Güncelleme başarısız.."), MessageKind::Attention);
     endSession();
     terminate();
     return false;
@@ -571,9 +475,9 @@ bool SessionSetup::versionCheck()
 
 void SessionSetup::orderBalances()
 {
-    if (!Properties().SiparisBakiyeGorunsun || !m_hooks.fetchOrderBalances)
+    if (!Properties().SiparisBakiyeGorunsun)
         return;
-    if (!m_hooks.fetchOrderBalances())
+    if (!m_program.seams().orders->fetchOrderBalances())
         return;
     m_w.ShowPage(m_w.tabSiparis);
     if (auto *page = m_w.pgcSiparis->findChild<QWidget *>(QStringLiteral("tab_SiparisBakiye")))
@@ -602,8 +506,8 @@ void SessionSetup::TimerVersiyonKontrolTimer()
     const QString versiyon = rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
     if (versiyon.isEmpty() || versiyon != ProgramVersionText()) {
         closing = true;
-        ShowMessageDialog(QStringLiteral("Uygulamada yeni versiyon güncellemesi yapılacak.."), 1);
-        call(m_hooks.runUpdateWizard);
+        ShowMessageDialog(QStringLiteral("Uygulamada yeni versiyon güncellemesi yapılacak.."), MessageKind::Attention);
+        m_program.seams().voice->runUpdateWizard();
         endSession();
     }
 }

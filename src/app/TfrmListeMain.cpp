@@ -15,6 +15,7 @@
 #include "widgets/CollapseBar.h"
 #include "widgets/GridStyle.h"
 #include "widgets/ModalDialogs.h"
+#include "widgets/Seams.h"
 #include "widgets/TFormArkaplan.h"
 #include "widgets/TfrmAbout.h"
 #include "widgets/TfrmCalculator.h"
@@ -68,13 +69,18 @@ TfrmListeMain::TfrmListeMain(QWidget *parent)
     FormArkaplan = new TFormArkaplan(this);
     m_clock = new ActiveClock(tmrAktif, this);
 
+    shutdown.stopConnectionCheck = [] { TDataListeModul::instance().tmrKontrol.stop(); };
+    shutdown.disconnectPresence = [] { TDataListeModul::instance().presence().disconnectFromService(); };
+    shutdown.closeConnection = [] { TDataListeModul::instance().closeConnections(); };
+
     wireHandlers();
     FormCreate();
 }
 
 TfrmListeMain::~TfrmListeMain()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     ModalHooks::clearHandlers();
     freeSessionObjects();
     if (appState().Properties == m_properties.get())
@@ -263,7 +269,8 @@ void TfrmListeMain::btnHelpClick()
 
 void TfrmListeMain::RzToolButton1Click()
 {
-    TfrmTusBilgi dlg(hooks.salesmanSession && hooks.salesmanSession(), this);
+    const bool salesman = appState().ProgramUser && appState().ProgramUser->IsSalesman();
+    TfrmTusBilgi dlg(salesman, this);
     runModal(dlg);
 }
 
@@ -288,11 +295,11 @@ void TfrmListeMain::btnRemoteDesktopClick()
     const QString program = remoteAssistanceProgram();
     const QFileInfo fi(program);
     if (!fi.exists()) {
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program), 1);
+        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program), MessageKind::Attention);
         return;
     }
     if (!QProcess::startDetached(program, {}, fi.absolutePath()))
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program), 2);
+        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program), MessageKind::Warning);
 }
 
 // ---------------------------------------------------------------- application events
@@ -410,9 +417,9 @@ void TfrmListeMain::FormCloseQuery(bool &canClose)
     if (!appState().SessionActive)
         return;
     int basketRows = 0;
-    if (m_properties->IsSepetSorgu && hooks.basketCount) {
+    if (m_properties->IsSepetSorgu && m_seams && m_seams->basket) {
         try {
-            basketRows = hooks.basketCount();
+            basketRows = m_seams->basket->countAll();
         } catch (...) {
             basketRows = 0; // an unreadable basket counts as empty
         }
@@ -453,20 +460,18 @@ void TfrmListeMain::ProgramClose()
     if (m_closed)
         return;
     m_closed = true;
-    if (hooks.stopConnectionCheck)
-        hooks.stopConnectionCheck();
-    if (hooks.disconnectPresence)
-        hooks.disconnectPresence();
+    if (shutdown.stopConnectionCheck)
+        shutdown.stopConnectionCheck();
+    if (shutdown.disconnectPresence)
+        shutdown.disconnectPresence();
     for (QTimer *t : {tmrTakipListesi, tmrReklam, tmrReklam2, tmrSiparisOnay, tmrYuruyenYazi, tmrBannerLeft,
                       tmrBannerRight, tmrFooter, TimerPos})
         t->stop();
     // Stopped as well so that no version poll fires while the program ends.
     TimerVersiyonKontrol->stop();
     m_clock->stop();
-    if (hooks.closeConnection)
-        hooks.closeConnection();
-    if (hooks.freeSessionObjects)
-        hooks.freeSessionObjects();
+    if (shutdown.closeConnection)
+        shutdown.closeConnection();
     freeSessionObjects();
     m_store->save();
 }

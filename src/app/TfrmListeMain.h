@@ -8,6 +8,7 @@
 class ActiveClock;
 class CollapseBar;
 class PropertiesStore;
+struct ProgramSeams;
 class QAction;
 class QDialog;
 class QFrame;
@@ -30,36 +31,23 @@ class TfrmListeMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Seams to parts of the program that are wired in by their subsystems.
-    struct Hooks
+    // Shutdown steps, in the order they run; by default the data module's.
+    // Tests observe the order through them.
+    struct ShutdownSteps
     {
-        // Basket rows of the current scope ("Tüm Sepet"); a failure counts as empty.
-        std::function<int()> basketCount = [] { return 0; };
-        // True in a salesman session (key help shows the salesman list).
-        std::function<bool()> salesmanSession = [] { return false; };
-        // Shutdown steps, in the order they run.
         std::function<void()> stopConnectionCheck; // data module's tmrKontrol
         std::function<void()> disconnectPresence;
         std::function<void()> closeConnection;
-        std::function<void()> freeSessionObjects;
-        // Customer loading (MusteriYukle): a search filter holds a value; the
-        // refresh steps (empty: actSepetOpen, actBul, actTemizle are triggered).
-        std::function<bool()> searchFiltersFilled;
-        std::function<void()> reopenBasket;
-        std::function<void()> runSearch;
-        std::function<void()> clearSearch;
-        // Last step of the server settings: the representative box.
-        std::function<void()> showRepresentativeBox;
-        // Run once when the banner and footer rotations start.
-        std::function<void()> bannerLeftTick;
-        std::function<void()> bannerRightTick;
-        std::function<void()> footerTick;
     };
 
     explicit TfrmListeMain(QWidget *parent = nullptr);
     ~TfrmListeMain() override;
 
-    Hooks hooks;
+    ShutdownSteps shutdown;
+
+    // The program's seams (src/app/Program.cpp); null until connected.
+    void setSeams(const ProgramSeams *seams) { m_seams = seams; }
+    const ProgramSeams *seams() const { return m_seams; }
 
     TProperties &properties() const { return *m_properties; }
     PropertiesStore &propertiesStore() const { return *m_store; }
@@ -98,6 +86,11 @@ public:
     // The ten-minute version poll.
     void TimerVersiyonKontrolTimer();
 
+signals:
+    // MusteriYukle made another customer the session's customer.
+    void customerLoaded();
+
+public:
     // File name of the remote-assistance program in the program folder.
     static QString remoteAssistanceProgram();
 
@@ -254,4 +247,5 @@ private:
     int m_teccatTag = 0;
     bool m_shownOnce = false;
     bool m_closed = false;
+    const ProgramSeams *m_seams = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "basket/OrderPlacement.h"
 
+#include "basket/BasketModel.h"
+
 #include "basket/OrderSql.h"
 #include "basket/TfrmSiparisBilgi.h"
 #include "core/Prompter.h"
@@ -22,16 +24,32 @@ qint64 kurus(double amount)
 
 void attention(const QString &text)
 {
-    ShowMessageDialog(text, int(MessageKind::Attention));
+    ShowMessageDialog(text, MessageKind::Attention);
 }
 
 } // namespace
 
 OrderPlacement::OrderPlacement(OrderEnvironment env) : m_env(std::move(env)) {}
 
+BasketTotals OrderPlacement::totals(bool *hasRows) const
+{
+    const BasketModel &basket = m_env.basket();
+    if (basket.isOpen()) {
+        if (hasRows)
+            *hasRows = basket.rowCount() > 0;
+        return basket.totals();
+    }
+    // The tab was never opened: the server's figures for the same scope.
+    BasketTotals t;
+    BasketModel::query(m_env.db(), ProgramUser(), basket.scope(), t);
+    if (hasRows)
+        *hasRows = t.genelToplam() != 0;
+    return t;
+}
+
 double OrderPlacement::total() const
 {
-    return m_env.grandTotal ? m_env.grandTotal() : 0.0;
+    return totals().genelToplam();
 }
 
 std::optional<ShippingLocation> OrderPlacement::location() const
@@ -46,7 +64,7 @@ QString OrderPlacement::note() const
 
 bool OrderPlacement::scopeAll() const
 {
-    return m_env.scopeAll && m_env.scopeAll();
+    return m_env.basket().scope() == BasketScope::All;
 }
 
 QString OrderPlacement::posAddress(const QString &sanalPosUrl, int odemeNo)
@@ -98,7 +116,8 @@ OrderOutcome OrderPlacement::actHemenSiparisExecute()
         attention(p.TumMesaj);
         return OrderOutcome::Refused;
     }
-    const double grandTotal = total();
+    bool hasRows = false;
+    const double grandTotal = totals(&hasRows).genelToplam();
     if (kurus(grandTotal) == 0) {
         attention(QStringLiteral("Sipariş geçmek için en az bir tane stok işaretlemelisiniz..."));
         return OrderOutcome::Refused;
@@ -116,7 +135,6 @@ OrderOutcome OrderPlacement::actHemenSiparisExecute()
     }
 
     OrderInfo info;
-    const bool hasRows = m_env.basketHasRows ? m_env.basketHasRows() : grandTotal != 0;
     if (hasRows) {
         const bool ok = m_env.askOrderInfo ? m_env.askOrderInfo(info) : AskOrderInfo(db, info);
         if (!ok)
@@ -141,7 +159,7 @@ OrderOutcome OrderPlacement::actHemenSiparisExecute()
         attention(QStringLiteral("Sipariş Kaydedilemedi"));
         return OrderOutcome::Failed;
     }
-    ShowMessageDialog(QStringLiteral("Sipariş Başarıyla Kaydedildi"), int(MessageKind::Success));
+    ShowMessageDialog(QStringLiteral("Sipariş Başarıyla Kaydedildi"), MessageKind::Success);
     if (m_env.clearNote)
         m_env.clearNote();
     if (m_env.reopenBasket)
@@ -181,7 +199,7 @@ int OrderPlacement::payFirst(double amount, bool nakliye)
         attention(QStringLiteral("Ödeme isteği oluşturulamadı."));
         return 0;
     }
-    ShowMessageDialog(QStringLiteral("Ödeme için Sanal pos'a yönlendiriliyorsunuz."), int(MessageKind::Success));
+    ShowMessageDialog(QStringLiteral("Ödeme için Sanal pos'a yönlendiriliyorsunuz."), MessageKind::Success);
     const QString address = posAddress(p.SanalPosUrl, odemeNo);
     // Without an embedded POS browser the page opens in the system browser too.
     if (!p.PosExternal && m_env.loadPosPage)

@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 
+class BasketModel;
 class Db;
+struct BasketTotals;
 
 // The shipping location chosen on the basket tab (rdoSevkiyatYeri).
 struct ShippingLocation
@@ -27,9 +29,7 @@ struct OrderEnvironment
 {
     std::function<Db &()> db;                        // required
     std::function<void()> postTicks;                 // writes a pending tick edit
-    std::function<double()> grandTotal;              // of the ticked lines; empty: 0
-    std::function<bool()> basketHasRows;             // empty: grand total > 0
-    std::function<bool()> scopeAll;                  // "Tüm Sepet" chosen; empty: false
+    std::function<const BasketModel &()> basket;     // required: the basket tab's model
     std::function<QString()> note;                   // order note edtNot
     std::function<void()> clearNote;
     std::function<void()> reopenBasket;
@@ -66,9 +66,12 @@ public:
     static QString posAddress(const QString &sanalPosUrl, int odemeNo);
 
     OrderEnvironment &environment() { return m_env; }
+    // Grand total of the ticked lines of the basket's scope.
+    double total() const;
 
 private:
-    double total() const;
+    // The basket's totals; hasRows: the scope has lines.
+    BasketTotals totals(bool *hasRows = nullptr) const;
     std::optional<ShippingLocation> location() const;
     QString note() const;
     bool scopeAll() const;

@@ -15,17 +15,6 @@
 
 namespace {
 
-QString errorText(const std::exception &e)
-{
-    if (auto *erp = dynamic_cast<const ErpError *>(&e))
-        return erp->message();
-    if (auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    if (auto *b = dynamic_cast<const BayiError *>(&e))
-        return b->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Cells of the header's only row by name; empty / 0 when absent.
 struct Row
 {
@@ -76,7 +65,7 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
 
     // the order's state on the server when the transfer starts
     if (m_db.open(SqlSiparisBekliyor, {{QStringLiteral("siparis_no"), siparisNo}}).isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Sipariş sisteme aktarılmış tekrar aktaramazsınız.."), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("Sipariş sisteme aktarılmış tekrar aktaramazsınız.."), MessageKind::Attention);
         return Sonuc::ZatenAktarilmis;
     }
 
@@ -97,7 +86,7 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
                 auto numara = session.kernel().yeniBelge(session.sirket(), Erp::MusteriSiparisi);
                 g.belgeNo = numara->nextNumber(g.seriNo);
             } catch (const std::exception &e) {
-                throw ErpError(QStringLiteral("Numara Alınamadı. Hata mesaji: %1").arg(errorText(e)));
+                throw ErpError(QStringLiteral("Numara Alınamadı. Hata mesaji: %1").arg(exceptionMessage(e)));
             }
         }
 
@@ -182,12 +171,12 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
         } catch (const std::exception &e) {
             if (doc)
                 g.belgeNo = doc->header().belgeNo();
-            throw ErpError(QStringLiteral("Netsis Uyari Mesajı: %1").arg(errorText(e)));
+            throw ErpError(QStringLiteral("Netsis Uyari Mesajı: %1").arg(exceptionMessage(e)));
         }
     }
     m_kaydedilen = doc->header().belgeNo();
     g.belgeNo = m_kaydedilen;
-    ShowMessageDialog(QStringLiteral("Sipariş hatasız bir şekilde Netsis'e aktarıldı..."), int(MessageKind::Success));
+    ShowMessageDialog(QStringLiteral("Sipariş hatasız bir şekilde Netsis'e aktarıldı..."), MessageKind::Success);
 
     m_pdf.clear();
     if (g.basim) {
@@ -197,7 +186,7 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
             if (no.isEmpty())
                 throw ErpError(QStringLiteral("Belge numarası okunamadı."));
         } catch (const std::exception &e) {
-            throw ErpError(QStringLiteral("Sipariş Basılamadı. Hata mesaji: %1").arg(errorText(e)));
+            throw ErpError(QStringLiteral("Sipariş Basılamadı. Hata mesaji: %1").arg(exceptionMessage(e)));
         }
         try {
             IKernel &kernel = session.kernel();
@@ -210,7 +199,7 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
             // the document belongs to the account the order is booked to
             m_pdf = printer->print(Erp::MusteriSiparisi, h.text(u"kayit_carikodu"), no);
         } catch (const std::exception &e) {
-            ShowMessageDialog(QStringLiteral("Hata: ") + errorText(e), int(MessageKind::Attention));
+            ShowMessageDialog(QStringLiteral("Hata: ") + exceptionMessage(e), MessageKind::Attention);
         }
     }
     return Sonuc::Aktarildi;

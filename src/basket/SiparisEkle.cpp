@@ -31,8 +31,7 @@ bool SiparisEkle(Db &db, const QString &sStokkodu, const QString &sGonderimYeri,
     }
 
     if (stok.ListeFiat == 0) {
-        ShowMessageDialog(QStringLiteral("Fiyatı Sıfır olan ürün sipariş geçilemez. Bilgi almak için Telefonla arayınız."),
-                          1);
+        ShowMessageDialog(QStringLiteral("Fiyatı Sıfır olan ürün sipariş geçilemez. Bilgi almak için Telefonla arayınız."), MessageKind::Attention);
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "basket/TBasketPage.h"
 
 #include "basket/BasketSql.h"
+#include "basket/BasketModel.h"
 #include "basket/SiparisEkle.h"
 #include "basket/TfrmSepetCariDegistirme.h"
 #include "core/DisplayFormat.h"
@@ -8,6 +9,7 @@
 #include "core/Session.h"
 #include "core/TProgramUser.h"
 #include "db/Db.h"
+#include "widgets/ApplySessionView.h"
 #include "widgets/DataGrid.h"
 #include "widgets/GridExport.h"
 #include "widgets/GridStyle.h"
@@ -103,26 +105,6 @@ QString fieldText(const RecordSet &rs, int row, const char *field)
     return c < 0 ? QString() : rs.text(row, c);
 }
 
-// Dealer hint of a stock state.
-QString stateHint(const QString &code, const std::function<QString()> &arayiniz)
-{
-    const QString c = code.trimmed();
-    if (c == u"1VAR")
-        return QStringLiteral("Stok Var");
-    if (c == u"5YOK")
-        return QStringLiteral("Stok Yok");
-    if (c == u"2KRT")
-        return QStringLiteral("Stok Kritik Miktarda");
-    if (c == u"3YOL")
-        return QStringLiteral("Stok Tedarik Sürecinde");
-    if (c == u"4SU")
-        return QStringLiteral("Sipariş Üzerine Getirtilir.");
-    if (c == u"3ARA")
-        return arayiniz ? arayiniz() : QString();
-    if (c == u"3MAL")
-        return QStringLiteral("Mal Kabul Aşamasında.");
-    return {};
-}
 
 QLineEdit *totalField(QWidget *parent, const char *name)
 {
@@ -139,7 +121,7 @@ QLineEdit *totalField(QWidget *parent, const char *name)
 
 } // namespace
 
-TBasketPage::TBasketPage(QWidget *parent) : QWidget(parent)
+TBasketPage::TBasketPage(const ProgramSeams &seams, QWidget *parent) : QWidget(parent), m_seams(seams)
 {
     setObjectName(QStringLiteral("pnlSepet"));
     build();
@@ -181,6 +163,7 @@ void TBasketPage::build()
     rdoTumSepet = new QRadioButton(QStringLiteral("Tüm Sepet"), rdoSepet);
     rdoTumSepet->setObjectName(QStringLiteral("rdoSepet1"));
     rdoTumSepet->setChecked(true);
+    m_model.setScope(BasketScope::All);
     rl->addWidget(rdoKullaniciSepeti);
     rl->addWidget(rdoTumSepet);
     top->addWidget(rdoSepet);
@@ -394,8 +377,8 @@ void TBasketPage::buildColumns()
         c.hint = [this](const RecordSet &rs, int row) -> QString {
             const TProgramUser *user = sessionState().ProgramUser;
             if (user && user->IsSalesman())
-                return hooks.salesmanStockHint ? hooks.salesmanStockHint(fieldText(rs, row, "stok_kodu")) : QString();
-            return stateHint(fieldText(rs, row, "stok_durum"), hooks.arayinizCaption);
+                return m_seams.search->salesmanStockHint(fieldText(rs, row, "stok_kodu"));
+            return m_seams.search->stockStateHint(fieldText(rs, row, "stok_durum"));
         };
         cols.push_back(c);
     }
@@ -409,7 +392,7 @@ void TBasketPage::buildColumns()
         c.icon = [](const RecordSet &rs, int row) { return fieldInt(rs, row, "TSTOKDURUM") == 1 ? factoryIcon() : QIcon(); };
         c.text = [](const RecordSet &, int) -> QString { return {}; };
         c.hint = [this](const RecordSet &rs, int row) -> QString {
-            return hooks.factoryStockHint ? hooks.factoryStockHint(fieldText(rs, row, "stok_kodu")) : QString();
+            return m_seams.search->factoryStockHint(fieldText(rs, row, "stok_kodu"));
         };
         cols.push_back(c);
     }
@@ -452,28 +435,19 @@ void TBasketPage::buildColumns()
     });
 }
 
-void TBasketPage::applyColumnSettings()
+void TBasketPage::sessionStarted()
 {
-    for (const GridColumn &c : std::vector<GridColumn>(GridSepet->columns())) {
-        if (hooks.columnCaption) {
-            const QString caption = hooks.columnCaption(c.name);
-            if (!caption.isEmpty())
-                GridSepet->setColumnCaption(c.name, caption);
-        }
-        std::optional<bool> visible;
-        if (hooks.columnVisible)
-            visible = hooks.columnVisible(c.name);
-        else if (sessionState().View.Visible.contains(c.name))
-            visible = sessionState().View.Visible.value(c.name);
-        if (visible)
-            GridSepet->setColumnVisible(c.name, *visible);
-    }
     if (const TProgramUser *user = sessionState().ProgramUser) {
-        GridSepet->setColumnVisible(QStringLiteral("grdv_spt_OzelFiyat"), user->IsOzelFiyat);
-        GridSepet->setColumnVisible(QStringLiteral("grdv_spt_CepIsk"), user->IsSalesman());
-        mmSeciliurunleriFarkliCariyeaktar->setVisible(user->IsSalesman());
-        mnItemSepet_Excel->setVisible(user->KullaniciTipi == 2);
+        sessionView().setVisible(ViewLayer::Default, QStringLiteral("grdv_spt_OzelFiyat"), user->IsOzelFiyat);
+        sessionView().setVisible(ViewLayer::Default, QStringLiteral("grdv_spt_CepIsk"), user->IsSalesman());
+        sessionView().setVisible(ViewLayer::Default, QStringLiteral("mmSeciliurunleriFarkliCariyeaktar"), user->IsSalesman());
+        sessionView().setVisible(ViewLayer::Default, QStringLiteral("mnItemSepet_Excel"), user->KullaniciTipi == 2);
     }
+    ApplySessionView(this);
+    ApplySessionView(ppSepet);
+    if (GridColumn *c = GridSepet->column(QStringLiteral("grdv_spt_Muadil"));
+        c && !m_seams.orders->available())
+        c->headerHint = QStringLiteral("Muadil sipariş penceresi henüz kullanılamıyor");
 }
 
 Db &TBasketPage::db()
@@ -483,17 +457,18 @@ Db &TBasketPage::db()
 
 bool TBasketPage::scopeAll() const
 {
-    return rdoTumSepet->isChecked();
+    return m_model.scope() == BasketScope::All;
 }
 
 void TBasketPage::setScopeAll(bool all)
 {
     (all ? rdoTumSepet : rdoKullaniciSepeti)->setChecked(true);
+    m_model.setScope(all ? BasketScope::All : BasketScope::User);
 }
 
 bool TBasketPage::isOpen() const
 {
-    return GridSepet->recordSet().hasColumns();
+    return m_model.isOpen() && GridSepet->recordSet().hasColumns();
 }
 
 int TBasketPage::rowCount() const
@@ -501,10 +476,23 @@ int TBasketPage::rowCount() const
     return GridSepet->rowCount();
 }
 
+
 double TBasketPage::total(const QString &name) const
 {
-    const auto *field = findChild<QLineEdit *>(name);
-    return field ? field->property("value").toDouble() : 0;
+    const BasketTotals &t = m_model.totals();
+    if (name == u"numBrutTutar")
+        return t.brut;
+    if (name == u"numIskonto")
+        return t.toplamIsk;
+    if (name == u"numSatirIskTutar")
+        return t.satirIsk;
+    if (name == u"numAraToplam")
+        return t.araToplam();
+    if (name == u"numKDV")
+        return t.kdv;
+    if (name == u"numGenelToplam")
+        return t.genelToplam();
+    return 0;
 }
 
 QString TBasketPage::orderNote() const
@@ -564,22 +552,7 @@ void TBasketPage::actSepetOpenExecute()
 
     postPending();
     const int key = currentKey();
-    const TProgramUser &user = ProgramUser();
-    ProcParams p;
-    p.addIn(QStringLiteral("@CARIKOD"), user.CariKodu, QMetaType::QString)
-        .addIn(QStringLiteral("@PLASIYERMI"), user.Plasiyermi, QMetaType::QString)
-        .addIn(QStringLiteral("@PLASIYERKODU"), user.PlasiyerKodu, QMetaType::QString)
-        .addIn(QStringLiteral("@TERMINALNO"), user.TerninalNo, QMetaType::Int)
-        .addIn(QStringLiteral("@TUMU"), scopeAll(), QMetaType::Bool)
-        .addOut(QStringLiteral("@BRUTTUTAR"), QMetaType::Double)
-        .addOut(QStringLiteral("@SATIRISK"), QMetaType::Double)
-        .addOut(QStringLiteral("@TOPLAMISK"), QMetaType::Double)
-        .addOut(QStringLiteral("@KDV"), QMetaType::Double);
-    for (auto &item : p.items())
-        if (item.dir == ParamDir::Out)
-            item.value = 0.0;
-    RecordSet rs = db().callProc(QString::fromLatin1(kApSepet), p, kApSepetTimeout);
-    GridSepet->setRecordSet(std::move(rs));
+    GridSepet->setRecordSet(m_model.open(db(), ProgramUser()));
 
     if (GridSepet->rowCount() == 0) {
         actSepetAltBosaltExecute();
@@ -596,23 +569,18 @@ void TBasketPage::actSepetOpenExecute()
             }
         }
     }
-    try {
-        const double brut = p.value(u"BRUTTUTAR").toDouble();
-        const double toplamIsk = p.value(u"TOPLAMISK").toDouble();
-        const double kdv = p.value(u"KDV").toDouble();
-        setTotal(numBrutTutar, brut);
-        setTotal(numIskonto, toplamIsk);
-        setTotal(numSatirIskTutar, p.value(u"SATIRISK").toDouble());
-        setTotal(numAraToplam, brut - toplamIsk);
-        setTotal(numKDV, kdv);
-        setTotal(numGenelToplam, brut - toplamIsk + kdv);
-    } catch (const std::exception &e) {
-        ShowMessageDialog(QStringLiteral("Hata : ") + QString::fromUtf8(e.what()), 1);
-    }
+    const BasketTotals &t = m_model.totals();
+    setTotal(numBrutTutar, t.brut);
+    setTotal(numIskonto, t.toplamIsk);
+    setTotal(numSatirIskTutar, t.satirIsk);
+    setTotal(numAraToplam, t.araToplam());
+    setTotal(numKDV, t.kdv);
+    setTotal(numGenelToplam, t.genelToplam());
 }
 
 void TBasketPage::actSepetAltBosaltExecute()
 {
+    m_model.clear();
     for (QLineEdit *f : {numBrutTutar, numIskonto, numAraToplam, numKDV, numGenelToplam})
         setTotal(f, 0);
 }
@@ -639,6 +607,7 @@ void TBasketPage::chkSepetOnayClick()
 
 void TBasketPage::rdoSepetClick()
 {
+    m_model.setScope(rdoTumSepet->isChecked() ? BasketScope::All : BasketScope::User);
     reopen();
 }
 
@@ -686,8 +655,7 @@ void TBasketPage::MiktarDeitir1Click()
         return;
     const QString stokKodu = currentText(QStringLiteral("stok_kodu"));
     postPending();
-    if (hooks.siparisEkle)
-        hooks.siparisEkle(stokKodu);
+    m_seams.basketEntry->addToBasket(dialogHost(), stokKodu, QStringLiteral("sepet"));
     reopen();
 }
 
@@ -697,21 +665,21 @@ void TBasketPage::grdSepetViewCellDblClick(int row, const QString &column)
     if (row < 0 || row >= rs.recordCount())
         return;
     if (column == u"grdv_spt_Muadil") {
-        if (fieldInt(rs, row, "muadil") > 0 && hooks.openEquivalents) {
-            hooks.openEquivalents(fieldInt(rs, row, "muadil_kod"));
+        if (fieldInt(rs, row, "muadil") > 0 && m_seams.orders->available()) {
+            m_seams.orders->orderEquivalents(dialogHost(), fieldText(rs, row, "muadil_kod"));
             reopen();
         }
         return;
     }
     if (column == u"grdSepetViewResim") {
-        if (fieldText(rs, row, "IMG").trimmed() == u"1" && hooks.showPicture)
-            hooks.showPicture(fieldText(rs, row, "stok_kodu"), fieldText(rs, row, "stok_adi"));
+        if (fieldText(rs, row, "IMG").trimmed() == u"1")
+            m_seams.pictures->showPictures(dialogHost(), fieldText(rs, row, "stok_kodu"),
+                                           fieldText(rs, row, "stok_adi"), GridSepet);
         return;
     }
     const QString stokKodu = fieldText(rs, row, "stok_kodu");
     postPending();
-    if (hooks.siparisEkle)
-        hooks.siparisEkle(stokKodu);
+    m_seams.basketEntry->addToBasket(dialogHost(), stokKodu, QStringLiteral("sepet"));
     reopen();
 }
 
@@ -776,10 +744,9 @@ void TBasketPage::tabSepetShow()
         return;
     if (hooks.programAktifMi && !hooks.programAktifMi())
         return;
-    applyColumnSettings();
     reopen();
-    if (ProgramUser().IsSalesman() && hooks.rebuildCustomerPanel)
-        hooks.rebuildCustomerPanel();
+    if (ProgramUser().IsSalesman())
+        m_seams.customers->rebuildCustomerPanel();
 }
 
 void TBasketPage::tabSepetHide()

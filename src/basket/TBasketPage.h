@@ -1,5 +1,8 @@
 #pragma once
 
+#include "basket/BasketModel.h"
+#include "widgets/Seams.h"
+
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -28,42 +31,27 @@ enum class AcikSepetRehber {
 // Content of the basket tab: the basket of the session's customer as ap_Sepet
 // computes it, with ticks, totals and the line commands. Every command reopens
 // the basket; nothing is cached.
-class TBasketPage : public QWidget
+class TBasketPage : public QWidget, public SessionParticipant
 {
     Q_OBJECT
 public:
-    // Seams to the rest of the program; unset hooks do nothing.
+    // What the window offers the page (set by the program's composition).
     struct Hooks
     {
         // The company connection (required).
         std::function<Db &()> db;
-        // Add-to-basket entry point for a stock from the basket ("sepet").
-        std::function<void(const QString &stokKodu)> siparisEkle;
         // Lookups; return the chosen customer code, empty when none.
         std::function<QString(AcikSepetRehber)> openBasketLookup;
         std::function<QString()> cariLookup;
         // Makes the customer the session's customer (MusteriYukle(code, 1)).
         std::function<void(const QString &cariKodu)> loadCustomer;
-        std::function<void(const QString &stokKodu, const QString &stokAdi)> showPicture;
-        // Equivalents' order dialog for an equivalents group.
-        std::function<void(int muadilKod)> openEquivalents;
         // Program-disabled check on showing the tab; false: stop.
         std::function<bool()> programAktifMi;
-        // Rebuilds the salesman's quick customer panel.
-        std::function<void()> rebuildCustomerPanel;
-        // Caption and visibility set by the session set-up for a column name.
-        std::function<QString(const QString &column)> columnCaption;
-        std::function<std::optional<bool>(const QString &column)> columnVisible;
-        // Cell hints from the catalogue: salesman stock hint, factory-stock text.
-        std::function<QString(const QString &stokKodu)> salesmanStockHint;
-        std::function<QString(const QString &stokKodu)> factoryStockHint;
-        // Caption of the catalogue's "3ARA" legend label.
-        std::function<QString()> arayinizCaption;
         // Shows the move-lines dialog; unset: runModal. Tests drive the dialog through it.
         std::function<int(TfrmSepetCariDegistirme &)> runCariDegistirme;
     };
 
-    explicit TBasketPage(QWidget *parent = nullptr);
+    TBasketPage(const ProgramSeams &seams, QWidget *parent = nullptr);
     ~TBasketPage() override;
 
     Hooks hooks;
@@ -77,13 +65,15 @@ public:
     void reopen();
     bool isOpen() const;
     int rowCount() const;
-    // Value of a total field by name (numBrutTutar, numIskonto, numSatirIskTutar,
-    // numAraToplam, numKDV, numGenelToplam).
+    // The basket as the server computed it on the last reopen.
+    const BasketModel &model() const { return m_model; }
+    // A total of the model by the name of its box (numBrutTutar, numIskonto,
+    // numSatirIskTutar, numAraToplam, numKDV, numGenelToplam).
     double total(const QString &name) const;
     // Plain text of the order note.
     QString orderNote() const;
-    // Applies the session's column captions and visibility (on each show).
-    void applyColumnSettings();
+    // Session start: the user's columns and menu items, the session view.
+    void sessionStarted() override;
 
     // Handlers
     void actSepetOpenExecute();
@@ -137,6 +127,8 @@ private:
     QString currentText(const QString &field) const;
     void shortcut(AcikSepetRehber kind);
 
+    const ProgramSeams &m_seams;
+    BasketModel m_model;
     QHash<int, int> m_pending; // inckeyno -> sp_onay
     bool m_reopening = false;
 };

@@ -1,5 +1,7 @@
 #include "basket/TFrmSiparisDetay.h"
 
+#include "widgets/Seams.h"
+
 #include "basket/OrderTotals.h"
 #include "basket/OrderTransfer.h"
 #include "basket/SiparisDetaySql.h"
@@ -37,15 +39,6 @@ namespace {
 
 const QString kTutar = QStringLiteral(",0.00;-,0.00");
 
-QString errorText(const std::exception &e)
-{
-    if (auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    if (auto *b = dynamic_cast<const BayiError *>(&e))
-        return b->message();
-    return QString::fromUtf8(e.what());
-}
-
 QString cell(const RecordSet &rs, int row, QStringView field)
 {
     const int c = rs.columnIndex(field);
@@ -72,13 +65,8 @@ QLineEdit *readOnlyEdit(QWidget *parent, const char *name, bool amount = false)
 
 } // namespace
 
-SiparisDetayHooks &siparisDetayHooks()
-{
-    static SiparisDetayHooks hooks;
-    return hooks;
-}
-
-TFrmSiparisDetay::TFrmSiparisDetay(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
+TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *parent)
+    : QDialog(parent), m_db(db), m_seams(seams)
 {
     setObjectName(QStringLiteral("FrmSiparisDetay"));
     setWindowTitle(QStringLiteral("Sipariş Detay"));
@@ -322,6 +310,10 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, QWidget *parent) : QDialog(parent), m
     connect(btnMuhasebeOnay, &QPushButton::clicked, actMuhasebeOnay, &QAction::trigger);
     connect(btnTicari, &QPushButton::clicked, actTicari, &QAction::trigger);
     connect(btnRehber, &QPushButton::clicked, this, &TFrmSiparisDetay::btnRehberClick);
+    if (!m_seams.customers->available()) {
+        btnRehber->setEnabled(false);
+        btnRehber->setToolTip(QStringLiteral("Borç yaşlandırma listesi henüz kullanılamıyor"));
+    }
     connect(mnSatirSil, &QAction::triggered, this, &TFrmSiparisDetay::mnSatirSilClick);
     connect(cxGrid1, &DataGrid::cellDoubleClicked, this, [this](int, const QString &) { cxGrid1DBTableView1DblClick(); });
     connect(cxGrid1, &DataGrid::enterPressed, this, [this](int) { cxGrid1DBTableView1DblClick(); });
@@ -419,7 +411,7 @@ void TFrmSiparisDetay::FormShow()
         openBaslik();
         openKalemler();
     } catch (const std::exception &e) {
-        ShowMessageDialog(QStringLiteral("Sipariş Açılamadı : ") + errorText(e), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("Sipariş Açılamadı : ") + exceptionMessage(e), MessageKind::Attention);
         return;
     }
     if (p.IsPlasiyerChange) {
@@ -523,8 +515,7 @@ void TFrmSiparisDetay::mnSatirSilClick()
 
 void TFrmSiparisDetay::btnRehberClick()
 {
-    if (auto &f = siparisDetayHooks().borcYaslandirma)
-        f(baslik(u"kayit_carikodu"));
+    m_seams.customers->agingReport(this, baslik(u"kayit_carikodu"));
 }
 
 void TFrmSiparisDetay::actMuhasebeOnayExecute()
@@ -554,11 +545,11 @@ void TFrmSiparisDetay::actTicariExecute()
     const TProperties &p = Properties();
     if (p.MuhasebeOnay && baslik(u"muhasebe_onay") == u"H") {
         ShowMessageDialog(QStringLiteral("Muhasebe Onayından sonra netsise çevirebilirsiniz...."),
-                          int(MessageKind::Attention));
+                          MessageKind::Attention);
         return;
     }
     if (m_kalemler.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Siparişte Kalem Bilgileri Bulunamadı"), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("Siparişte Kalem Bilgileri Bulunamadı"), MessageKind::Attention);
         return;
     }
     const QString no = edtSiparisNo->text();
@@ -567,7 +558,7 @@ void TFrmSiparisDetay::actTicariExecute()
         return;
     }
     if (baslik(u"cari_kodu").trimmed().isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Sipariş Üst Bilgileri Bulunamadı"), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("Sipariş Üst Bilgileri Bulunamadı"), MessageKind::Attention);
         return;
     }
     if (!AskConfirmation(QStringLiteral("Sipariş Netsis'e Aktarılacak. Eminmisiniz"))) {
@@ -598,21 +589,20 @@ void TFrmSiparisDetay::actTicariExecute()
 
     if (sonuc == OrderTransfer::Sonuc::Aktarildi && p.IsIrsaliye
         && AskConfirmation(QStringLiteral("Siparişi ve bakiyeleri irsaliyeye çevirmek istiyormusunuz?"))) {
-        if (auto &f = siparisDetayHooks().siparisBirlestirme)
-            f(baslik(u"cari_kodu"));
+        m_seams.orderTools->mergeOrders(this, baslik(u"cari_kodu"));
     }
     accept();
 }
 
-bool OpenSiparisDetay(QWidget *parent, Db &db, int siparisNo)
+bool OpenSiparisDetay(QWidget *parent, Db &db, const ProgramSeams &seams, int siparisNo)
 {
     // the lock as the server holds it now, not as the queue last showed it
     const RecordSet kilit = db.open(SqlSiparisKilit, {{QStringLiteral("siparis_no"), siparisNo}});
     if (kilit.isEmpty() || kilit.text(0, 0).trimmed() != u"H") {
-        ShowMessageDialog(QStringLiteral("Sipariş Kilitlenmiş işlem yapamazsınız..."), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("Sipariş Kilitlenmiş işlem yapamazsınız..."), MessageKind::Attention);
         return false;
     }
-    TFrmSiparisDetay frm(db, parent);
+    TFrmSiparisDetay frm(db, seams, parent);
     frm.SiparisNo = siparisNo;
     frm.FormShow();
     runModal(frm);

@@ -18,17 +18,8 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class RecordSetModel;
+struct ProgramSeams;
 
-// Windows this one opens that live elsewhere; unset members do nothing.
-struct SiparisDetayHooks
-{
-    // "Borç Yaşlandırma Listesi": the debt-aging report of the customer.
-    std::function<void(const QString &cariKodu)> borcYaslandirma;
-    // After a transfer, "irsaliyeye çevir": the order-merging window for the
-    // customer, with its customer check and "Stokları Getir" already run.
-    std::function<void(const QString &cariKodu)> siparisBirlestirme;
-};
-SiparisDetayHooks &siparisDetayHooks();
 
 // "Sipariş Detay": one waiting order with its lines, finance box, margin
 // grade and totals; lines can be changed or deleted, the order approved for
@@ -37,7 +28,8 @@ class TFrmSiparisDetay : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmSiparisDetay(Db &db, QWidget *parent = nullptr);
+    // The aging report and the order merging are reached through `seams`.
+    TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *parent = nullptr);
 
     // Set by the caller before FormShow.
     int SiparisNo = 0;
@@ -119,6 +111,7 @@ private:
     void showBaslik();
 
     Db &m_db;
+    const ProgramSeams &m_seams;
     RecordSet m_baslik;
     RecordSet m_kalemler;
     RecordSet m_plasiyerler;
@@ -128,4 +121,4 @@ private:
 // Opens the order-detail window for an order of the approval queue. A locked
 // order is refused with "Sipariş Kilitlenmiş işlem yapamazsınız..."; answers
 // whether the window was shown (the queue is reopened afterwards).
-bool OpenSiparisDetay(QWidget *parent, Db &db, int siparisNo);
+bool OpenSiparisDetay(QWidget *parent, Db &db, const ProgramSeams &seams, int siparisNo);

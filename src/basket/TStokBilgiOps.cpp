@@ -52,8 +52,7 @@ void SepetKotrol(Db &db, TStokBilgi &s, const QString &cariKodu)
     if (s.GonderimYeri == u"liste") {
         ShowMessageDialog(QStringLiteral("Bu ürün ") + rs.asString(u"kayit_id") + QStringLiteral(" kullanıcı tarafından ")
                               + FloatToStr(rs.asFloat(u"miktar"))
-                              + QStringLiteral(" adet eklenmiş değiştirmek üzeresiniz.."),
-                          1);
+                              + QStringLiteral(" adet eklenmiş değiştirmek üzeresiniz.."), MessageKind::Attention);
     }
     s.SiparisMiktar = rs.asFloat(u"miktar");
     s.CepIsk = rs.asFloat(u"cep_isk");
@@ -136,7 +135,7 @@ bool SiparisBakiyeSepeteEkle(Db &db, const TProgramUser &user, const QString &st
     const RecordSet existing = db.open(SqlSepetKotrol, {{QStringLiteral("stok_kodu"), stokKodu},
                                                         {QStringLiteral("cari_kodu"), user.CariKodu}});
     if (!existing.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Bu ürün daha önce sepete eklenmiş.."), 1);
+        ShowMessageDialog(QStringLiteral("Bu ürün daha önce sepete eklenmiş.."), MessageKind::Attention);
         return false;
     }
     if (!AskConfirmation(QStringLiteral("Sipariş bakiyesi sepete eklenecek onaylıyormusunuz")) || !listHasRows)
@@ -156,7 +155,6 @@ bool SiparisBakiyeSepeteEkle(Db &db, const TProgramUser &user, const QString &st
                 {QStringLiteral("TERMINALNO"), user.TerninalNo}});
     SepetInsert(db, user, SepetSatiri{stokKodu, kalanMiktar, 0, QStringLiteral("Sipariş Bakiyeden"), 0});
     ShowMessageDialog(QStringLiteral("Sipariş Bakiyesi ") + stokKodu + QStringLiteral(" Kodlu stok ")
-                          + FloatToStr(kalanMiktar) + QStringLiteral(" adet olarak eklendi"),
-                      0);
+                          + FloatToStr(kalanMiktar) + QStringLiteral(" adet olarak eklendi"), MessageKind::Success);
     return true;
 }

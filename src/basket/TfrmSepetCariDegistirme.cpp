@@ -132,7 +132,7 @@ void TfrmSepetCariDegistirme::btnDegistirClick()
 {
     const QString target = txtyeniCariKod->text().trimmed();
     if (target.isEmpty() || target == fCariKod) {
-        ShowMessageDialog(QStringLiteral("Yeni cari Kod girmelisiniz."), 1);
+        ShowMessageDialog(QStringLiteral("Yeni cari Kod girmelisiniz."), MessageKind::Attention);
         return;
     }
     if (!AskConfirmation(QStringLiteral("Seçili ürünleri seçilen Cariye aktarılacak eminmisiniz !!...")))

@@ -119,7 +119,7 @@ void TfrmSepetStokGuncel::btnGuncelleClick()
         if (tx)
             tx->commit();
     } catch (const std::exception &) {
-        ShowMessageDialog(QStringLiteral("İşlem Tamamlanamadı.."), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("İşlem Tamamlanamadı.."), MessageKind::Attention);
         return;
     }
     accept();

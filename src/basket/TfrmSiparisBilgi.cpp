@@ -148,7 +148,7 @@ void TfrmSiparisBilgi::btnTamamClick()
     // With a list, its first row is the "no choice" row.
     const bool chosen = m_methods.isEmpty() ? !SevkSekli().isEmpty() : cmbSevkSekli->currentIndex() > 0;
     if (!chosen) {
-        ShowMessageDialog(QStringLiteral("Lüften Sevk Şeklini seçiniz..."), int(MessageKind::Attention));
+        ShowMessageDialog(QStringLiteral("Lüften Sevk Şeklini seçiniz..."), MessageKind::Attention);
         return;
     }
     accept();

@@ -393,13 +393,12 @@ void TfrmSiparisEkle::btnTamamClick()
     }
     if (!MinimumKatiMi(q, m_stok.MinSiparis)) {
         edtMiktar->setFocus();
-        ShowMessageDialog(QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda"), 1);
+        ShowMessageDialog(QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda"), MessageKind::Attention);
         return;
     }
     if (m_user.CepIskKisit && numCepIsk->value() > m_stok.IskontoKisit) {
         ShowMessageDialog(QStringLiteral("En Fazla Yapabileceğiniz iskonto ") + QString::number(m_stok.IskontoKisit)
-                              + QStringLiteral(" dır."),
-                          1);
+                              + QStringLiteral(" dır."), MessageKind::Attention);
         return;
     }
     double miktar = q;

@@ -1,5 +1,7 @@
 #include "catalogue/TSearchPage.h"
 
+#include "widgets/ApplySessionView.h"
+
 #include "catalogue/GridValues.h"
 #include "catalogue/SearchSql.h"
 #include "catalogue/TfrmKolonAyar.h"
@@ -190,7 +192,7 @@ std::optional<QColor> SearchRowColour(const RecordSet &rs, int row)
 
 // ---------------------------------------------------------------------------
 
-TSearchPage::TSearchPage(QWidget *parent) : QFrame(parent)
+TSearchPage::TSearchPage(const ProgramSeams &seams, QWidget *parent) : QFrame(parent), m_seams(seams)
 {
     setObjectName(QStringLiteral("pnlSearchNew"));
     buildFilterPanel();
@@ -199,7 +201,6 @@ TSearchPage::TSearchPage(QWidget *parent) : QFrame(parent)
     buildMenu();
     buildOem();
     buildDetail();
-    ApplyCaptions();
 }
 
 TSearchPage::~TSearchPage() = default;
@@ -396,10 +397,6 @@ void TSearchPage::buildGrid()
     grdArama->setObjectName(QStringLiteral("grdArama"));
     grdArama->view()->setObjectName(QStringLiteral("grdAramaView"));
 
-    const bool separate = [] {
-        const TProperties *p = sessionState().Properties;
-        return p && p->MuadilVarYok;
-    }();
     std::vector<GridColumn> c;
     auto add = [&c](GridColumn col) { c.push_back(std::move(col)); };
     auto plain = [&](const char *name, const char *field, const QString &caption, int width,
@@ -433,9 +430,9 @@ void TSearchPage::buildGrid()
     iconCol("grdAramaViewStokIcon", "STOKICON", QStringLiteral("Alım / Sepet"), 70,
             [](const RecordSet &rs, int row) { return StockIcons::basketIcon(text(rs, row, QStringLiteral("STOKICON"))); });
     plain("grdAramaViewArac", "arac_marka", QStringLiteral("ARAÇ"), 110);
-    iconCol("grdAramaViewmuadil", "muadil", QStringLiteral("MUADİL"), 56, [separate](const RecordSet &rs, int row) {
+    iconCol("grdAramaViewmuadil", "muadil", QStringLiteral("MUADİL"), 56, [this](const RecordSet &rs, int row) {
         const int m = integer(rs, row, QStringLiteral("muadil"));
-        return m > 0 ? equivalentIcon(m, separate) : QIcon();
+        return m > 0 ? equivalentIcon(m, m_muadilVarYok) : QIcon();
     });
     c.back().headerHint = QStringLiteral("Muadillerin gelmesi için çif tıklayınız..");
     iconCol("grdAramaViewtamamlayici", "tamamlayici", QStringLiteral("T"), 30, [](const RecordSet &rs, int row) {
@@ -542,18 +539,15 @@ void TSearchPage::buildGrid()
             col.hint = [this](const RecordSet &rs, int row) -> QString {
                 if (text(rs, row, QStringLiteral("TSTOKDURUM")).trimmed() != u"1")
                     return {};
-                const TProgramUser *u = sessionState().ProgramUser;
-                RecordSet r = db().open(SqlFabrikaStokHint, {{QStringLiteral("STOKKODU"), text(rs, row, QStringLiteral("stok_kodu"))},
-                                                             {QStringLiteral("PLASIYERMI"), u && u->IsSalesman()}});
-                return r.isEmpty() ? QString() : r.text(0, 0);
+                return factoryStockHint(text(rs, row, QStringLiteral("stok_kodu")));
             };
         } else if (col.name == u"grdAramaViewStokIcon") {
             col.hint = [](const RecordSet &rs, int row) -> QString {
                 return StockIcons::basketHint(text(rs, row, QStringLiteral("STOKICON")));
             };
         } else if (col.name == u"grdAramaViewmuadil") {
-            col.hint = [](const RecordSet &rs, int row) -> QString {
-                const bool sep = sessionState().Properties && sessionState().Properties->MuadilVarYok;
+            col.hint = [this](const RecordSet &rs, int row) -> QString {
+                const bool sep = m_muadilVarYok;
                 switch (integer(rs, row, QStringLiteral("muadil"))) {
                 case 1: return sep ? QStringLiteral("Muadili var, stokta mevcut") : QStringLiteral("Muadili var");
                 case 2: return sep ? QStringLiteral("Muadili var, stokta mevcut değil") : QStringLiteral("Muadili var");
@@ -643,7 +637,7 @@ void TSearchPage::buildMenu()
     mmTakipListesineEkle = add("mmTakipListesineEkle", QStringLiteral("Takip Listesine Ekle"));
     mmAlanAyarlari = add("mmAlanAyarlari", QStringLiteral("Alan Ayarları"));
     mmResimGoster = add("mmResimGoster", QStringLiteral("Resim Göster"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    mmMuadilleriGoster = add("mmMuadilleriGoster", QStringLiteral("Muadillerini Göster"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    mmMuadilleriniGoster = add("mmMuadilleriniGoster", QStringLiteral("Muadillerini Göster"), QKeySequence(Qt::CTRL | Qt::Key_D));
     mmTamamlayiciUrunler = add("mmTamamlayiciUrunler", QStringLiteral("Tamamlayıcı Ürünleri Göster"));
     mmTamamlayiciUrunler->setVisible(false);
     mnItemArama_Excel = add("mnItemArama_Excel", QStringLiteral("Excel'e Aktar"));
@@ -656,10 +650,35 @@ void TSearchPage::buildMenu()
     mmSiparisBakiye->setVisible(false);
     mmSiparisBakiyeCari = add("mmSiparisBakiyeCari", QStringLiteral("Cari Bazında Sipariş Bakiyelerini Göster"));
     mmSiparisBakiyeCari->setVisible(false);
-    // Screens of other subsystems; their installers connect and enable them.
-    for (QAction *a : {mmTakipListesineEkle, mmMuadilleriGoster, mmTamamlayiciUrunler, mmCariStokHareket, mmStokHareket,
-                       mmSiparisBakiye, mmSiparisBakiyeCari})
-        a->setEnabled(false);
+    // Screens of other subsystems, through the program's seams.
+    connect(mmTakipListesineEkle, &QAction::triggered, this, [this] {
+        const int row = grdArama->currentRow();
+        if (row >= 0)
+            m_seams.orders->addToWatchList(window(), text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")),
+                                           text(grdArama->recordSet(), row, QStringLiteral("stok_adi")));
+    });
+    connect(mmMuadilleriniGoster, &QAction::triggered, this, [this] {
+        const int row = grdArama->currentRow();
+        if (row >= 0 && integer(grdArama->recordSet(), row, QStringLiteral("muadil")) > 0)
+            m_seams.relations->showEquivalents(window(), text(grdArama->recordSet(), row, QStringLiteral("muadil_kod")));
+    });
+    const auto withStock = [this](auto call) {
+        return [this, call] {
+            const int row = grdArama->currentRow();
+            if (row >= 0)
+                call(text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")));
+        };
+    };
+    connect(mmTamamlayiciUrunler, &QAction::triggered, this,
+            withStock([this](const QString &code) { m_seams.relations->showComplementary(window(), code); }));
+    connect(mmStokHareket, &QAction::triggered, this,
+            withStock([this](const QString &code) { m_seams.relations->showStockMovements(window(), code); }));
+    connect(mmCariStokHareket, &QAction::triggered, this,
+            withStock([this](const QString &code) { m_seams.relations->showCustomerStockMovements(window(), code); }));
+    connect(mmSiparisBakiye, &QAction::triggered, this,
+            withStock([this](const QString &code) { m_seams.orders->showStockOrderBalances(window(), code); }));
+    connect(mmSiparisBakiyeCari, &QAction::triggered, this,
+            withStock([this](const QString &code) { m_seams.orders->showCustomerOrderBalances(window(), code); }));
 
     connect(mmAlanAyarlari, &QAction::triggered, this, &TSearchPage::mmAlanAyarlariClick);
     connect(mmResimGoster, &QAction::triggered, this, &TSearchPage::ackResimExecute);
@@ -776,43 +795,11 @@ void TSearchPage::buildDetail()
 
 // ------------------------------------------------------------------ captions
 
-void TSearchPage::ApplyCaptions(const QHash<QString, QString> &captions)
-{
-    QHash<QString, QString> all;
-    if (const TProperties *p = sessionState().Properties) {
-        const QString isk[] = {p->IskKolon1, p->IskKolon2, p->IskKolon3, p->IskKolon4, p->IskKolon5, p->IskKolon6, p->IskKolon7};
-        for (int i = 0; i < 7; ++i) {
-            if (isk[i].isEmpty())
-                continue;
-            all.insert(QStringLiteral("grdAramaViewIsk%1").arg(i + 1), isk[i]);
-            all.insert(i < 3 ? QStringLiteral("lblGenel%1").arg(i + 1) : QStringLiteral("lblSatir%1").arg(i - 2), isk[i]);
-        }
-        all.insert(QStringLiteral("grdAramaViewStokDurumu"), p->StokDurumCaption);
-        all.insert(QStringLiteral("grdAramaViewBakiye"), p->StokDurumCaption);
-        for (int i = 1; i <= 3; ++i) {
-            const QString t = i == 1 ? p->StokDurumCaption1 : i == 2 ? p->StokDurumCaption2 : p->StokDurumCaption3;
-            if (!t.isEmpty()) {
-                all.insert(QStringLiteral("grdAramaViewStokDurumu%1").arg(i), t);
-                all.insert(QStringLiteral("grdAramaViewBakiye%1").arg(i), t);
-            }
-        }
-    }
-    for (auto it = captions.begin(); it != captions.end(); ++it)
-        all.insert(it.key(), it.value());
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it.value().isEmpty() && !it.key().startsWith(u"lbl"))
-            continue;
-        if (grdArama->column(it.key()))
-            grdArama->setColumnCaption(it.key(), it.value());
-        else if (auto *l = pnlIskonto->findChild<QLabel *>(it.key()))
-            l->setText(it.value());
-    }
-}
-
 void TSearchPage::ApplySettings()
 {
     const TProperties *p = sessionState().Properties;
     const ServerViewSettings &view = sessionState().View;
+    m_muadilVarYok = p && p->MuadilVarYok;
     if (p) {
         grdArama->setColumnVisible(QStringLiteral("grdAramaViewPuan"), p->PuanUygulamasi);
         grdArama->setColumnVisible(QStringLiteral("grdAramaViewPuanDeger"), p->PuanDeger);
@@ -946,7 +933,7 @@ void TSearchPage::actBulExecute()
 {
     const TProgramUser &user = ProgramUser();
     if (!user.IsSalesman() && !user.Aramayapsin) {
-        ShowMessageDialog(QStringLiteral("Arama yapma yetkiniz bulunmamaktadır"), 1);
+        ShowMessageDialog(QStringLiteral("Arama yapma yetkiniz bulunmamaktadır"), MessageKind::Attention);
         return;
     }
     m_history.resetCursor();
@@ -974,7 +961,7 @@ void TSearchPage::actBulExecute()
     if (const TProperties *p = sessionState().Properties; p && !p->DorvinHost && hooks.connectionCheck)
         hooks.connectionCheck();
     if (!HasCriterion(c)) {
-        ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), 1);
+        ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), MessageKind::Attention);
         return;
     }
 
@@ -1002,7 +989,7 @@ void TSearchPage::actBulExecute()
         if (rows == 0) {
             const QString m = NoRowMessage(c);
             if (!m.isEmpty())
-                ShowMessageDialog(m, 1);
+                ShowMessageDialog(m, MessageKind::Attention);
             edtHizliArama->setFocus();
         } else {
             grdArama->view()->setFocus();
@@ -1089,7 +1076,7 @@ void TSearchPage::setCatalogueView(bool on)
 void TSearchPage::btnGorunumClick()
 {
     if (!vrtkontrol()) {
-        ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), 1);
+        ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), MessageKind::Attention);
         return;
     }
     setCatalogueView(btnGorunum->property("tag").toInt() == 0);
@@ -1098,11 +1085,11 @@ void TSearchPage::btnGorunumClick()
 
 void TSearchPage::lblTedarikciClick()
 {
-    if (!hooks.supplierList)
+    if (!m_seams.relations->available())
         return;
     // The search runs after the dialog closes, also when it closed through an error.
     try {
-        hooks.supplierList();
+        m_seams.relations->showSupplierList(window());
     } catch (...) {
         if (!cmbMarka->currentText().isEmpty())
             actBulExecute();
@@ -1171,33 +1158,29 @@ void TSearchPage::grdAramaCellDblClick(int row, const QString &column)
         return;
     }
     if (column == u"grdAramaViewmuadil" && integer(rs, row, QStringLiteral("muadil")) > 0) {
-        if (hooks.equivalents)
-            hooks.equivalents(text(rs, row, QStringLiteral("muadil_kod")));
+        m_seams.relations->showEquivalents(window(), text(rs, row, QStringLiteral("muadil_kod")));
         return;
     }
     if (column == u"grdAramaViewtamamlayici" && integer(rs, row, QStringLiteral("tamamlayici")) == 1) {
-        if (hooks.complementary)
-            hooks.complementary(text(rs, row, QStringLiteral("stok_kodu")));
+        m_seams.relations->showComplementary(window(), text(rs, row, QStringLiteral("stok_kodu")));
         return;
     }
-    if (hooks.siparisEkle)
-        hooks.siparisEkle(text(rs, row, QStringLiteral("stok_kodu")));
+    m_seams.basketEntry->addToBasket(window(), text(rs, row, QStringLiteral("stok_kodu")), QStringLiteral("liste"));
 }
 
 void TSearchPage::grdAramaEnter(int row)
 {
     if (row < 0 || grdArama->rowCount() == 0)
         return;
-    if (hooks.siparisEkle)
-        hooks.siparisEkle(text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")));
+    m_seams.basketEntry->addToBasket(window(), text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")),
+                                     QStringLiteral("liste"));
 }
 
 void TSearchPage::openPictures(int row)
 {
     const RecordSet &rs = grdArama->recordSet();
-    TfrmResim dlg(db(), text(rs, row, QStringLiteral("stok_kodu")), text(rs, row, QStringLiteral("stok_adi")), grdArama,
-                  window());
-    runModal(dlg);
+    m_seams.pictures->showPictures(window(), text(rs, row, QStringLiteral("stok_kodu")),
+                                   text(rs, row, QStringLiteral("stok_adi")), grdArama);
 }
 
 void TSearchPage::ackResimExecute()
@@ -1230,11 +1213,7 @@ void TSearchPage::mmStokKoduKopyalaClick()
 void TSearchPage::mmAlanAyarlariClick()
 {
     TfrmKolonAyar dlg(db(), window());
-    dlg.onSaved = [this] {
-        GetGridValues();
-        if (hooks.columnLayoutSaved)
-            hooks.columnLayoutSaved();
-    };
+    dlg.onSaved = [this] { GetGridValues(); };
     runModal(dlg);
 }
 
@@ -1304,20 +1283,49 @@ void TSearchPage::GetGridValues()
     const GridValues v = ReadGridValues(db(), user);
     const int stokDurum = sessionState().Properties ? sessionState().Properties->StokDurum : 1;
     grdArama->setColumnCaption(QStringLiteral("grdAramaViewSizinFiat"), v.baslik);
+    SessionView &view = sessionView();
+    view.clearLayer(ViewLayer::ColumnSettings);
     const QHash<QString, bool> vis = GridValueVisibility(v, stokDurum);
-    QHash<QString, bool> outside;
-    for (auto it = vis.begin(); it != vis.end(); ++it) {
-        if (grdArama->column(it.key()))
-            grdArama->setColumnVisible(it.key(), it.value());
-        else if (auto *w = pnlIskonto->findChild<QWidget *>(it.key()))
-            w->setVisible(it.value());
-        else
-            outside.insert(it.key(), it.value());
-        sessionState().View.Visible.insert(it.key(), it.value());
-    }
-    mnItemArama_Excel->setVisible(user.KullaniciTipi == 2);
-    if (hooks.applyVisibility)
-        hooks.applyVisibility(outside);
+    for (auto it = vis.begin(); it != vis.end(); ++it)
+        view.setVisible(ViewLayer::ColumnSettings, it.key(), it.value());
+    view.setVisible(ViewLayer::Default, QStringLiteral("mnItemArama_Excel"), user.KullaniciTipi == 2);
+    // The whole window: the basket grid follows the same settings.
+    QStringList names = vis.keys();
+    names << QStringLiteral("mnItemArama_Excel");
+    ApplySessionView(window(), view, names);
+}
+
+void TSearchPage::sessionStarted()
+{
+    SessionView &view = sessionView();
+    const bool relations = m_seams.relations->available();
+    const bool orders = m_seams.orders->available();
+    for (const char *name : {"mmMuadilleriniGoster", "mmTamamlayiciUrunler", "mmStokHareket", "mmCariStokHareket"})
+        if (!relations)
+            view.setEnabled(ViewLayer::Feature, QLatin1String(name), false);
+    for (const char *name : {"mmTakipListesineEkle", "mmSiparisBakiye", "mmSiparisBakiyeCari"})
+        if (!orders)
+            view.setEnabled(ViewLayer::Feature, QLatin1String(name), false);
+    if (!relations)
+        lblTedarikci->setToolTip(QStringLiteral("Tedarikçi listesi henüz kullanılamıyor"));
+    LoadFilterLists();
+    ApplySettings();
+    GetGridValues();
+    ApplyPanelLayout();
+    ApplySessionView(pmArama);
+}
+
+void TSearchPage::customerChanged()
+{
+    GetGridValues();
+}
+
+QString TSearchPage::factoryStockHint(const QString &stokKodu)
+{
+    const TProgramUser *u = sessionState().ProgramUser;
+    RecordSet r = db().open(SqlFabrikaStokHint, {{QStringLiteral("STOKKODU"), stokKodu},
+                                                 {QStringLiteral("PLASIYERMI"), u && u->IsSalesman()}});
+    return r.isEmpty() ? QString() : r.text(0, 0);
 }
 
 // ------------------------------------------------------------------ events

@@ -2,6 +2,7 @@
 
 #include "catalogue/SearchHistory.h"
 #include "catalogue/SearchLog.h"
+#include "widgets/Seams.h"
 
 #include <QFrame>
 #include <QHash>
@@ -41,10 +42,11 @@ std::optional<QColor> SearchRowColour(const RecordSet &rs, int row);
 // "Stok Listesi" sheet), the OEM numbers (pnlOem, for "OEM Numaraları") and
 // the product-detail panel pnlIskonto. The main window's parts are reached
 // through hooks.
-class TSearchPage : public QFrame
+class TSearchPage : public QFrame, public SessionParticipant
 {
     Q_OBJECT
 public:
+    // What the window offers the page (set by the program's composition).
     struct Hooks
     {
         std::function<Db &()> db;
@@ -54,27 +56,16 @@ public:
         std::function<void()> activateSearchTab;
         // The data module's connection check (BaglantiKontrol).
         std::function<void()> connectionCheck;
-        // Add to basket from the result list (origin "liste").
-        std::function<void(const QString &stokKodu)> siparisEkle;
         // Active minutes of the program (hours × 60 + minutes).
         std::function<int()> activeMinutes;
         std::function<void()> hideWaitWindow;
-        // The supplier list dialog (lblTedarikci).
-        std::function<void()> supplierList;
-        // Equivalents of a row: drill-down or the order dialog.
-        std::function<void(const QString &muadilKod)> equivalents;
-        // Complementary products of a stock code.
-        std::function<void(const QString &stokKodu)> complementary;
         // The grid to copy from instead of the result grid (the basket's, when
         // the basket tab is the active page); null otherwise.
         std::function<DataGrid *()> copyGrid;
-        // Visibility of controls outside the page that the column settings govern.
-        std::function<void(const QHash<QString, bool> &)> applyVisibility;
-        // The column layout dialog was saved.
-        std::function<void()> columnLayoutSaved;
     } hooks;
 
-    explicit TSearchPage(QWidget *parent = nullptr);
+    TSearchPage(const ProgramSeams &seams, QWidget *parent = nullptr);
+
     ~TSearchPage() override;
 
     // Filter panel.
@@ -109,7 +100,7 @@ public:
     QAction *mmTakipListesineEkle = nullptr;
     QAction *mmAlanAyarlari = nullptr;
     QAction *mmResimGoster = nullptr;
-    QAction *mmMuadilleriGoster = nullptr;
+    QAction *mmMuadilleriniGoster = nullptr;
     QAction *mmTamamlayiciUrunler = nullptr;
     QAction *mnItemArama_Excel = nullptr;
     QAction *mmCariStokHareket = nullptr;
@@ -155,10 +146,15 @@ public:
     // The panel layout of this configuration: code boxes in place of the
     // category boxes, the view switch shown.
     void ApplyPanelLayout();
-    // Captions of the server settings and of the session.
-    void ApplyCaptions(const QHash<QString, QString> &captions = {});
-    // The user's column settings (GetGridValues).
+    // The user's column settings (GetGridValues), applied through the session view.
     void GetGridValues();
+    // Session start: settings, filter lists, column settings, panel layout.
+    void sessionStarted() override;
+    void customerChanged() override;
+    // Hints shared with the basket grid.
+    QString salesmanStockHint(const QString &stokKodu);
+    QString dealerStockHint(const QString &code) const;
+    QString factoryStockHint(const QString &stokKodu);
     // Icons, legend, points columns, colours and the catalogue-view state from the settings.
     void ApplySettings();
     void ackIskontoExecute();
@@ -186,11 +182,11 @@ private:
     void setCatalogueView(bool on);
     void fillDetail();
     void openPictures(int row);
-    QString salesmanStockHint(const QString &stokKodu);
-    QString dealerStockHint(const QString &code) const;
     QIcon pictureIcon(const RecordSet &rs, int row);
     Db &db();
 
+    const ProgramSeams &m_seams;
+    bool m_muadilVarYok = false;
     SearchHistory m_history;
     QString m_searchProcName = QStringLiteral("ap_Liste");
     bool m_catalogueView = false;

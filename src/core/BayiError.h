@@ -3,8 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
-// Failure raised by the core helpers (damaged cipher text, bad settings values).
-// Carries the message as QString; what() gives it as UTF-8.
+// The base of the program's own exceptions (helpers, server access, ERP):
+// carries the message as QString; what() gives it as UTF-8.
 class BayiError : public std::runtime_error
 {
 public:
@@ -19,3 +19,12 @@ public:
 private:
     QString m_message;
 };
+
+// The text of any exception: the message of ours, what() of any other.
+// The one place that turns an exception into what the user reads.
+inline QString exceptionMessage(const std::exception &e)
+{
+    if (const auto *own = dynamic_cast<const BayiError *>(&e))
+        return own->message();
+    return QString::fromUtf8(e.what());
+}

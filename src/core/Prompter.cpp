@@ -7,7 +7,7 @@ namespace {
 class SilentPrompter final : public Prompter
 {
 public:
-    void showMessage(const QString &text, int) override { qWarning().noquote() << text; }
+    void showMessage(const QString &text, MessageKind) override { qWarning().noquote() << text; }
     bool askConfirmation(const QString &text) override
     {
         qWarning().noquote() << text;
@@ -43,7 +43,7 @@ std::unique_ptr<Prompter> installPrompter(std::unique_ptr<Prompter> p)
     return p;
 }
 
-void ShowMessageDialog(const QString &text, int kind)
+void ShowMessageDialog(const QString &text, MessageKind kind)
 {
     prompter().showMessage(text, kind);
 }

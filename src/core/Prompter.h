@@ -15,7 +15,7 @@ class Prompter
 public:
     virtual ~Prompter() = default;
 
-    virtual void showMessage(const QString &text, int kind) = 0;
+    virtual void showMessage(const QString &text, MessageKind kind) = 0;
     virtual bool askConfirmation(const QString &text) = 0;
     // Plain system message box ("Ini dosyadan okunamadı" / "Hata").
     virtual void systemError(const QString &text, const QString &caption) = 0;
@@ -34,7 +34,7 @@ Prompter &prompter();
 // Installs p and returns the previous one (ownership moves in and out).
 std::unique_ptr<Prompter> installPrompter(std::unique_ptr<Prompter> p);
 
-// The program's message window: kind 0 success, 1 attention, 2 warning.
-void ShowMessageDialog(const QString &text, int kind);
+// The program's message window.
+void ShowMessageDialog(const QString &text, MessageKind kind);
 // The program's yes/no window: true only for "Evet".
 bool AskConfirmation(const QString &text);

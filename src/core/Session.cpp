@@ -10,6 +10,11 @@ SessionState &sessionState()
     return s;
 }
 
+SessionView &sessionView()
+{
+    return sessionState().Screen;
+}
+
 namespace {
 
 template <typename T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SessionView.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -31,14 +33,6 @@ struct ServerViewSettings
     // empty: the style's default colour.
     std::optional<int> Renk1;
     std::optional<int> Renk2;
-    // Visibility of grid columns and menu items, by object name, set by the
-    // server settings and the user's role; names not listed keep their default.
-    QHash<QString, bool> Visible;
-
-    bool isVisible(const QString &objectName, bool defaultValue = false) const
-    {
-        return Visible.value(objectName, defaultValue);
-    }
 };
 
 // Process-wide state of the running program.
@@ -59,9 +53,13 @@ struct SessionState
     TProgramUser *ProgramUser = nullptr;
     TStokBilgi *StokBilgi = nullptr;
     ServerViewSettings View;
+    // Captions, flags and dates the session decided, by object name.
+    SessionView Screen;
 };
 
 SessionState &sessionState();
+// The session's screen decisions (sessionState().Screen).
+SessionView &sessionView();
 
 // The session objects. Each raises SessionObjectMissing when used while it
 // does not exist (before the main window is created or after it closed).

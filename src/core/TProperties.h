@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Settings object of the session: connection values, appearance and the
@@ -100,6 +101,8 @@ public:
     int DepoKodu = 0;
     bool SanalPos = false;
     QString SanalPosUrl;
+    // POS_IMAGE: the picture of the POS announcement page, as stored.
+    QByteArray PosResim;
     bool DovizVisible = false;
     bool MuadilGelsin = false;
     QString CepIsk;

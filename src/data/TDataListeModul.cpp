@@ -151,7 +151,7 @@ bool TDataListeModul::BaglantiKontrol()
     try {
         reopen();
     } catch (const std::exception &) {
-        ShowMessageDialog(QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), 1);
+        ShowMessageDialog(QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), MessageKind::Attention);
         sessionState().SessionActive = false;
         if (endSession)
             endSession();
@@ -303,8 +303,7 @@ void TDataListeModul::fillUser(TProgramUser &user, const RecordSet &rs, const QS
 
 void TDataListeModul::show(const QString &control, bool visible)
 {
-    if (applyVisibility)
-        applyVisibility(control, visible);
+    sessionView().setVisible(ViewLayer::Permission, control, visible);
 }
 
 void TDataListeModul::YetkiYukle(const QString &cariKodu, int terminalNo)
@@ -335,8 +334,7 @@ void TDataListeModul::YetkiYukle(const QString &cariKodu, int terminalNo)
     show(QStringLiteral("grdAramaViewmuadil"), muadil);
     show(QStringLiteral("grdv_spt_Muadil"), muadil);
     show(QStringLiteral("mmMuadilleriniGoster"), muadil);
-    if (applyEnabled)
-        applyEnabled(QStringLiteral("mmMuadilleriniGoster"), muadil);
+    sessionView().setEnabled(ViewLayer::Permission, QStringLiteral("mmMuadilleriniGoster"), muadil);
     const bool miktarGizli = rs.asBool(u"MIKTAR_GOSTERME");
     show(QStringLiteral("grdAramaViewBakiye"), !miktarGizli);
     show(QStringLiteral("Grdv_Spt_Bakiye"), !miktarGizli);

@@ -75,10 +75,6 @@ public:
 
     // Keep-alive timer: 60 000 ms, started by the session set-up.
     QTimer tmrKontrol;
-    // Shows or hides a control of the main window, by object name (permissions).
-    std::function<void(const QString &control, bool visible)> applyVisibility;
-    // Enables or disables a control, by object name (permissions; menu items).
-    std::function<void(const QString &control, bool enabled)> applyEnabled;
     // Ends the session after a lost connection (SessionActive false and the main
     // window closed); SessionActive is cleared before it is called.
     std::function<void()> endSession;

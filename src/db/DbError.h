@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BayiError.h"
+
 #include <QString>
 #include <stdexcept>
 

@@ -1,5 +1,7 @@
 #include "dialogs/TBaseRehberForm.h"
 
+#include "widgets/GridExport.h"
+
 #include "core/ColorValue.h"
 #include "db/Db.h"
 #include "widgets/ModalDialogs.h"
@@ -41,12 +43,6 @@ GridColumn::Kind columnKind(RehberAlan::Gorunum g)
 }
 
 } // namespace
-
-std::function<void(QTableView *)> &TBaseRehberForm::excelExport()
-{
-    static std::function<void(QTableView *)> f;
-    return f;
-}
 
 TBaseRehberForm::TBaseRehberForm(Db &db, QWidget *parent)
     : QDialog(parent ? parent : dialogHost(),
@@ -96,7 +92,7 @@ TBaseRehberForm::TBaseRehberForm(Db &db, QWidget *parent)
     mmRehper->setObjectName(u"mmRehper"_s);
     connect(mmRehper, &QAction::triggered, this, &TBaseRehberForm::mmRehperClick);
     connect(grdRehber, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        mmRehper->setEnabled(bool(excelExport()) && m_model->rowCount() > 0);
+        mmRehper->setEnabled(m_model->rowCount() > 0);
         ppExcel->popup(grdRehber->viewport()->mapToGlobal(pos));
     });
 
@@ -259,8 +255,7 @@ void TBaseRehberForm::btnHayirClick()
 
 void TBaseRehberForm::mmRehperClick()
 {
-    if (excelExport())
-        excelExport()(grdRehber);
+    ExportTableToExcel(*grdRehber);
 }
 
 QLineEdit *TBaseRehberForm::typingTarget() const

@@ -65,9 +65,6 @@ public:
     const RehberSorgu &lastSorgu() const { return m_lastSorgu; }
     bool isOpen() const { return m_open; }
 
-    // The grid-to-spreadsheet export the "Excel'e Aktar" item calls; the
-    // main window installs it. Unset: the item is disabled.
-    static std::function<void(QTableView *)> &excelExport();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -255,7 +255,7 @@ void TfrmGirisEkrani::FormShow()
         // user and close once the dialog is up.
         QTimer::singleShot(0, this, [this] {
             LoginInProgress = false;
-            ShowMessageDialog(m_installationError, 2);
+            ShowMessageDialog(m_installationError, MessageKind::Warning);
             done(QDialog::Rejected);
         });
     }
@@ -335,7 +335,7 @@ bool TfrmGirisEkrani::FormCloseQuery(bool ok)
         closeNow = !outcome.keepOpen;
     }
     if (!outcome.message.isEmpty())
-        ShowMessageDialog(outcome.message, 1);
+        ShowMessageDialog(outcome.message, MessageKind::Attention);
     if (!closeNow) {
         // Ready for the next try: the password box, its text selected.
         edtKullaniciSifre->setFocus();
@@ -353,7 +353,7 @@ void TfrmGirisEkrani::FormClose()
         remember = false;
         if (!PasswordNotRememberedShown) {
             PasswordNotRememberedShown = true;
-            ShowMessageDialog(PasswordNotRememberedMessage(), 1);
+            ShowMessageDialog(PasswordNotRememberedMessage(), MessageKind::Attention);
         }
     }
     WriteLoginChoices(chkLocal->isChecked(), remember);
@@ -392,10 +392,9 @@ void TfrmGirisEkrani::LinkLabelClick()
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     const QFileInfo fi(program);
     if (!fi.exists()) {
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program), 1);
+        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program), MessageKind::Attention);
         return;
     }
     if (!QProcess::startDetached(program, {}, fi.absolutePath()))
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program),
-                          2);
+        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program), MessageKind::Warning);
 }

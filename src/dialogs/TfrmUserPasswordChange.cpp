@@ -138,7 +138,7 @@ bool TfrmUserPasswordChange::eventFilter(QObject *watched, QEvent *event)
 void TfrmUserPasswordChange::done(int r)
 {
     if (Zorunlu) {
-        ShowMessageDialog(QString::fromUtf16(kIlkSifreZorunlu), 1);
+        ShowMessageDialog(QString::fromUtf16(kIlkSifreZorunlu), MessageKind::Attention);
         return;
     }
     QDialog::done(r);
@@ -149,7 +149,7 @@ void TfrmUserPasswordChange::btnOkClick()
     const QString oldPassword = edtOldPassword->text();
     const QString newPassword = edtNewPassword->text();
     if (const auto error = CheckPasswordInput(oldPassword, newPassword, edtConfirmPassword->text())) {
-        ShowMessageDialog(error->message, 1);
+        ShowMessageDialog(error->message, MessageKind::Attention);
         switch (error->focus) {
         case PasswordField::Old:
             edtOldPassword->setFocus();
@@ -164,11 +164,11 @@ void TfrmUserPasswordChange::btnOkClick()
         return;
     }
     if (ChangeUserPassword(m_db, m_user, oldPassword, newPassword) == PasswordChangeResult::WrongOldPassword) {
-        ShowMessageDialog(QString::fromUtf16(kEskiSifreYanlis), 1);
+        ShowMessageDialog(QString::fromUtf16(kEskiSifreYanlis), MessageKind::Attention);
         edtOldPassword->setFocus();
         return;
     }
-    ShowMessageDialog(QString::fromUtf16(kSifreDegisti), 0);
+    ShowMessageDialog(QString::fromUtf16(kSifreDegisti), MessageKind::Success);
     Zorunlu = false;
     accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BayiError.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -12,14 +14,10 @@
 // company session, creates documents (customer orders, delivery notes), SQL
 // runners and printers. Every failure raises ErpError with the ERP's text.
 
-class ErpError : public std::runtime_error
+class ErpError : public BayiError
 {
 public:
-    explicit ErpError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit ErpError(const QString &message) : BayiError(message) {}
 };
 
 namespace Erp {

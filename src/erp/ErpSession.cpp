@@ -1,4 +1,5 @@
 #include "erp/ErpSession.h"
+#include "core/BayiError.h"
 
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -24,15 +25,6 @@ std::unique_ptr<IKernel> defaultKernel()
     return std::make_unique<EmbeddedErp>(db);
 }
 
-QString errorText(const std::exception &e)
-{
-    if (auto *erp = dynamic_cast<const ErpError *>(&e))
-        return erp->message();
-    if (auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 ErpKernelFactory setErpKernelFactory(ErpKernelFactory f)
@@ -52,7 +44,7 @@ std::unique_ptr<IKernel> KernelCreate(bool &ARun)
             throw ErpError(QStringLiteral("ERP çekirdeği oluşturulamadı."));
         return kernel;
     } catch (const std::exception &e) {
-        ShowMessageDialog(QStringLiteral("NetopenX ayarları bulunamıyor...") + errorText(e), int(MessageKind::Warning));
+        ShowMessageDialog(QStringLiteral("NetopenX ayarları bulunamıyor...") + exceptionMessage(e), MessageKind::Warning);
         KernelClose(kernel);
         ARun = true;
         return nullptr;
@@ -67,7 +59,7 @@ std::unique_ptr<ISirket> SirketCreate(IKernel *AKernel, int ASubeKodu, const QSt
     try {
         return AKernel->yeniSirket(0, sirket, QStringLiteral("TEMELSET"), QString(), kullanici, sifre, ASubeKodu);
     } catch (const std::exception &e) {
-        ShowMessageDialog(QStringLiteral("Netsis Hata : ") + errorText(e), int(MessageKind::Warning));
+        ShowMessageDialog(QStringLiteral("Netsis Hata : ") + exceptionMessage(e), MessageKind::Warning);
         return nullptr;
     }
 }

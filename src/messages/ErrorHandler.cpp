@@ -1,5 +1,7 @@
 #include "messages/ErrorHandler.h"
 
+#include "core/Guard.h"
+
 #include "core/BayiError.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
@@ -98,15 +100,6 @@ QString exceptionClassName(const std::exception &e)
     return demangle(typeid(e).name());
 }
 
-QString exceptionMessage(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    if (const auto *b = dynamic_cast<const BayiError *>(&e))
-        return b->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool HataKontrol(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->isConnectionFailure())
@@ -116,7 +109,7 @@ bool HataKontrol(const std::exception &e)
 
 void connectionLost()
 {
-    ShowMessageDialog(QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), 1);
+    ShowMessageDialog(QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), MessageKind::Attention);
     ErrorHooks &h = errorHooks();
     if (h.endSession) {
         h.endSession();
@@ -151,4 +144,29 @@ void HandleUnknownException(QObject *sender)
         report(sender, QStringLiteral("unknown exception"), QStringLiteral("Bilinmeyen hata"));
     } catch (...) {
     }
+}
+
+void installGuardHandlers()
+{
+    setGuardHandlers(
+        [](QObject *sender, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                HandleException(sender, e);
+            } catch (...) {
+                HandleUnknownException(sender);
+            }
+        },
+        [](QObject *, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QString(), exceptionClassName(e),
+                                            scrubSecrets(exceptionMessage(e))));
+            } catch (...) {
+                appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QString(), QStringLiteral("unknown exception"),
+                                            QStringLiteral("Bilinmeyen hata")));
+            }
+        });
 }

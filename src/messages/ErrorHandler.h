@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BayiError.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -34,8 +36,6 @@ ErrorHooks &errorHooks();
 
 // Name of the exception's class ("DbError", "BayiError", "std::runtime_error").
 QString exceptionClassName(const std::exception &e);
-// The exception's message as text.
-QString exceptionMessage(const std::exception &e);
 
 // True when the exception is a lost or failed server connection.
 bool HataKontrol(const std::exception &e);
@@ -50,3 +50,7 @@ void HandleUnknownException(QObject *sender);
 // "Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz" and the end of
 // the session (what the reconnection does when the server stays away).
 void connectionLost();
+
+// Sends what guardSlot and guardValue catch to the central handler (slots) and
+// to the error log (values computed while painting).
+void installGuardHandlers();

@@ -181,7 +181,7 @@ void TfrmHata::btnKAYDETClick()
     // UTF-8 with a byte-order mark so that browsers read the Turkish letters right.
     const QByteArray bytes = "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        ShowMessageDialog(QStringLiteral("Rapor kaydedilemedi: ") + path, 1);
+        ShowMessageDialog(QStringLiteral("Rapor kaydedilemedi: ") + path, MessageKind::Attention);
         return;
     }
     accept();
@@ -204,9 +204,9 @@ void TfrmHata::btnPOSTAClick()
         }
     }
     if (sent) {
-        ShowMessageDialog(QStringLiteral("Hata başarıyla gönderildi"), 0);
+        ShowMessageDialog(QStringLiteral("Hata başarıyla gönderildi"), MessageKind::Success);
         accept();
     } else {
-        ShowMessageDialog(QStringLiteral("Hata gönderilemedi"), 1);
+        ShowMessageDialog(QStringLiteral("Hata gönderilemedi"), MessageKind::Attention);
     }
 }

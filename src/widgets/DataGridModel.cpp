@@ -1,5 +1,7 @@
 #include "widgets/DataGridModel.h"
 
+#include "core/Guard.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -182,6 +184,11 @@ int DataGridModel::columnCount(const QModelIndex &parent) const
 }
 
 QVariant DataGridModel::data(const QModelIndex &index, int role) const
+{
+    return guardValue(QVariant(), [&] { return cellData(index, role); });
+}
+
+QVariant DataGridModel::cellData(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rs.recordCount() || index.column() >= int(m_columns.size()))
         return {};

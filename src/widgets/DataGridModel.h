@@ -65,6 +65,7 @@ signals:
     void checkToggled(int row, int column, bool checked);
 
 private:
+    QVariant cellData(const QModelIndex &index, int role) const;
     struct ColumnCache
     {
         int rsCol = -1;

@@ -296,18 +296,70 @@ bool SaveRecordSetToExcel(const RecordSet &rs, const QString &fileName)
     return writeWorkbook(fileName, columns, rs.recordCount());
 }
 
-bool ExportViewToExcel(DataGrid &grid)
+bool SaveTableToExcel(const QTableView &view, const QString &fileName)
 {
-    QString fileName = prompter().chooseSaveFile(u"Excel'e Aktar"_s, grid.objectName(), u"Excel (*.xlsx)"_s);
-    if (fileName.isEmpty())
+    const QAbstractItemModel *model = view.model();
+    if (!model)
         return false;
+    const QHeaderView *header = view.horizontalHeader();
+    std::vector<XColumn> columns;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (header->isSectionHidden(c))
+            continue;
+        XColumn x;
+        x.caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        x.width = std::max(4.0, header->sectionSize(c) / 7.0);
+        x.cell = [model, c](int row) {
+            XCell cell;
+            const QVariant v = model->data(model->index(row, c), Qt::DisplayRole);
+            if (v.isNull())
+                return cell;
+            cell.kind = XCell::Text;
+            cell.text = v.toString();
+            return cell;
+        };
+        columns.push_back(std::move(x));
+    }
+    return writeWorkbook(fileName, columns, model->rowCount());
+}
+
+namespace {
+
+// The file for an export, with the ".xlsx" extension; empty when cancelled.
+QString chooseExcelFile(const QString &suggestedName)
+{
+    QString fileName = prompter().chooseSaveFile(u"Excel'e Aktar"_s, suggestedName, u"Excel (*.xlsx)"_s);
+    if (fileName.isEmpty())
+        return {};
     const QFileInfo fi(fileName);
     if (fi.suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
         fileName = fi.suffix().compare(u"xls"_s, Qt::CaseInsensitive) == 0 ? QString(fileName + u'x') : QString(fileName + u".xlsx"_s);
-    if (!SaveToExcel(grid, fileName)) {
-        ShowMessageDialog(u"Excel dosyası oluşturulamadı: "_s + QDir::toNativeSeparators(fileName), int(MessageKind::Warning));
+    return fileName;
+}
+
+bool reportExport(bool written, const QString &fileName)
+{
+    if (!written) {
+        ShowMessageDialog(u"Excel dosyası oluşturulamadı: "_s + QDir::toNativeSeparators(fileName), MessageKind::Warning);
         return false;
     }
-    ShowMessageDialog(u"Excel dosyası oluşturuldu: "_s + QDir::toNativeSeparators(fileName), int(MessageKind::Success));
+    ShowMessageDialog(u"Excel dosyası oluşturuldu: "_s + QDir::toNativeSeparators(fileName), MessageKind::Success);
     return true;
+}
+
+} // namespace
+
+bool ExportTableToExcel(QTableView &view)
+{
+    const QString fileName = chooseExcelFile(view.objectName());
+    return !fileName.isEmpty() && reportExport(SaveTableToExcel(view, fileName), fileName);
+}
+
+bool ExportViewToExcel(DataGrid &grid)
+{
+    const QString fileName = chooseExcelFile(grid.objectName());
+    if (fileName.isEmpty())
+        return false;
+    return reportExport(SaveToExcel(grid, fileName), fileName);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class DataGrid;
+class QTableView;
 class RecordSet;
 
 // Writes the visible columns of grid (in the user's order, rows in the shown
@@ -17,6 +18,11 @@ bool SaveRecordSetToExcel(const RecordSet &rs, const QString &fileName);
 // Asks for the file ("Excel'e Aktar"), makes the extension ".xlsx", exports
 // the grid and tells the user the outcome. False when cancelled or failed.
 bool ExportViewToExcel(DataGrid &grid);
+
+// Any table view: the visible columns with their header captions and the
+// texts the cells show (lookups and other plain tables).
+bool SaveTableToExcel(const QTableView &view, const QString &fileName);
+bool ExportTableToExcel(QTableView &view);
 
 // Excel number format for a Delphi display format: ",0.00;-,0.00" ->
 // "#,##0.00;-#,##0.00", ",0.00 TL" -> "#,##0.00\" TL\"".

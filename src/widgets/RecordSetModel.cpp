@@ -1,5 +1,7 @@
 #include "widgets/RecordSetModel.h"
 
+#include "core/Guard.h"
+
 #include "core/DisplayFormat.h"
 #include "widgets/GridStyle.h"
 
@@ -136,6 +138,11 @@ QString RecordSetModel::fieldText(int row, QStringView field) const
 }
 
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
+{
+    return guardValue(QVariant(), [&] { return cellData(index, role); });
+}
+
+QVariant RecordSetModel::cellData(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rs.recordCount() || index.column() >= m_columns.size())
         return {};

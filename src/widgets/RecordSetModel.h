@@ -91,6 +91,7 @@ public:
     void applyWidths(QTableView *view) const;
 
 private:
+    QVariant cellData(const QModelIndex &index, int role) const;
     void mapColumns();
     bool isNumeric(int row, int rsCol, GridColumn::Kind kind) const;
 

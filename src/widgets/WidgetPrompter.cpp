@@ -22,9 +22,9 @@ WidgetPrompter::WidgetPrompter(QObject *parent)
 
 WidgetPrompter::~WidgetPrompter() = default;
 
-void WidgetPrompter::showMessage(const QString &text, int kind)
+void WidgetPrompter::showMessage(const QString &text, MessageKind kind)
 {
-    TfrmUyari::execute(text, kind);
+    TfrmUyari::execute(text, int(kind));
 }
 
 bool WidgetPrompter::askConfirmation(const QString &text)
@@ -73,7 +73,7 @@ void WidgetPrompter::openUrl(const QUrl &url)
     if (url.isEmpty())
         return;
     if (!QDesktopServices::openUrl(url))
-        showMessage(QStringLiteral("Sayfa açılamadı : ") + url.toString(), 1);
+        showMessage(QStringLiteral("Sayfa açılamadı : ") + url.toString(), MessageKind::Attention);
 }
 
 void WidgetPrompter::playSound(const QByteArray &wave)

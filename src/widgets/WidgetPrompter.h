@@ -19,7 +19,7 @@ public:
     explicit WidgetPrompter(QObject *parent = nullptr);
     ~WidgetPrompter() override;
 
-    void showMessage(const QString &text, int kind) override;
+    void showMessage(const QString &text, MessageKind kind) override;
     bool askConfirmation(const QString &text) override;
     void systemError(const QString &text, const QString &caption) override;
     bool askText(const QString &caption, const QString &label, QString &value, bool password) override;

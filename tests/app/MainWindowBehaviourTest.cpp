@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "core/TProgramUser.h"
 #include "ModalDriver.h"
 #include "app/ActiveClock.h"
 #include "app/PropertiesStore.h"
@@ -57,11 +58,12 @@ TEST_F(MainWindowTest, CloseQuestionRules)
         appState().SessionActive = c.sessionActive;
         w->properties().IsSepetSorgu = c.sepetSorgu;
         const int rows = c.basketRows;
-        w->hooks.basketCount = [rows]() -> int {
+        basket.count = [rows]() -> int {
             if (rows < 0)
                 throw std::runtime_error("bağlantı yok");
             return rows;
         };
+        w->setSeams(&seams);
         prompter->confirmAnswers = c.answers;
         w->show();
         const bool closed = w->close();
@@ -80,7 +82,8 @@ TEST_F(MainWindowTest, BasketNoAnswerPressesBasketButton)
 {
     appState().SessionActive = true;
     w->properties().IsSepetSorgu = true;
-    w->hooks.basketCount = [] { return 3; };
+    basket.count = [] { return 3; };
+    w->setSeams(&seams);
     prompter->confirmAnswers = {false};
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->btnSepet->isChecked());
@@ -92,17 +95,16 @@ TEST_F(MainWindowTest, ProgramCloseStopsTimersRunsHooksInOrderAndStoresChoices)
     for (QTimer *t : w->timers())
         t->start();
     std::vector<std::string> steps;
-    w->hooks.stopConnectionCheck = [&] {
+    w->shutdown.stopConnectionCheck = [&] {
         steps.push_back("kontrol");
         EXPECT_TRUE(w->tmrReklam->isActive()); // the data module's timer goes first
     };
-    w->hooks.disconnectPresence = [&] { steps.push_back("presence"); };
-    w->hooks.closeConnection = [&] {
+    w->shutdown.disconnectPresence = [&] { steps.push_back("presence"); };
+    w->shutdown.closeConnection = [&] {
         steps.push_back("connection");
         for (QTimer *t : w->timers())
             EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     };
-    w->hooks.freeSessionObjects = [&] { steps.push_back("session"); };
 
     auto *chkSes = new QCheckBox(QStringLiteral("Ses"), w->pgcSatisDestek->widget(0));
     chkSes->setObjectName(QStringLiteral("chkSes"));
@@ -110,7 +112,8 @@ TEST_F(MainWindowTest, ProgramCloseStopsTimersRunsHooksInOrderAndStoresChoices)
     chkSes->setChecked(true);
 
     EXPECT_TRUE(w->close()); // no session: closes without asking
-    EXPECT_EQ(steps, (std::vector<std::string>{"kontrol", "presence", "connection", "session"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"kontrol", "presence", "connection"}));
+    EXPECT_EQ(appState().ProgramUser, nullptr); // the session objects are freed last
     for (QTimer *t : w->timers())
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
     EXPECT_TRUE(prompter->questions().isEmpty());
@@ -135,7 +138,7 @@ TEST_F(MainWindowTest, ModalDimmingOnlyWhenServerSettingIsOn)
             overlayDuringDialog = !w->FormArkaplan->isHidden();
             QTest::mouseClick(dlg->findChild<QAbstractButton *>(QStringLiteral("btnTamam")), Qt::LeftButton);
         });
-        ShowMessageDialog(QStringLiteral("Kayıt tamamlandı."), 0);
+        ShowMessageDialog(QStringLiteral("Kayıt tamamlandı."), MessageKind::Success);
         EXPECT_EQ(overlayDuringDialog, dim);
         EXPECT_TRUE(w->FormArkaplan->isHidden());
     }
@@ -225,13 +228,12 @@ TEST_F(MainWindowTest, SmallDialogsFromToolbarsAndShortcuts)
         QString title;
         int width; // -1: not checked
     };
-    bool salesman = false;
-    w->hooks.salesmanSession = [&] { return salesman; };
+    ProgramUser().Plasiyermi = QStringLiteral("H");
     const Case cases[] = {
         {[&] { w->btnHelp->click(); }, QStringLiteral("Dorvin Yazılım"), -1},
         {[&] { w->RzToolButton1->click(); }, QStringLiteral("Tuş Bilgisi"), TfrmTusBilgi::NarrowWidth},
         {[&] {
-             salesman = true;
+             ProgramUser().Plasiyermi = QStringLiteral("E");
              w->RzToolButton1->click();
          },
          QStringLiteral("Tuş Bilgisi"), TfrmTusBilgi::WideWidth},

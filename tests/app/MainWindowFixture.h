@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Seams.h"
+
 #include "TestPrompter.h"
 #include "app/AppState.h"
 #include "app/TfrmListeMain.h"
@@ -46,7 +48,17 @@ protected:
         w = std::make_unique<FrameOnlyMainWindow>();
     }
 
+    // The basket the window asks before closing.
+    struct FakeBasket final : BasketView
+    {
+        std::function<int()> count = [] { return 0; };
+        void reopen() override {}
+        int countAll() override { return count(); }
+    };
+
     QTemporaryDir dir;
     std::unique_ptr<TestPrompter> prompter;
     std::unique_ptr<TfrmListeMain> w;
+    FakeBasket basket;
+    ProgramSeams seams{.basket = &basket};
 };

@@ -1,6 +1,8 @@
 #include "BasketFixture.h"
 
-#include "app/BasketPageInstall.h"
+#include "RecordingSeams.h"
+#include "app/Program.h"
+#include "catalogue/TSearchPage.h"
 #include "basket/TBasketPage.h"
 #include "basket/TfrmSepetCariDegistirme.h"
 #include "dialogs/TBaseRehberForm.h"
@@ -28,8 +30,13 @@ protected:
     {
         BasketTest::SetUp();
         appState().SessionActive = true;
-        installBasketPage(*w, [this]() -> Db & { return *db; });
-        page = basketPage(*w);
+        ProgramOptions options;
+        options.db = [this]() -> Db & { return *db; };
+        options.replace.basketEntry = &entry;
+        options.replace.pictures = &pictures;
+        options.replace.orders = &orders;
+        program = &composeProgram(*w, options);
+        page = program->basketPage;
         ASSERT_NE(page, nullptr);
         page->hooks.programAktifMi = [] { return true; };
     }
@@ -79,6 +86,10 @@ protected:
     }
 
     TBasketPage *page = nullptr;
+    Program *program = nullptr;
+    RecordingBasketEntry entry;
+    RecordingPictureViewer pictures;
+    RecordingOrderFollowUp orders;
 };
 
 TEST_F(BasketPageTest, PageSitsInTheBasketTabWithItsControls)
@@ -226,11 +237,7 @@ TEST_F(BasketPageTest, ChangeLineAndDoubleClicks)
 {
     const int key = addLine(product(60), 2);
     w->ShowPage(w->tabSepet);
-    QStringList added, pictures;
-    QList<int> equivalents;
-    page->hooks.siparisEkle = [&](const QString &s) { added << s; };
-    page->hooks.showPicture = [&](const QString &s, const QString &) { pictures << s; };
-    page->hooks.openEquivalents = [&](int k) { equivalents << k; };
+    const QStringList &added = entry.codes;
 
     page->MiktarDeitir1Click();
     EXPECT_EQ(added, QStringList{product(60)});
@@ -244,11 +251,28 @@ TEST_F(BasketPageTest, ChangeLineAndDoubleClicks)
     if (rs.integer(row, rs.col(u"muadil")) == 0)
         page->grdSepetViewCellDblClick(row, QStringLiteral("grdv_spt_Muadil"));
     EXPECT_EQ(added.size(), 1);
-    EXPECT_TRUE(pictures.isEmpty());
-    EXPECT_TRUE(equivalents.isEmpty());
+    EXPECT_TRUE(pictures.calls.isEmpty());
+    EXPECT_TRUE(orders.calls.isEmpty());
 
     page->grdSepetViewCellDblClick(row, QStringLiteral("Grdv_Spt_StokAdi"));
     EXPECT_EQ(added.size(), 2);
+    EXPECT_EQ(entry.calls.last(), QStringLiteral("sepet:") + product(60));
+}
+
+TEST_F(BasketPageTest, PicturesStepThroughTheBasket)
+{
+    const int first = addLine(product(61), 1);
+    addLine(product(62), 1);
+    for (const QString &code : {product(61), product(62)})
+        db->execute(QStringLiteral("INSERT INTO TBLEVRAK (KOD, DOSYAADI) VALUES (:K, 'a.png')"), {{QStringLiteral("K"), code}});
+    w->ShowPage(w->tabSepet);
+    const int row = rowOf(first);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(page->GridSepet->recordSet().text(row, page->GridSepet->recordSet().col(u"IMG")).trimmed(), u"1");
+    page->grdSepetViewCellDblClick(row, QStringLiteral("grdSepetViewResim"));
+    EXPECT_EQ(pictures.calls, QStringList{product(61)});
+    // The viewer steps through the basket's grid.
+    EXPECT_EQ(pictures.lastList, page->GridSepet);
 }
 
 TEST_F(BasketPageTest, MoveTickedLinesToAnotherCustomer)
@@ -336,28 +360,29 @@ TEST_F(BasketPageTest, ShortcutsOpenTheirLookupsForTheRightUsers)
     EXPECT_EQ(w->ackMusteriSepetSecim->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
-TEST_F(BasketPageTest, MainWindowHooksCountTheWholeBasketAndReopen)
+TEST_F(BasketPageTest, BasketSeamCountsTheWholeBasketAndReopens)
 {
     addLine(product(80), 1);
     addLine(product(81), 1, QStringLiteral("H"), {}, 3);
     page->setScopeAll(false);
-    EXPECT_EQ(w->hooks.basketCount(), 2);
+    BasketView &basket = *program->seams().basket;
+    EXPECT_EQ(basket.countAll(), 2);
     EXPECT_TRUE(page->scopeAll());
 
     addLine(product(82), 1);
-    w->hooks.reopenBasket();
+    basket.reopen();
     EXPECT_EQ(page->rowCount(), 3);
 }
 
 TEST_F(BasketPageTest, MenuItemsFollowTheUser)
 {
     salesman(2);
-    page->applyColumnSettings();
+    page->sessionStarted();
     EXPECT_TRUE(page->mmSeciliurunleriFarkliCariyeaktar->isVisible());
     EXPECT_TRUE(page->mnItemSepet_Excel->isVisible());
     EXPECT_TRUE(page->GridSepet->isColumnVisible(QStringLiteral("grdv_spt_CepIsk")));
     dealer();
-    page->applyColumnSettings();
+    page->sessionStarted();
     EXPECT_FALSE(page->mmSeciliurunleriFarkliCariyeaktar->isVisible());
     EXPECT_FALSE(page->mnItemSepet_Excel->isVisible());
     EXPECT_FALSE(page->GridSepet->isColumnVisible(QStringLiteral("grdv_spt_CepIsk")));
@@ -425,8 +450,9 @@ TEST_F(BasketPageTest, CellHintsAndColours)
 
     // Salesman: the catalogue's stock hint for the row's code.
     salesman();
-    page->hooks.salesmanStockHint = [](const QString &s) -> QString { return QStringLiteral("Gelen: ") + s; };
-    EXPECT_EQ(cell("grdv_Spt_stokdurum").data(Qt::ToolTipRole).toString(), QStringLiteral("Gelen: ") + product(95));
+    EXPECT_EQ(cell("grdv_Spt_stokdurum").data(Qt::ToolTipRole).toString(),
+              program->searchPage->salesmanStockHint(product(95)));
+    EXPECT_TRUE(cell("grdv_Spt_stokdurum").data(Qt::ToolTipRole).toString().contains(u'\n'));
 
     EXPECT_EQ(cell("Grdv_Spt_Bakiye").data(Qt::BackgroundRole).value<QColor>(), QColor(121, 255, 121));
 

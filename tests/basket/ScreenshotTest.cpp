@@ -1,6 +1,6 @@
 #include "BasketFixture.h"
 
-#include "app/BasketPageInstall.h"
+#include "app/Program.h"
 #include "basket/SiparisEkle.h"
 #include "basket/TBasketPage.h"
 #include "basket/TfrmSiparisEkle.h"
@@ -77,8 +77,9 @@ TEST_F(BasketScreens, AddToBasketDialog)
 TEST_F(BasketScreens, BasketTabWithLines)
 {
     appState().SessionActive = true;
-    installBasketPage(*w, [this]() -> Db & { return *db; });
-    TBasketPage *page = basketPage(*w);
+    ProgramOptions options;
+    options.db = [this]() -> Db & { return *db; };
+    TBasketPage *page = composeProgram(*w, options).basketPage;
     page->hooks.programAktifMi = [] { return true; };
     const QString pics = pictured();
     addLine(pics, 2);

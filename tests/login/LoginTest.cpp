@@ -1,3 +1,4 @@
+#include "core/Session.h"
 #include "LoginFixture.h"
 
 #include "data/LoginSql.h"
@@ -203,38 +204,37 @@ TEST_F(LoginTest, PermissionsShowAndHideControls)
 {
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     ASSERT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 0);
-    QHash<QString, bool> visible;
-    QHash<QString, bool> enabled;
-    module->applyVisibility = [&](const QString &name, bool v) { visible.insert(name, v); };
-    module->applyEnabled = [&](const QString &name, bool v) { enabled.insert(name, v); };
+    // The permission row is the session view's Permission layer.
+    sessionView() = SessionView{};
+    const auto visible = [](const char *name) { return sessionView().visible(QLatin1String(name)); };
 
     // terminal 1 has no row of its own: the customer's default row hides the quantities
     module->YetkiYukle(QString::fromLatin1(Dealer), 1);
-    EXPECT_FALSE(visible.value(QStringLiteral("grdAramaViewBakiye"), true));
-    EXPECT_FALSE(visible.value(QStringLiteral("Grdv_Spt_Bakiye"), true));
+    EXPECT_EQ(visible("grdAramaViewBakiye"), false);
+    EXPECT_EQ(visible("Grdv_Spt_Bakiye"), false);
     for (const char *name : {"tabCariHareket", "btnYaslandirma", "tabPos", "btnSanalPos", "tabEvrakListesi",
                              "tabEnCokSatan", "tabMarkaSatis", "grdAramaViewResim", "grdSepetViewResim",
                              "grdAramaViewmuadil", "grdv_spt_Muadil", "mmMuadilleriniGoster"})
-        EXPECT_TRUE(visible.value(QString::fromLatin1(name), false)) << name;
-    EXPECT_EQ(visible.size(), 14);
-    EXPECT_TRUE(enabled.value(QStringLiteral("mmMuadilleriniGoster"), false));
+        EXPECT_EQ(visible(name), true) << name;
+    EXPECT_EQ(sessionView().names().size(), 14);
+    EXPECT_EQ(sessionView().enabled(QStringLiteral("mmMuadilleriniGoster")), true);
     EXPECT_TRUE(user->SiparisGecebilme);
     EXPECT_TRUE(user->Aramayapsin);
 
     // terminal 2 has its own row
-    visible.clear();
+    sessionView() = SessionView{};
     module->YetkiYukle(QString::fromLatin1(Dealer), 2);
     EXPECT_FALSE(user->SiparisGecebilme);
-    EXPECT_TRUE(visible.value(QStringLiteral("grdAramaViewBakiye"), false));
+    EXPECT_EQ(visible("grdAramaViewBakiye"), true);
 
     // no row: defaults and no change to the controls
-    visible.clear();
+    sessionView() = SessionView{};
     user->SiparisGecebilme = false;
     user->Aramayapsin = false;
     module->YetkiYukle(QStringLiteral("120.01.003"), 1);
     EXPECT_TRUE(user->SiparisGecebilme);
     EXPECT_TRUE(user->Aramayapsin);
-    EXPECT_TRUE(visible.isEmpty());
+    EXPECT_TRUE(sessionView().isEmpty());
 }
 
 TEST_F(LoginTest, ReconnectKeepsTheConnectionObject)

@@ -1,4 +1,5 @@
 #include "LookupFixture.h"
+#include "TestPrompter.h"
 
 #include "core/TextHelpers.h"
 #include "dialogs/RehberSql.h"
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -369,18 +372,23 @@ TEST_F(Rehber, KeyboardBetweenBoxesAndGrid)
     EXPECT_EQ(f->result(), QDialog::Accepted);
 }
 
-// "Excel'e Aktar" hands the grid to the export the main window installs.
-TEST_F(Rehber, ExcelItemUsesTheInstalledExport)
+// "Excel'e Aktar" writes the lookup's rows as a workbook.
+TEST_F(Rehber, ExcelItemWritesTheRows)
 {
+    TestPrompter prompter;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"rehber.xlsx"_s);
+    prompter.fileAnswers.push_back(file);
     auto f = form(TRehberListType::rbMarka);
     f->btnBulClick();
-    QTableView *exported = nullptr;
-    TBaseRehberForm::excelExport() = [&](QTableView *v) { exported = v; };
+    ASSERT_GT(f->model()->rowCount(), 0);
     auto *item = f->findChild<QAction *>(u"mmRehper"_s);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text(), u"Excel'e Aktar"_s);
     item->trigger();
-    TBaseRehberForm::excelExport() = nullptr;
-    EXPECT_EQ(exported, f->grid());
-    f->mmRehperClick(); // no export installed: nothing happens
+    const QFileInfo written(file);
+    ASSERT_TRUE(written.exists());
+    EXPECT_GT(written.size(), 1000);
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages().last().startsWith(u"Excel dosyası oluşturuldu"_s));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordingSeams.h"
+
 #include "DemoSession.h"
 #include "basket/SiparisDetaySql.h"
 #include "basket/TFrmSiparisDetay.h"
@@ -52,7 +54,6 @@ public:
     void TearDown() override
     {
         setErpKernelFactory(std::move(previousFactory));
-        siparisDetayHooks() = SiparisDetayHooks{};
         db.reset();
         session.stop();
     }
@@ -96,7 +97,7 @@ public:
     // The window for an order, shown the way the queue shows it (not modal).
     std::unique_ptr<TFrmSiparisDetay> openWindow(int siparisNo)
     {
-        auto w = std::make_unique<TFrmSiparisDetay>(*db);
+        auto w = std::make_unique<TFrmSiparisDetay>(*db, seams);
         w->SiparisNo = siparisNo;
         w->basimOnizleme = false;
         w->FormShow();
@@ -136,4 +137,8 @@ public:
     std::unique_ptr<TestPrompter> &prompter = session.prompter;
     ErpKernelFactory previousFactory;
     int failLine = 0;
+    // What the window reaches elsewhere: the aging report, the order merging.
+    RecordingCustomerAccount customers;
+    RecordingOrderTools orderTools;
+    ProgramSeams seams{.orderTools = &orderTools, .customers = &customers};
 };

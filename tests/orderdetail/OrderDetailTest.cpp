@@ -283,8 +283,7 @@ TEST_F(OrderDetailTest, ConsecutiveTransfersGetConsecutiveNumbers)
     // after a transfer the merging window may follow; the print of the second
     // fails (its folder cannot be made) without undoing the transfer
     props->IsIrsaliye = true;
-    QStringList merged;
-    siparisDetayHooks().siparisBirlestirme = [&](const QString &c) { merged << c; };
+    const QStringList &merged = orderTools.calls;
     {
         QFile blocker(dir.filePath(QStringLiteral("pdf")));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -301,7 +300,7 @@ TEST_F(OrderDetailTest, ConsecutiveTransfersGetConsecutiveNumbers)
         EXPECT_EQ(prompter->questions().value(1), S(u"Siparişi ve bakiyeleri irsaliyeye çevirmek istiyormusunuz?"));
         EXPECT_EQ(orderField(no, QStringLiteral("onaylanmis")), QStringLiteral("E"));
     }
-    EXPECT_EQ(merged, QStringList{QString::fromLatin1(DemoData::Users::Dealer)});
+    EXPECT_EQ(merged, QStringList{QStringLiteral("merge:") + QString::fromLatin1(DemoData::Users::Dealer)});
     EXPECT_TRUE(prompter->messages().value(1).startsWith(QStringLiteral("Hata: "))) << prompter->lastMessage().toStdString();
     EXPECT_EQ(prompter->log.back().what, QStringLiteral("confirm"));
     EXPECT_EQ(orderField(first, QStringLiteral("entegre_no")), QStringLiteral("A%1").arg(before + 1, 14, 10, QLatin1Char('0')));
@@ -434,12 +433,11 @@ TEST_F(OrderDetailTest, LineDeleteApprovalAndOrderDelete)
 
     // accounting approval, with the aging report first when the setting asks
     props->Yaslandirma = true;
-    QStringList aging;
-    siparisDetayHooks().borcYaslandirma = [&](const QString &c) { aging << c; };
+    const QStringList &aging = customers.calls;
     prompter->clear();
     prompter->confirmAnswers = {true};
     w->actMuhasebeOnayExecute();
-    EXPECT_EQ(aging, QStringList{QString::fromLatin1(DemoData::Users::Dealer)});
+    EXPECT_EQ(aging, QStringList{QStringLiteral("aging:") + QString::fromLatin1(DemoData::Users::Dealer)});
     EXPECT_EQ(prompter->questions(), QStringList{S(u"Sipariş Carinin Muhasebe problemi yoksa onaylanacak eminmisiniz...")});
     EXPECT_EQ(orderField(no, QStringLiteral("muhasebe_onay")), QStringLiteral("E"));
     EXPECT_EQ(orderField(no, QStringLiteral("onaylayan")), QStringLiteral("DESTEK"));
@@ -487,7 +485,7 @@ TEST_F(OrderDetailTest, EditorRulesAndLockedOrder)
     // a locked order is not opened
     db->execute(QStringLiteral("UPDATE tb_siparis SET kilitli = 'E' WHERE siparis_no = :N"), {{QStringLiteral("N"), no}});
     prompter->clear();
-    EXPECT_FALSE(OpenSiparisDetay(nullptr, *db, no));
+    EXPECT_FALSE(OpenSiparisDetay(nullptr, *db, seams, no));
     EXPECT_EQ(prompter->messages(), QStringList{S(u"Sipariş Kilitlenmiş işlem yapamazsınız...")});
     EXPECT_EQ(prompter->log.back().kind, 1);
 }

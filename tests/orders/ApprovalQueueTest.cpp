@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "app/PropertiesStore.h"
 
 #include "basket/TfrmHataAciklama.h"
 #include "basket/TfrmSiparisBilgi.h"
@@ -236,7 +237,9 @@ TEST_F(ApprovalQueueTest, AlertClickOpensTheQueue)
     // with the real prompter the click of an alert leads to the page
     std::unique_ptr<Prompter> previous = installPrompter(std::make_unique<WidgetPrompter>());
     auto other = std::make_unique<QuietMainWindow>();
-    installOrderPages(*other, [this]() -> Db & { return *db; });
+    ProgramOptions options;
+    options.db = [this]() -> Db & { return *db; };
+    composeProgram(*other, options);
     other->ShowPage(other->tabArama);
     other->pgcSatisDestek->setCurrentIndex(2);
     emit static_cast<WidgetPrompter &>(::prompter()).desktopAlertClicked(QStringLiteral("Uyari (1)"), QString());
@@ -330,4 +333,21 @@ TEST_F(ApprovalQueueTest, Screens)
     alert.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(alert.grab().save(out + QStringLiteral("/order-desktop-alert.png")));
+}
+
+// The queue's check boxes are kept per user: a new window of the same user
+// finds them as they were left.
+TEST_F(ApprovalQueueTest, OptionBoxesSurviveARestart)
+{
+    queue().chkKilit->setChecked(false);
+    queue().chkSes->setChecked(false);
+    queue().chkMesaj->setChecked(true);
+    w->propertiesStore().save();
+    w.reset();
+
+    w = std::make_unique<QuietMainWindow>();
+    compose();
+    EXPECT_FALSE(queue().chkKilit->isChecked());
+    EXPECT_FALSE(queue().chkSes->isChecked());
+    EXPECT_TRUE(queue().chkMesaj->isChecked());
 }

@@ -1,6 +1,5 @@
 #include "OrderFixture.h"
 
-#include "app/BasketPageInstall.h"
 #include "basket/TBasketPage.h"
 
 #include <QPushButton>
@@ -8,13 +7,10 @@
 // The order sent from the real basket tab: its totals, note and reopen.
 TEST_F(OrderTest, OrderFromTheBasketTab)
 {
-    // a window of its own: the fixture's stands without the basket page
+    // a window of its own
     w.reset();
     w = std::make_unique<QuietMainWindow>();
-    auto provider = [this]() -> Db & { return *db; };
-    installBasketPage(*w, provider);
-    installOrderPages(*w, provider);
-    EnsureSettingsControls(*w);
+    compose();
     loadSettings();
     TProperties &p = Properties();
     p.SiparisLimitAktif = false;
@@ -23,14 +19,14 @@ TEST_F(OrderTest, OrderFromTheBasketTab)
     dealer(QStringLiteral("120.01.001"));
     fillBasket(2, 1);
 
-    TBasketPage *page = basketPage(*w);
+    TBasketPage *page = program->basketPage;
     ASSERT_TRUE(page);
     w->ShowPage(w->tabSepet);
     page->reopen();
     ASSERT_EQ(page->rowCount(), 3);
     const double total = page->total(QStringLiteral("numGenelToplam"));
     ASSERT_GT(total, 0);
-    EXPECT_NEAR(placement().environment().grandTotal(), total, 0.005);
+    EXPECT_NEAR(placement().total(), total, 0.005);
     page->edtNot->setPlainText(QStringLiteral("Sepetten"));
     answerOrderInfo();
 

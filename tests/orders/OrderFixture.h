@@ -2,7 +2,8 @@
 
 #include "DemoSession.h"
 #include "app/AppState.h"
-#include "app/OrderPageInstall.h"
+#include "app/Program.h"
+#include "basket/TBasketPage.h"
 #include "app/ServerSettings.h"
 #include "app/TfrmListeMain.h"
 #include "basket/OrderPlacement.h"
@@ -75,15 +76,9 @@ public:
         // Known customer states: open accounts, no freight limit, no POS duty.
         db->execute(QStringLiteral("UPDATE tb_carisabit SET CARI_DURUMU = '', IS_KARGOLIMIT = 0, POS_ZORUNLU = 0"
                                    " WHERE CARI_KOD <> '120.01.040'"));
-        // The order note of the basket tab.
-        note = new QPlainTextEdit(w->tabSepet);
-        note->setObjectName(QStringLiteral("edtNot"));
-        if (QLayout *l = w->tabSepet->layout())
-            l->addWidget(note);
-        EnsureSettingsControls(*w);
+        compose();
         loadSettings();
         dealer(QStringLiteral("120.01.001"));
-        installOrderPages(*w, [this]() -> Db & { return *db; });
     }
 
     void TearDown() override
@@ -94,6 +89,15 @@ public:
     }
 
     void loadSettings() { LoadServerSettings(*db, *w); }
+
+    // The program's pages on the test's connection; the basket tab's note box.
+    void compose()
+    {
+        ProgramOptions options;
+        options.db = [this]() -> Db & { return *db; };
+        program = &composeProgram(*w, options);
+        note = program->basketPage->edtNot;
+    }
 
     void dealer(const QString &code)
     {
@@ -143,9 +147,9 @@ public:
         return codes;
     }
 
-    OrderPlacement &placement() { return *orderPlacement(*w); }
-    TSiparisOnayPage &queue() { return *approvalQueuePage(*w); }
-    double grandTotal() { return placement().environment().grandTotal(); }
+    OrderPlacement &placement() { return program->placement(); }
+    TSiparisOnayPage &queue() { return *program->approvalQueue; }
+    double grandTotal() { return placement().total(); }
     qint64 count(const QString &sql, const Params &p = {}) { return db->open(sql, p).integer64(0, 0); }
     qint64 orders() { return count(QStringLiteral("SELECT COUNT(*) FROM tb_siparis")); }
 
@@ -168,4 +172,5 @@ public:
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<EmbeddedDb> db;
     QPlainTextEdit *note = nullptr;
+    Program *program = nullptr;
 };

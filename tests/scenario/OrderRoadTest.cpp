@@ -4,10 +4,7 @@
 
 #include "DemoSession.h"
 #include "app/AppState.h"
-#include "app/BasketPageInstall.h"
-#include "app/OrderPageInstall.h"
-#include "app/Pages.h"
-#include "app/SearchPageInstall.h"
+#include "app/Program.h"
 #include "app/TfrmListeMain.h"
 #include "basket/TBasketPage.h"
 #include "basket/TSiparisOnayPage.h"
@@ -172,7 +169,7 @@ protected:
         driver->code = code;
         driver->password = QString::fromLatin1(Users::Password);
         w = std::make_unique<TfrmListeMain>();
-        installPages(*w);
+        composeProgram(*w);
         w->show();
         return QTest::qWaitFor([] { return appState().SessionActive; }, kWait);
     }
@@ -228,7 +225,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     EXPECT_EQ(ProgramUser().TerninalNo, 1);
 
     // ---------------------------------------------------------------- search
-    TSearchPage *search = searchPage(*w);
+    TSearchPage *search = programOf(*w)->searchPage;
     ASSERT_TRUE(search);
     w->ShowPage(w->tabArama);
     typeInto(search->edtHizliArama, fragment);
@@ -315,7 +312,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
 
     // ---------------------------------------------------------------- basket tab
     w->actSepet->trigger();
-    TBasketPage *basket = basketPage(*w);
+    TBasketPage *basket = programOf(*w)->basketPage;
     ASSERT_TRUE(basket);
     DataGrid *lines = basket->GridSepet;
     ASSERT_EQ(lines->rowCount(), 2);
@@ -438,7 +435,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
 
     // The user is on the search page, not on the queue: the tick announces.
     w->ShowPage(w->tabArama);
-    TSiparisOnayPage *queue = approvalQueuePage(*w);
+    TSiparisOnayPage *queue = programOf(*w)->approvalQueue;
     ASSERT_TRUE(queue);
     EXPECT_FALSE(queue->isVisible());
     prompter->clear();

@@ -29,7 +29,6 @@ protected:
         Properties().IskKolon5 = QStringLiteral("Kmp");
         Properties().IskKolon6 = QStringLiteral("İsk6");
         Properties().IskKolon7 = QStringLiteral("İsk7");
-        page->ApplyCaptions();
         page->ApplySettings();
         page->GetGridValues();
         w->resize(1500, 900);

@@ -2,7 +2,8 @@
 
 #include "DemoSession.h"
 #include "app/AppState.h"
-#include "app/SearchPageInstall.h"
+#include "RecordingSeams.h"
+#include "app/Program.h"
 #include "app/TfrmListeMain.h"
 #include "catalogue/TSearchPage.h"
 #include "core/Settings.h"
@@ -51,8 +52,11 @@ protected:
         w = std::make_unique<TfrmListeMain>();
         dealer();
         Properties().DorvinHost = true;
-        installSearchPage(*w, [this]() -> Db & { return *db; }, [this](const QString &code) { added << code; });
-        page = searchPage(*w);
+        ProgramOptions options;
+        options.db = [this]() -> Db & { return *db; };
+        options.replace.basketEntry = &entry;
+        options.replace.relations = &relations;
+        page = composeProgram(*w, options).searchPage;
         ASSERT_NE(page, nullptr);
         page->hooks.connectionCheck = [this] { ++connectionChecks; };
         page->LoadFilterLists();
@@ -116,7 +120,9 @@ protected:
     ProcedureRegistry registry;
     QStringList procCalls;
     QHash<QString, QVariant> lastParams;
-    QStringList added;
+    RecordingBasketEntry entry;
+    RecordingCatalogueRelations relations;
+    QStringList &added = entry.codes;
     int connectionChecks = 0;
     std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;

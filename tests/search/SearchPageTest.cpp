@@ -1,4 +1,7 @@
 #include "SearchFixture.h"
+#include "widgets/DataGridModel.h"
+#include "basket/TBasketPage.h"
+#include "widgets/ApplySessionView.h"
 
 #include "app/SessionSetup.h"
 #include "catalogue/GridValues.h"
@@ -315,6 +318,7 @@ TEST_F(SearchTest, StockHints)
     rs.setValue(0, rs.col(u"muadil"), 2);
     EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewmuadil")), QStringLiteral("Muadili var"));
     Properties().MuadilVarYok = true;
+    page->ApplySettings(); // the setting is read when the session starts
     EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewmuadil")), QStringLiteral("Muadili var, stokta mevcut değil"));
 
     // Stock note: the procedure's text; a note flag of 0 asks nothing.
@@ -346,9 +350,18 @@ TEST_F(SearchTest, GridValuesShowAndHideColumns)
     // General discounts all hidden: their panels go too; line discounts stay.
     EXPECT_FALSE(page->pnlIskonto->findChild<QWidget *>(QStringLiteral("pnlGenel1"))->isVisibleTo(page->pnlIskonto));
     EXPECT_TRUE(page->pnlIskonto->findChild<QWidget *>(QStringLiteral("pnlSatir1"))->isVisibleTo(page->pnlIskonto));
-    // The basket columns follow through the session's view settings.
-    EXPECT_FALSE(sessionState().View.Visible.value(QStringLiteral("grdv_Spt_isk1"), true));
-    EXPECT_TRUE(sessionState().View.Visible.value(QStringLiteral("Grdv_Spt_Bakiye"), false));
+    // The basket columns follow through the session's view.
+    EXPECT_FALSE(sessionView().isVisible(QStringLiteral("grdv_Spt_isk1"), true));
+    EXPECT_TRUE(sessionView().isVisible(QStringLiteral("Grdv_Spt_Bakiye"), false));
+    auto *basket = programOf(*w)->basketPage->GridSepet;
+    EXPECT_FALSE(basket->isColumnVisible(QStringLiteral("grdv_Spt_isk1")));
+
+    // A permission that hides quantities wins over the user's column settings,
+    // also when the settings are applied again (the column layout saved).
+    sessionView().setVisible(ViewLayer::Permission, QStringLiteral("grdAramaViewBakiye"), false);
+    page->GetGridValues();
+    EXPECT_FALSE(grid()->isColumnVisible(QStringLiteral("grdAramaViewBakiye")));
+    sessionView().clearLayer(ViewLayer::Permission);
 
     // Two stock locations show the second status and balance columns.
     Properties().StokDurum = 2;
@@ -526,47 +539,73 @@ TEST_F(SearchTest, AnimatedGifIsAnimated)
     EXPECT_FALSE(view.load(QByteArray("not a picture"), QStringLiteral("PNG")));
 }
 
-TEST_F(SearchTest, SessionHooksAndWindowHooks)
+TEST_F(SearchTest, SeamsOfferTheSearchToOtherPages)
 {
-    EXPECT_TRUE(static_cast<bool>(sessionSetupHooks().loadFilterLists));
-    EXPECT_TRUE(static_cast<bool>(sessionSetupHooks().applyGridValues));
-    EXPECT_TRUE(static_cast<bool>(sessionSetupHooks().companyAdjustments));
-    sessionCaptions().insert(QStringLiteral("grdAramaViewIsk1"), QStringLiteral("Genel"));
-    sessionCaptions().insert(QStringLiteral("lblSatir2"), QStringLiteral("Kampanya"));
-    sessionSetupHooks().applyGridValues();
+    // Captions of the session view reach grid columns and detail labels.
+    sessionView().setCaption(QStringLiteral("grdAramaViewIsk1"), QStringLiteral("Genel"));
+    sessionView().setCaption(QStringLiteral("lblSatir2"), QStringLiteral("Kampanya"));
+    ApplySessionView(w.get());
     EXPECT_EQ(grid()->column(QStringLiteral("grdAramaViewIsk1"))->caption, u"Genel");
     EXPECT_EQ(page->pnlIskonto->findChild<QLabel *>(QStringLiteral("lblSatir2"))->text(), u"Kampanya");
-    sessionCaptions().clear();
 
-    EXPECT_FALSE(w->hooks.searchFiltersFilled());
+    CatalogueSearch &search = *programOf(*w)->seams().search;
+    EXPECT_FALSE(search.filtersFilled());
     page->chkYeni->setChecked(true);
-    EXPECT_TRUE(w->hooks.searchFiltersFilled());
-    w->hooks.runSearch();
+    EXPECT_TRUE(search.filtersFilled());
+    search.runSearch();
     EXPECT_EQ(procCalls.size(), 1);
-    w->hooks.clearSearch();
+    search.clearSearch();
     EXPECT_FALSE(page->chkYeni->isChecked());
-    // The popup menu: items of other screens present but disabled.
-    EXPECT_FALSE(page->mmTakipListesineEkle->isEnabled());
-    EXPECT_TRUE(page->mmAlanAyarlari->isEnabled());
-    EXPECT_FALSE(page->mmTamamlayiciUrunler->isVisible());
+}
+
+TEST_F(SearchTest, MenuItemsOfFeaturesNotBuiltAreDisabled)
+{
+    TfrmListeMain other;
+    ProgramOptions options;
+    options.db = [this]() -> Db & { return *db; };
+    Program &program = composeProgram(other, options);
+    program.searchPage->sessionStarted();
+    EXPECT_FALSE(program.searchPage->mmTakipListesineEkle->isEnabled());
+    EXPECT_FALSE(program.searchPage->mmMuadilleriniGoster->isEnabled());
+    EXPECT_TRUE(program.searchPage->mmAlanAyarlari->isEnabled());
+    EXPECT_FALSE(program.searchPage->mmTamamlayiciUrunler->isVisible());
+    EXPECT_TRUE(program.notAvailableYet().contains(QStringLiteral("CatalogueRelations")));
+}
+
+TEST_F(SearchTest, EquivalentIconsFollowTheSettingReadAtSessionStart)
+{
+    // The page was built before the settings were read.
+    Properties().MuadilVarYok = true;
+    page->sessionStarted();
+    search(product(0));
+    ASSERT_GT(grid()->rowCount(), 0);
+    RecordSet &rs = grid()->recordSet();
+    const QModelIndex cell = grid()->model()->index(0, grid()->columnIndex(QStringLiteral("grdAramaViewmuadil")));
+    const auto icon = [&] { return grid()->model()->data(cell, Qt::DecorationRole).value<QIcon>().cacheKey(); };
+    rs.setValue(0, rs.col(u"muadil"), 1);
+    const qint64 inStock = icon();
+    rs.setValue(0, rs.col(u"muadil"), 2);
+    const qint64 outOfStock = icon();
+    EXPECT_NE(inStock, outOfStock);
+    EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewmuadil")), u"Muadili var, stokta mevcut değil");
 }
 
 TEST_F(SearchTest, SupplierLabelSearchesAfterTheDialog)
 {
-    page->hooks.supplierList = [this] { page->cmbMarka->setCurrentIndex(1); };
+    relations.supplierList = [this] { page->cmbMarka->setCurrentIndex(1); };
     page->lblTedarikciClick();
     EXPECT_EQ(procCalls.size(), 1);
     EXPECT_EQ(lastParams.value(QStringLiteral("MARKA")).toString(), page->cmbMarka->itemText(1));
 
     // Also when the dialog ends with an error.
-    page->hooks.supplierList = [] { throw std::runtime_error("dialog"); };
+    relations.supplierList = [] { throw std::runtime_error("dialog"); };
     EXPECT_THROW(page->lblTedarikciClick(), std::runtime_error);
     EXPECT_EQ(procCalls.size(), 2);
 
     // Nothing chosen: no search.
     page->cmbMarka->setCurrentIndex(-1);
     page->cmbMarka->setEditText(QString());
-    page->hooks.supplierList = [] {};
+    relations.supplierList = [] {};
     page->lblTedarikciClick();
     EXPECT_EQ(procCalls.size(), 2);
 }

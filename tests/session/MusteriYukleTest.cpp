@@ -1,4 +1,5 @@
 #include "SessionFixture.h"
+#include "widgets/Seams.h"
 
 #include "app/ServerSettings.h"
 #include "core/Session.h"
@@ -119,33 +120,49 @@ TEST_F(MusteriYukleTest, RefreshPicksBasketThenSearchThenClear)
     }
 }
 
-TEST_F(MusteriYukleTest, MainWindowRefreshUsesHooksOrActions)
+TEST_F(MusteriYukleTest, MainWindowRefreshGoesThroughTheSeams)
 {
     QStringList calls;
-    QObject::connect(w->actSepetOpen, &QAction::triggered, [&] { calls << QStringLiteral("actSepetOpen"); });
-    QObject::connect(w->actBul, &QAction::triggered, [&] { calls << QStringLiteral("actBul"); });
-    QObject::connect(w->actTemizle, &QAction::triggered, [&] { calls << QStringLiteral("actTemizle"); });
+    struct Search final : CatalogueSearch
+    {
+        QStringList &calls;
+        bool filled = false;
+        explicit Search(QStringList &c) : calls(c) {}
+        bool filtersFilled() const override { return filled; }
+        void runSearch() override { calls << QStringLiteral("search"); }
+        void clearSearch() override { calls << QStringLiteral("clear"); }
+        QString salesmanStockHint(const QString &) override { return {}; }
+        QString factoryStockHint(const QString &) override { return {}; }
+        QString stockStateHint(const QString &) override { return {}; }
+    } search(calls);
+    struct Basket final : BasketView
+    {
+        QStringList &calls;
+        explicit Basket(QStringList &c) : calls(c) {}
+        void reopen() override { calls << QStringLiteral("basket"); }
+        int countAll() override { return 0; }
+    } basket(calls);
+    ProgramSeams seams{.search = &search, .basket = &basket};
+    w->setSeams(&seams);
+    int loaded = 0;
+    QObject::connect(w.get(), &TfrmListeMain::customerLoaded, [&] { ++loaded; });
     const QString code = QStringLiteral("120.01.001");
 
-    // Search page, no filter hook: the search is cleared.
     MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("actTemizle")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("clear")});
 
     calls.clear();
-    w->hooks.searchFiltersFilled = [] { return true; };
+    search.filled = true;
     MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("actBul")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("search")});
 
     calls.clear();
     w->ShowPage(w->tabSepet);
     MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("actSepetOpen")});
-
-    calls.clear();
-    w->hooks.reopenBasket = [&] { calls << QStringLiteral("hook"); };
-    MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("hook")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("basket")});
+    EXPECT_EQ(loaded, 3);
     EXPECT_EQ(w->pnlMusteriAdi->text(), u"ÖZ GÜVEN OTO YEDEK PARÇA");
+    w->setSeams(nullptr);
 }
 
 TEST(SessionObjects, ExistFromWindowCreationToClose)

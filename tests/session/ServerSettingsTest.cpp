@@ -1,5 +1,9 @@
 #include "SessionFixture.h"
 
+#include "RecordingSeams.h"
+#include "app/Program.h"
+#include "catalogue/TSearchPage.h"
+
 #include "app/ServerSettings.h"
 #include "app/SessionSql.h"
 #include "core/Ciphers.h"
@@ -69,6 +73,23 @@ QByteArray pngBytes()
 class ServerSettingsTest : public SessionTest
 {
 protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        compose();
+    }
+    // The program's pages on this window; banners and the representative box watched.
+    void compose()
+    {
+        ProgramOptions options;
+        options.db = [this]() -> Db & { return *db; };
+        options.replace.voice = &voice;
+        options.replace.customers = &customers;
+        composeProgram(*w, options);
+    }
+    RecordingDistributorVoice voice;
+    RecordingCustomerAccount customers;
+
     // One settings row; `assignments` are extra "COLUMN = value" pairs.
     void insertSettings(const QString &assignments = QString(), const Params &params = {})
     {
@@ -80,13 +101,23 @@ protected:
     void load() { LoadServerSettings(*db, *w); }
     template <typename T = QWidget>
     T *find(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
+    // Shown on screen, or, for a control of a page not built yet, shown by
+    // the session's decision.
     bool shown(const char *name) const
     {
         QObject *o = w->findChild<QObject *>(QLatin1String(name));
         if (auto *a = qobject_cast<QAction *>(o))
             return a->isVisible();
-        auto *widget = qobject_cast<QWidget *>(o);
-        return widget && !widget->isHidden();
+        if (auto *widget = qobject_cast<QWidget *>(o))
+            return !widget->isHidden();
+        return sessionView().isVisible(QLatin1String(name), false);
+    }
+    // The POS announcement's picture as its page shows it.
+    QLabel *posPicture()
+    {
+        auto *label = new QLabel(w->tabSanalPOS);
+        label->setObjectName(QStringLiteral("imgPOS"));
+        return label;
     }
     TProperties &p() const { return Properties(); }
     ServerViewSettings &view() const { return sessionState().View; }
@@ -143,8 +174,6 @@ TEST_F(ServerSettingsTest, ColumnsGoToSettingsAndWindow)
 
     // POS outside the program: the embedded page and its button go.
     EXPECT_TRUE(p().PosExternal);
-    ASSERT_TRUE(find("WebBrowserPos"));
-    ASSERT_TRUE(find("btnPos"));
     EXPECT_FALSE(shown("WebBrowserPos"));
     EXPECT_FALSE(shown("btnPos"));
 
@@ -157,6 +186,7 @@ TEST_F(ServerSettingsTest, ColumnsGoToSettingsAndWindow)
     auto *gorunum = find<QToolButton>("btnGorunum");
     ASSERT_TRUE(gorunum);
     EXPECT_EQ(gorunum->text(), u"Liste Görünüm");
+    programOf(*w)->searchPage->ApplySettings(); // what the page does when the session starts
     EXPECT_EQ(gorunum->property("tag").toInt(), 1);
 
     // Highlight colours: NULL keeps the default.
@@ -218,12 +248,9 @@ TEST_F(ServerSettingsTest, OnlyUpperCaseEMeansYesInTextColumns)
         all << QStringLiteral("%1 = :v").arg(QLatin1String(c));
     insertSettings(QStringLiteral("BANNER_SURE = 9, ") + all.join(QStringLiteral(", ")),
                    Params{{QStringLiteral("v"), QStringLiteral("E")}});
-    int footerTicks = 0;
-    int bannerTicks = 0;
-    w->hooks.footerTick = [&] { ++footerTicks; };
-    w->hooks.bannerLeftTick = [&] { ++bannerTicks; };
-    w->hooks.bannerRightTick = [&] { ++bannerTicks; };
     load();
+    const int footerTicks = int(voice.calls.count(QStringLiteral("footer")));
+    const int bannerTicks = int(voice.calls.count(QStringLiteral("bannerLeft")) + voice.calls.count(QStringLiteral("bannerRight")));
 
     EXPECT_TRUE(p().SeriOtomatik);
     EXPECT_TRUE(p().MuhasebeOnay);
@@ -291,9 +318,7 @@ TEST_F(ServerSettingsTest, NullColumnsReadAsFalseZeroAndEmpty)
     p().SiparisLimitTutar = 5;
     p().YaziHizi = 3;
     p().Versiyon = QStringLiteral("9.9.9.9");
-    EnsureSettingsControls(*w);
-    auto *imgPOS = find<QLabel>("imgPOS");
-    ASSERT_TRUE(imgPOS);
+    QLabel *imgPOS = posPicture();
     QPixmap before(2, 2);
     before.fill(Qt::blue);
     imgPOS->setPixmap(before);
@@ -344,9 +369,8 @@ TEST_F(ServerSettingsTest, NoRowKeepsDefaultsAndStillAppliesTheRole)
     setSalesman(1);
     const QString caption = w->btnTaccat->text();
     const QString status5 = w->StatusText(5);
-    int boxes = 0;
-    w->hooks.showRepresentativeBox = [&] { ++boxes; };
     load();
+    const int boxes = int(customers.calls.count(QStringLiteral("representative")));
 
     const TProperties defaults;
     EXPECT_EQ(p().BannerLeftTekrar, defaults.BannerLeftTekrar);
@@ -388,21 +412,22 @@ TEST_F(ServerSettingsTest, RoleDecidesSalesToolsAndTimers)
         u.SiparisMessage = c.siparisMessage;
         u.PosMessage = c.posMessage;
         u.IsOzelFiyat = c.ozelFiyat;
-        int boxes = 0;
-        w->hooks.showRepresentativeBox = [&] { ++boxes; };
+        compose();
+        customers.calls.clear();
         load();
+        const int boxes = int(customers.calls.count(QStringLiteral("representative")));
 
         const bool salesman = c.type > 0;
         const bool support = c.type == 2;
         for (const char *item : salesmanItems)
             EXPECT_EQ(shown(item), salesman) << item;
         EXPECT_EQ(w->actMusteriBilgileri->isEnabled(), salesman);
-        EXPECT_EQ(view().isVisible(QStringLiteral("grdEvrakViewCiroTarih")), salesman);
-        EXPECT_EQ(view().isVisible(QStringLiteral("grdBugunViewBugunMiktar")), salesman);
-        EXPECT_EQ(view().isVisible(QStringLiteral("grdv_spt_OzelFiyat")), salesman && c.ozelFiyat);
+        EXPECT_EQ(sessionView().isVisible(QStringLiteral("grdEvrakViewCiroTarih"), false), salesman);
+        EXPECT_EQ(sessionView().isVisible(QStringLiteral("grdBugunViewBugunMiktar"), false), salesman);
+        EXPECT_EQ(sessionView().isVisible(QStringLiteral("grdv_spt_OzelFiyat"), false), salesman && c.ozelFiyat);
         for (const char *item : supportItems)
             EXPECT_EQ(shown(item), support) << item;
-        EXPECT_EQ(view().isVisible(QStringLiteral("grdEvrakViewCiroAdi")), support);
+        EXPECT_EQ(sessionView().isVisible(QStringLiteral("grdEvrakViewCiroAdi"), false), support);
         EXPECT_EQ(w->tmrSiparisOnay->isActive(), support && c.siparisMessage);
         EXPECT_EQ(w->TimerPos->isActive(), support && c.posMessage);
         EXPECT_EQ(boxes, 1);
@@ -447,9 +472,9 @@ TEST_F(ServerSettingsTest, ShippingLocationsFromBranchesOrSettings)
 TEST_F(ServerSettingsTest, PosPictureLoadedOrLeftEmpty)
 {
     insertSettings(QStringLiteral("POS_IMAGE = :img"), Params{{QStringLiteral("img"), pngBytes()}});
+    QLabel *imgPOS = posPicture();
     load();
-    auto *imgPOS = find<QLabel>("imgPOS");
-    ASSERT_TRUE(imgPOS);
+    EXPECT_EQ(p().PosResim, pngBytes());
     EXPECT_EQ(imgPOS->pixmap().size(), QSize(4, 3));
 
     db->execute(QStringLiteral("update tb_ayarlar set POS_IMAGE = :img"),
@@ -458,32 +483,15 @@ TEST_F(ServerSettingsTest, PosPictureLoadedOrLeftEmpty)
     EXPECT_TRUE(imgPOS->pixmap().isNull());
 }
 
-TEST_F(ServerSettingsTest, ControlsAreCreatedOnTheirPagesOnce)
+TEST_F(ServerSettingsTest, SettingsCreateNoPlaceholderControls)
 {
-    EnsureSettingsControls(*w);
-    EnsureSettingsControls(*w);
-    const struct
-    {
-        const char *name;
-        QWidget *page;
-    } cases[] = {
-        {"ledHaber", w->tabArama},        {"pnlIskonto", w->tabArama},       {"btnGorunum", w->tabArama},
-        {"imgPOS", w->tabSanalPOS},       {"WebBrowserPos", w->tabSanalPOS}, {"btnPos", w->tabSanalPOS},
-        {"btnSiparisIslem", w->tabSiparis}, {"rdoSevkiyatYeri", w->tabSepet},
-    };
-    for (const auto &c : cases) {
-        const auto found = w->findChildren<QWidget *>(QLatin1String(c.name));
-        ASSERT_EQ(found.size(), 1) << c.name;
-        EXPECT_TRUE(c.page->isAncestorOf(found[0])) << c.name;
-        EXPECT_TRUE(found[0]->isHidden()) << c.name;
-    }
-    for (const char *name : {"mnItemArama_Excel", "mnItemSepet_Excel", "mmSiparisBakiye", "mmSiparisBakiyeCari",
-                             "mmBugungiren", "mmEnCokSatan", "mmMarkaSatis"}) {
-        const auto found = w->findChildren<QAction *>(QLatin1String(name));
-        ASSERT_EQ(found.size(), 1) << name;
-        EXPECT_FALSE(found[0]->isVisible()) << name;
-    }
-    EXPECT_EQ(find<QAction>("mnItemArama_Excel")->text(), u"Excel'e Aktar");
+    insertSettings(QStringLiteral("YURUYENYAZI = 'E', FIYATSEKMESI = 'E'"));
+    load();
+    // Controls of pages not built yet are decisions of the session view only.
+    for (const char *name : {"ledHaber", "imgPOS", "WebBrowserPos", "btnPos", "btnSiparisIslem", "mmBugungiren"})
+        EXPECT_EQ(w->findChild<QObject *>(QLatin1String(name)), nullptr) << name;
+    EXPECT_TRUE(sessionView().isVisible(QStringLiteral("ledHaber"), false));
+    EXPECT_TRUE(sessionView().isVisible(QStringLiteral("pnlIskonto"), false));
 }
 
 TEST_F(ServerSettingsTest, StatementsCompileAgainstTheServerSchema)

@@ -1,4 +1,8 @@
 #include "SetupFixture.h"
+#include "basket/TBasketPage.h"
+#include "catalogue/TSearchPage.h"
+#include "widgets/DataGrid.h"
+#include <QAction>
 
 #include "core/Prompter.h"
 #include "db/Db.h"
@@ -54,7 +58,7 @@ TEST_F(SetupTest, SalesmanChoosesCustomerAndGetsSalesmanControls)
     ASSERT_NE(move, nullptr);
     EXPECT_TRUE(move->isVisible());
     // The salesman's CEP discount column.
-    EXPECT_TRUE(appState().View.isVisible(QStringLiteral("grdv_spt_CepIsk")));
+    EXPECT_TRUE(sessionView().isVisible(QStringLiteral("grdv_spt_CepIsk"), false));
     EXPECT_TRUE(driver->seen.contains(QStringLiteral("BaseRehberForm")));
 }
 
@@ -156,7 +160,7 @@ TEST_F(SetupTest, DifferentServerVersionNeverGivesAUsableWindow)
     EXPECT_FALSE(runSession(QString::fromLatin1(Users::Dealer), QString::fromLatin1(Users::Password), 1, 1));
     EXPECT_FALSE(appState().SessionActive);
     EXPECT_TRUE(windowClosed());
-    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_EQ(wizardRuns(), 1);
     EXPECT_EQ(terminated, 1);
     EXPECT_TRUE(prompter->messages().contains(QStringLiteral("Güncelleme başarısız..")));
     EXPECT_FALSE(w->TimerVersiyonKontrol->isActive());
@@ -177,14 +181,14 @@ TEST_F(SetupTest, VersionPollRearmsOnEqualThenClosesOnEmpty)
     poll(hooks, *w, ProgramVersionText());
     EXPECT_TRUE(w->TimerVersiyonKontrol->isActive());
     EXPECT_TRUE(appState().SessionActive);
-    EXPECT_EQ(wizardRuns, 0);
+    EXPECT_EQ(wizardRuns(), 0);
     EXPECT_FALSE(prompter->messages().contains(QStringLiteral("Uygulamada yeni versiyon güncellemesi yapılacak..")));
 
     poll(hooks, *w, QString());
     EXPECT_FALSE(w->TimerVersiyonKontrol->isActive());
     EXPECT_FALSE(appState().SessionActive);
     EXPECT_TRUE(windowClosed());
-    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_EQ(wizardRuns(), 1);
     EXPECT_TRUE(prompter->messages().contains(QStringLiteral("Uygulamada yeni versiyon güncellemesi yapılacak..")));
 }
 
@@ -194,7 +198,7 @@ TEST_F(SetupTest, VersionPollClosesOnDifferentVersion)
     poll(hooks, *w, QStringLiteral("2.0.0.0"));
     EXPECT_FALSE(w->TimerVersiyonKontrol->isActive());
     EXPECT_TRUE(windowClosed());
-    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_EQ(wizardRuns(), 1);
 }
 
 // ---------------------------------------------------------------- password, messages, locks
@@ -236,17 +240,22 @@ TEST_F(SetupTest, TabDefaultsFromServerSettings)
     serverExec(QStringLiteral("UPDATE tb_ayarlar SET ISK1NAME = 'BAYİ', DOVIZ_ISVISIBLE = 1"));
     ASSERT_TRUE(runSession(QString::fromLatin1(Users::Dealer), QString::fromLatin1(Users::Password), 1, 1));
 
-    EXPECT_EQ(sessionCaptions().value(QStringLiteral("grdAramaViewIsk1")), QStringLiteral("BAYİ"));
-    EXPECT_EQ(sessionCaptions().value(QStringLiteral("grdv_Spt_isk1")), QStringLiteral("BAYİ"));
-    EXPECT_EQ(sessionCaptions().value(QStringLiteral("lblGenel1")), QStringLiteral("BAYİ"));
-    EXPECT_EQ(sessionCaptions().value(QStringLiteral("grdv_spt_KmpIsk")), Properties().IskKolon6);
-    EXPECT_EQ(sessionCaptions().value(QStringLiteral("grdAramaViewStokDurumu")), Properties().StokDurumCaption);
-    EXPECT_FALSE(appState().View.isVisible(QStringLiteral("grdv_spt_CepIsk"), true));
+    const SessionView &view = sessionView();
+    EXPECT_EQ(view.caption(QStringLiteral("grdAramaViewIsk1")), QStringLiteral("BAYİ"));
+    EXPECT_EQ(view.caption(QStringLiteral("grdv_Spt_isk1")), QStringLiteral("BAYİ"));
+    EXPECT_EQ(view.caption(QStringLiteral("lblGenel1")), QStringLiteral("BAYİ"));
+    EXPECT_EQ(view.caption(QStringLiteral("grdv_spt_KmpIsk")), Properties().IskKolon6);
+    EXPECT_EQ(view.caption(QStringLiteral("grdAramaViewStokDurumu")), Properties().StokDurumCaption);
+    EXPECT_FALSE(view.isVisible(QStringLiteral("grdv_spt_CepIsk"), true));
+    // ... and they are on the screen: the search grid's column and the detail label.
+    DataGrid *grid = program->searchPage->grdArama;
+    EXPECT_EQ(grid->column(QStringLiteral("grdAramaViewIsk1"))->caption, QStringLiteral("BAYİ"));
+    EXPECT_FALSE(program->basketPage->GridSepet->isColumnVisible(QStringLiteral("grdv_spt_CepIsk")));
 
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(sessionDateDefaults().value(QStringLiteral("dtSipBas")), QDate(today.year() - 1, 1, 1));
-    EXPECT_EQ(sessionDateDefaults().value(QStringLiteral("dtSorguBit")), QDate(today.year(), 12, 31));
-    EXPECT_EQ(sessionDateDefaults().value(QStringLiteral("dtTahsilatBas")), today);
+    EXPECT_EQ(view.date(QStringLiteral("dtSipBas")), QDate(today.year() - 1, 1, 1));
+    EXPECT_EQ(view.date(QStringLiteral("dtSorguBit")), QDate(today.year(), 12, 31));
+    EXPECT_EQ(view.date(QStringLiteral("dtTahsilatBas")), today);
 
     EXPECT_EQ(w->pgcFinans->currentWidget()->objectName(), QStringLiteral("tabCariHareket"));
     EXPECT_EQ(w->pgcSatisDestek->currentWidget()->objectName(), QStringLiteral("tabSiparisOnay"));
@@ -271,7 +280,32 @@ TEST_F(SetupTest, DealerPermissionsReachTheWindow)
     ASSERT_TRUE(runSession(QString::fromLatin1(Users::Dealer), QString::fromLatin1(Users::Password), 1, 1));
     const int index = w->pgcFinans->indexOf(w->pgcFinans->findChild<QWidget *>(QStringLiteral("tabCariHareket")));
     EXPECT_FALSE(w->pgcFinans->isTabVisible(index));
-    EXPECT_FALSE(appState().View.isVisible(QStringLiteral("tabCariHareket"), true));
+    EXPECT_FALSE(sessionView().isVisible(QStringLiteral("tabCariHareket"), true));
+}
+
+// A dealer whose permission row hides quantities and pictures sees neither
+// column, in the search grid nor in the basket, also after the column
+// settings are applied again.
+TEST_F(SetupTest, PermissionThatHidesColumnsWinsOnScreen)
+{
+    serverExec(QStringLiteral("DELETE FROM TB_CARIYETKI WHERE CARI_KOD = '120.01.001'"));
+    serverExec(QStringLiteral("INSERT INTO TB_CARIYETKI (CARI_KOD, TERMINAL_NO, HAREKET_GORME, RESIM_GOSTER,"
+                              " MUADIL_GOSTER, MIKTAR_GOSTERME, ARAMA_YAPSIN, SIPARIS_GECME)"
+                              " VALUES ('120.01.001', 0, 1, 0, 0, 1, 1, 1)"));
+    serverExec(QStringLiteral("UPDATE tb_carisabit SET kl_bakiye = 1, kl_resim = 1 WHERE CARI_KOD = '120.01.001'"));
+    ASSERT_TRUE(runSession(QString::fromLatin1(Users::Dealer), QString::fromLatin1(Users::Password), 1, 1));
+    DataGrid *search = program->searchPage->grdArama;
+    DataGrid *basket = program->basketPage->GridSepet;
+    EXPECT_FALSE(search->isColumnVisible(QStringLiteral("grdAramaViewBakiye")));
+    EXPECT_FALSE(basket->isColumnVisible(QStringLiteral("Grdv_Spt_Bakiye")));
+    EXPECT_FALSE(search->isColumnVisible(QStringLiteral("grdAramaViewResim")));
+    EXPECT_FALSE(search->isColumnVisible(QStringLiteral("grdAramaViewmuadil")));
+    auto *menu = program->searchPage->mmMuadilleriniGoster;
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(menu->isEnabled());
+    program->searchPage->GetGridValues(); // the column layout saved again
+    EXPECT_FALSE(search->isColumnVisible(QStringLiteral("grdAramaViewBakiye")));
+    EXPECT_FALSE(basket->isColumnVisible(QStringLiteral("Grdv_Spt_Bakiye")));
 }
 
 // ---------------------------------------------------------------- wiring

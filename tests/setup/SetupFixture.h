@@ -1,6 +1,9 @@
 #pragma once
 
 #include "DemoSession.h"
+#include "DialogDriver.h"
+#include "RecordingSeams.h"
+#include "app/Program.h"
 #include "app/AppState.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
@@ -29,80 +32,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Answers the modal dialogs of the set-up while it runs: the login dialog with
-// the user's code and password, the notification window by a click, the
-// compulsory password change with a new password, the customer lookup with
-// the given code (empty: cancelled). Records what it saw.
-class DialogDriver : public QObject
-{
-public:
-    QString code;
-    QString password;
-    QString customer; // "*": the first row
-    int lookupRows = -1;
-    QString newPassword = QStringLiteral("Yeni.5678");
-    QStringList seen;          // object names of the dialogs, in order
-    QStringList notifications; // texts of the notification windows
-    bool compulsoryChange = false;
-
-    DialogDriver()
-    {
-        m_timer.setInterval(15);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
-    }
-
-private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (modal == m_last) {
-            // A dialog that stays (refused input): give up on it.
-            if (++m_sameTicks > 60)
-                qobject_cast<QDialog *>(modal)->reject();
-            return;
-        }
-        m_last = modal;
-        m_sameTicks = 0;
-        seen << modal->objectName();
-        if (auto *login = qobject_cast<TfrmGirisEkrani *>(modal)) {
-            login->edtKullaniciKodu->setText(code);
-            login->edtKullaniciSifre->setText(password);
-            login->btnEvet->click();
-        } else if (auto *message = qobject_cast<TfrmBildirim *>(modal)) {
-            notifications << message->fMesaj;
-            message->accept();
-        } else if (auto *change = qobject_cast<TfrmUserPasswordChange *>(modal)) {
-            compulsoryChange = change->Zorunlu;
-            change->edtOldPassword->setText(password);
-            change->edtNewPassword->setText(newPassword);
-            change->edtConfirmPassword->setText(newPassword);
-            change->btnOkClick();
-        } else if (auto *lookup = qobject_cast<TBaseRehberForm *>(modal)) {
-            if (customer.isEmpty()) {
-                lookup->btnHayirClick();
-                return;
-            }
-            lookup->btnBulClick();
-            const RecordSet &rs = lookup->model()->recordSet();
-            lookupRows = rs.recordCount();
-            for (int r = 0; r < rs.recordCount(); ++r) {
-                if (customer == u"*" || rs.text(r, rs.col(lookup->ReturnField)) == customer) {
-                    lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(r, 0));
-                    break;
-                }
-            }
-            lookup->btnEvetClick();
-        }
-    }
-
-    QTimer m_timer;
-    QWidget *m_last = nullptr;
-    int m_sameTicks = 0;
-};
-
 // A demo database (made once per run), copied for each test; settings in a
 // temporary folder pointing at the copy; a main window and the session state.
 class SetupTest : public ::testing::Test
@@ -111,12 +40,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.start());
-        sessionCaptions().clear();
-        sessionDateDefaults().clear();
         hooks = SessionSetupHooks{};
         hooks.terminateApplication = [this] { ++terminated; };
-        hooks.runUpdateWizard = [this] { ++wizardRuns; };
         w = std::make_unique<TfrmListeMain>();
+        // The program as main() composes it; the update wizard is watched.
+        ProgramOptions options;
+        options.replace.voice = &voice;
+        options.replace.customers = &customers;
+        program = &composeProgram(*w, options);
     }
 
     void TearDown() override
@@ -166,6 +97,9 @@ protected:
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<DialogDriver> driver;
     SessionSetupHooks hooks;
+    RecordingDistributorVoice voice;
+    RecordingCustomerAccount customers;
+    Program *program = nullptr;
     int terminated = 0;
-    int wizardRuns = 0;
+    int wizardRuns() const { return int(voice.calls.count(QStringLiteral("updateWizard"))); }
 };

@@ -43,7 +43,7 @@ QString TestPrompter::lastMessage() const
     return m.isEmpty() ? QString() : m.last();
 }
 
-void TestPrompter::showMessage(const QString &text, int kind) { record(QStringLiteral("message"), text, kind); }
+void TestPrompter::showMessage(const QString &text, MessageKind kind) { record(QStringLiteral("message"), text, int(kind)); }
 
 bool TestPrompter::askConfirmation(const QString &text)
 {

@@ -33,7 +33,7 @@ public:
     QString lastMessage() const;
     void clear() { log.clear(); }
 
-    void showMessage(const QString &text, int kind) override;
+    void showMessage(const QString &text, MessageKind kind) override;
     bool askConfirmation(const QString &text) override;
     void systemError(const QString &text, const QString &caption) override;
     bool askText(const QString &caption, const QString &label, QString &value, bool password) override;

@@ -71,7 +71,7 @@ TEST(MessageWindow, PrompterShowsModalWindowUntilTamam)
         tamamIsDefault = tamam->isDefault() && tamam->text() == QStringLiteral("Tamam");
         QTest::mouseClick(tamam, Qt::LeftButton);
     });
-    prompter.showMessage(QStringLiteral("Program zaten çalışıyor"), 1);
+    prompter.showMessage(QStringLiteral("Program zaten çalışıyor"), MessageKind::Attention);
     EXPECT_EQ(seen, QStringLiteral("Program zaten çalışıyor"));
     EXPECT_EQ(seenKind, 1);
     EXPECT_TRUE(tamamIsDefault);
@@ -131,7 +131,7 @@ TEST(ModalHooks, OuterDialogOnlyAndAroundEveryPrompterWindow)
         onNextModal([](QWidget *inner) {
             QTest::mouseClick(inner->findChild<QAbstractButton *>(QStringLiteral("btnTamam")), Qt::LeftButton);
         });
-        prompter.showMessage(QStringLiteral("iç mesaj"), 0);
+        prompter.showMessage(QStringLiteral("iç mesaj"), MessageKind::Success);
         QTest::mouseClick(QApplication::activeModalWidget()->findChild<QAbstractButton *>(QStringLiteral("btnHayir")),
                           Qt::LeftButton);
     });

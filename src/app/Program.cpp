@@ -1,0 +1,527 @@
+// The map of the program: what each page offers and takes, connected in one
+// place. Read top to bottom: the features still to come, the seams the
+// program offers, the pages of the main window, then the session.
+
+#include "app/Program.h"
+
+#include "app/ActiveClock.h"
+#include "app/AppState.h"
+#include "app/BayiApplication.h"
+#include "app/NotAvailable.h"
+#include "app/PropertiesStore.h"
+#include "app/ServerSettings.h"
+#include "app/SessionSetup.h"
+#include "app/TfrmListeMain.h"
+#include "basket/OrderPlacement.h"
+#include "basket/SiparisEkle.h"
+#include "basket/TBasketPage.h"
+#include "basket/TFrmSiparisDetay.h"
+#include "basket/TSiparisOnayPage.h"
+#include "catalogue/TSearchPage.h"
+#include "catalogue/TfrmResim.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TProgramUser.h"
+#include "core/TProperties.h"
+#include "data/TDataListeModul.h"
+#include "dialogs/RehberSql.h"
+#include "dialogs/TRehber.h"
+#include "dialogs/TfrmGirisEkrani.h"
+#include "messages/ErrorHandler.h"
+#include "widgets/ApplySessionView.h"
+#include "widgets/DataGrid.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/TfrmPreloader.h"
+#include "widgets/WidgetPrompter.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// ---------------------------------------------------------------- seams the program offers
+
+// Pictures of a stock in TfrmResim, stepping through the list it came from.
+class ResimViewer final : public PictureViewer
+{
+public:
+    explicit ResimViewer(std::function<Db &()> db) : m_db(std::move(db)) {}
+    void showPictures(QWidget *parent, const QString &stokKodu, const QString &stokAdi, DataGrid *list) override
+    {
+        TfrmResim dlg(m_db(), stokKodu, stokAdi, list, parent ? parent : dialogHost());
+        runModal(dlg);
+    }
+
+private:
+    std::function<Db &()> m_db;
+};
+
+// The add-to-basket dialog, showing the catalogue grid's columns as the user
+// sees them, with the picture viewer of the program.
+class SiparisEkleEntry final : public BasketEntry
+{
+public:
+    SiparisEkleEntry(std::function<Db &()> db, const ProgramSeams &seams, TSearchPage *const &search)
+        : m_db(std::move(db)), m_seams(seams), m_search(search)
+    {
+    }
+    bool addToBasket(QWidget *parent, const QString &stokKodu, const QString &origin) override
+    {
+        SiparisEkleOptions options;
+        options.parent = parent;
+        TSearchPage *const &search = m_search;
+        options.view.columnVisible = [&search](const QString &name) {
+            DataGrid *grid = search ? search->grdArama : nullptr;
+            if (grid && grid->columnIndex(name) >= 0)
+                return grid->isColumnVisible(name);
+            return sessionView().isVisible(name, true);
+        };
+        options.view.columnCaption = [&search](const QString &name) {
+            DataGrid *grid = search ? search->grdArama : nullptr;
+            if (grid) {
+                if (const GridColumn *c = grid->column(name))
+                    return c->caption;
+            }
+            return sessionView().caption(name).value_or(QString());
+        };
+        const ProgramSeams &seams = m_seams;
+        options.view.showPicture = [&seams](const QString &kod, const QString &adi) {
+            seams.pictures->showPictures(dialogHost(), kod, adi, nullptr);
+        };
+        return SiparisEkle(m_db(), stokKodu, origin, options);
+    }
+
+private:
+    std::function<Db &()> m_db;
+    const ProgramSeams &m_seams;
+    TSearchPage *const &m_search;
+};
+
+// The search page as other pages use it.
+class SearchPageSeam final : public CatalogueSearch
+{
+public:
+    explicit SearchPageSeam(TSearchPage *const &page) : m_page(page) {}
+    bool filtersFilled() const override { return m_page->vrtkontrol(); }
+    void runSearch() override { m_page->actBulExecute(); }
+    void clearSearch() override { m_page->actTemizleExecute(); }
+    QString salesmanStockHint(const QString &stokKodu) override { return m_page->salesmanStockHint(stokKodu); }
+    QString factoryStockHint(const QString &stokKodu) override { return m_page->factoryStockHint(stokKodu); }
+    QString stockStateHint(const QString &code) override { return m_page->dealerStockHint(code); }
+
+private:
+    TSearchPage *const &m_page;
+};
+
+// The basket page as other pages use it.
+class BasketPageSeam final : public BasketView
+{
+public:
+    explicit BasketPageSeam(TBasketPage *const &page) : m_page(page) {}
+    void reopen() override { m_page->reopen(); }
+    int countAll() override
+    {
+        m_page->setScopeAll(true);
+        m_page->reopen();
+        return m_page->rowCount();
+    }
+
+private:
+    TBasketPage *const &m_page;
+};
+
+// The test's stand-in when there is one, else the program's own (kept alive by `owned`).
+template <typename T, typename Own>
+T *pick(T *replacement, std::vector<std::unique_ptr<Seam>> &owned, std::unique_ptr<Own> own)
+{
+    if (replacement)
+        return replacement;
+    T *p = own.get();
+    owned.push_back(std::move(own));
+    return p;
+}
+
+QWidget *innerPage(QTabWidget *tabs, const char *name)
+{
+    return tabs->findChild<QWidget *>(QLatin1String(name));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the program
+
+Program::Program(TfrmListeMain &w, ProgramOptions options) : QObject(&w), window(w), m_db(std::move(options.db))
+{
+    setObjectName(QStringLiteral("Program"));
+    if (!m_db)
+        m_db = []() -> Db & { return TDataListeModul::instance().dbSirket(); };
+    buildSeams(options.replace);
+    buildSearchPage();
+    buildBasketPage();
+    buildOrderPages();
+    connectSession();
+    w.setSeams(&m_seams);
+}
+
+Program::~Program()
+{
+    if (window.seams() == &m_seams)
+        window.setSeams(nullptr);
+}
+
+void Program::buildSeams(const ProgramSeams &r)
+{
+    // Features still to come: "not available yet", their actions disabled.
+    m_seams.relations = pick(r.relations, m_owned, std::make_unique<NotAvailableCatalogueRelations>());
+    m_seams.orders = pick(r.orders, m_owned, std::make_unique<NotAvailableOrderFollowUp>());
+    m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
+    m_seams.customers = pick(r.customers, m_owned, std::make_unique<NotAvailableCustomerAccount>());
+    m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
+    m_seams.voice = pick(r.voice, m_owned, std::make_unique<NotAvailableDistributorVoice>());
+
+    // Built: pictures, adding to the basket, the search and basket pages.
+    m_seams.pictures = pick(r.pictures, m_owned, std::make_unique<ResimViewer>(m_db));
+    m_seams.basketEntry = pick(r.basketEntry, m_owned, std::make_unique<SiparisEkleEntry>(m_db, m_seams, searchPage));
+    m_seams.search = pick(r.search, m_owned, std::make_unique<SearchPageSeam>(searchPage));
+    m_seams.basket = pick(r.basket, m_owned, std::make_unique<BasketPageSeam>(basketPage));
+}
+
+// ---------------------------------------------------------------- search page
+
+void Program::buildSearchPage()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    auto *page = new TSearchPage(m_seams, w.tabArama);
+    searchPage = page;
+    m_participants << page;
+
+    // Filter panel above the result pages, detail panel below; the grid and
+    // the OEM numbers on their sheets.
+    auto *tabLayout = qobject_cast<QBoxLayout *>(w.tabArama->layout());
+    tabLayout->insertWidget(0, page);
+    tabLayout->insertWidget(tabLayout->indexOf(w.pgcAna) + 1, page->pnlIskonto);
+    QWidget *tabStokListesi = w.pgcAna->findChild<QWidget *>(QStringLiteral("tabStokListesi"));
+    QWidget *tabOem = w.pgcAna->findChild<QWidget *>(QStringLiteral("tabOemNumaralari"));
+    tabStokListesi->layout()->addWidget(page->pnlStokListesi);
+    page->pnlStokListesi->setVisible(true);
+    tabOem->layout()->addWidget(page->pnlOem);
+    page->pnlOem->setVisible(true);
+    page->pgcAna = w.pgcAna;
+    page->tabStokListesi = tabStokListesi;
+    page->tabOemNumaralari = tabOem;
+
+    TSearchPage::Hooks &h = page->hooks;
+    h.db = m_db;
+    h.searchTabActive = [win] { return win && win->pgcWorkArea->currentWidget() == win->tabArama; };
+    h.activateSearchTab = [win] {
+        if (win)
+            win->ShowPage(win->tabArama);
+    };
+    h.connectionCheck = [] { TDataListeModul::instance().BaglantiKontrol(); };
+    h.activeMinutes = [win] { return win ? win->activeClock().activeMinutes() : 0; };
+    h.hideWaitWindow = [] {
+        if (TfrmPreloader *p = TfrmPreloader::instance())
+            p->hide();
+    };
+    h.copyGrid = [this, win]() -> DataGrid * {
+        if (!win || win->pgcWorkArea->currentWidget() != win->tabSepet)
+            return nullptr;
+        return basketPage ? basketPage->GridSepet : nullptr;
+    };
+
+    QObject::connect(w.actBul, &QAction::triggered, page, [page] { page->actBulExecute(); });
+    QObject::connect(w.actTemizle, &QAction::triggered, page, [page] { page->actTemizleExecute(); });
+    QObject::connect(w.ackHizliArama, &QAction::triggered, page, [page] { page->edtHizliArama->setFocus(); });
+    QObject::connect(w.ackIskonto, &QAction::triggered, page, [page] { page->ackIskontoExecute(); });
+    QObject::connect(w.ackResim, &QAction::triggered, page, [page] { page->ackResimExecute(); });
+    QObject::connect(w.actTedarikciLoad, &QAction::triggered, page, [page] { page->actTedarikciLoadExecute(); });
+    QObject::connect(w.actMarkaLoad, &QAction::triggered, page, [page] { page->actMarkaLoadExecute(); });
+    QObject::connect(w.actModelLoad, &QAction::triggered, page, [page] { page->actModelLoadExecute(); });
+    QObject::connect(w.actAnaKategoriLoad, &QAction::triggered, page, [page] { page->actAnaKategoriLoadExecute(); });
+    QObject::connect(w.actAltKategoriLoad, &QAction::triggered, page, [page] { page->actAltKategoriLoadExecute(); });
+    QObject::connect(w.actAltKategori2Load, &QAction::triggered, page, [page] { page->actAltKategori2LoadExecute(); });
+
+    const std::function<Db &()> db = m_db;
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, page, [win, page, db](int) {
+        if (!win || win->pgcWorkArea->currentWidget() != win->tabArama)
+            return;
+        page->tabAramaShow();
+        if (sessionState().SessionActive && sessionState().ProgramUser)
+            ProgramAktifMiOrEnd(db(), ProgramUser().KullaniciTipi);
+    });
+    QObject::connect(w.pgcAna, &QTabWidget::currentChanged, page, [page, tabOem](int) {
+        if (page->pgcAna->currentWidget() == tabOem)
+            page->tabOemShow();
+    });
+
+    // The result grid's column widths, kept per user.
+    PropertiesStore &store = w.propertiesStore();
+    QPointer<DataGrid> grid(page->grdArama);
+    store.registerValue(
+        QStringLiteral("grdAramaView/Layout"),
+        [grid]() -> QVariant { return grid ? QVariant(grid->saveLayout()) : QVariant(); },
+        [grid](const QVariant &v) {
+            if (grid)
+                grid->restoreLayout(v.toByteArray());
+        });
+}
+
+// ---------------------------------------------------------------- basket page
+
+void Program::buildBasketPage()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    auto *page = new TBasketPage(m_seams, w.tabSepet);
+    basketPage = page;
+    m_participants << page;
+    w.tabSepet->layout()->addWidget(page);
+
+    TBasketPage::Hooks &h = page->hooks;
+    h.db = m_db;
+    const std::function<Db &()> db = m_db;
+    h.openBasketLookup = [win, db](AcikSepetRehber kind) {
+        const TProgramUser &user = ProgramUser();
+        TRehber rehber(db(), win);
+        switch (kind) {
+        case AcikSepetRehber::Plasiyer:
+            return rehber.RehberCreate(TRehberListType::rbPlsAcikSepet, RehberKisit::plasiyer(user.KullaniciKodu));
+        case AcikSepetRehber::Tum:
+            return rehber.RehberCreate(TRehberListType::rbTumAcikSepet);
+        case AcikSepetRehber::Musteri:
+            return rehber.RehberCreate(TRehberListType::rbMusteriAcikSepet,
+                                       RehberKisit::serverLines(user.PlasiyerCariKisit));
+        }
+        return QString();
+    };
+    h.cariLookup = [win, db] {
+        TRehber rehber(db(), win);
+        return rehber.RehberCreate(TRehberListType::rbCari, RehberKisit::serverLines(ProgramUser().PlasiyerCariKisit));
+    };
+    h.loadCustomer = [win, db](const QString &code) {
+        if (win)
+            MusteriYukle(db(), *win, code, 1);
+    };
+    h.programAktifMi = [db] { return ProgramAktifMiOrEnd(db(), ProgramUser().KullaniciTipi); };
+
+    QObject::connect(w.actSepetOpen, &QAction::triggered, page, [page] { page->actSepetOpenExecute(); });
+    QObject::connect(w.actSepetSil, &QAction::triggered, page, [page] { page->actSepetSilExecute(); });
+    QObject::connect(w.actSepetAltBosalt, &QAction::triggered, page, [page] { page->actSepetAltBosaltExecute(); });
+    QObject::connect(w.ackSepetSecim, &QAction::triggered, page, [page] { page->ackSepetSecimExecute(); });
+    QObject::connect(w.ackTumSepetSecim, &QAction::triggered, page, [page] { page->ackTumSepetSecimExecute(); });
+    QObject::connect(w.ackMusteriSepetSecim, &QAction::triggered, page,
+                     [page] { page->ackMusteriSepetSecimExecute(); });
+    QObject::connect(page->btnHemenGonder, &QPushButton::clicked, w.actHemenSiparis, &QAction::trigger);
+    QObject::connect(page->btnSepetSil, &QPushButton::clicked, w.actSepetSil, &QAction::trigger);
+    // The buttons are enabled as their actions are.
+    for (auto [action, button] : {std::pair{w.actHemenSiparis, page->btnHemenGonder}, std::pair{w.actSepetSil, page->btnSepetSil}}) {
+        button->setEnabled(action->isEnabled());
+        QObject::connect(action, &QAction::changed, button, [action, button] { button->setEnabled(action->isEnabled()); });
+    }
+
+    // tabSepetShow / tabSepetHide follow the work area's current page.
+    auto previous = std::make_shared<QPointer<QWidget>>(w.pgcWorkArea->currentWidget());
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, page, [win, page, previous](int) {
+        if (!win)
+            return;
+        QWidget *current = win->pgcWorkArea->currentWidget();
+        QWidget *before = *previous;
+        *previous = current;
+        if (before == win->tabSepet && current != win->tabSepet)
+            page->tabSepetHide();
+        if (current == win->tabSepet && before != win->tabSepet)
+            page->tabSepetShow();
+    });
+}
+
+// ---------------------------------------------------------------- orders
+
+void Program::buildOrderPages()
+{
+    TfrmListeMain &w = window;
+    TfrmListeMain *win = &w;
+    TBasketPage *basket = basketPage;
+
+    OrderEnvironment env;
+    env.db = m_db;
+    env.basket = [basket]() -> const BasketModel & { return basket->model(); };
+    env.postTicks = [basket] { basket->postTicks(); };
+    env.note = [basket] { return basket->orderNote(); };
+    env.clearNote = [basket] { basket->edtNot->clear(); };
+    env.reopenBasket = [basket] { basket->reopen(); };
+    const std::function<Db &()> db = m_db;
+    env.reloadCustomer = [win, db] {
+        const TProgramUser &user = ProgramUser();
+        MusteriYukle(db(), *win, user.CariKodu, user.TerninalNo);
+    };
+    env.shippingLocation = [basket]() -> std::optional<ShippingLocation> {
+        const auto yer = SelectedSevkiyatYeri(basket->rdoSevkiyatYeri);
+        if (!yer)
+            return std::nullopt;
+        return ShippingLocation{yer->caption, yer->value, yer->tag};
+    };
+    CustomerAccount *customers = m_seams.customers;
+    env.overdueWarning = [customers, win] { customers->overdueWarning(win); };
+    env.showPosPage = [win] {
+        // The POS page skips its own payment request once.
+        win->setProperty("PosOpenedByOrder", true);
+        win->ShowPage(win->tabSanalPOS);
+        if (auto *tabPos = innerPage(win->pgcSanalPOS, "tabPos"))
+            win->pgcSanalPOS->setCurrentWidget(tabPos);
+        if (auto *btnPos = win->findChild<QToolButton *>(QStringLiteral("btnPos")))
+            btnPos->click();
+    };
+    // Without the embedded browser the payment page opens in the system browser.
+    FinanceTools *finance = m_seams.finance;
+    if (finance->available())
+        env.loadPosPage = [finance](const QString &url) { finance->loadPosPage(url); };
+    m_placement = std::make_unique<OrderPlacement>(std::move(env));
+    OrderPlacement *placement = m_placement.get();
+    QObject::connect(w.actHemenSiparis, &QAction::triggered, this, [placement] { placement->actHemenSiparisExecute(); });
+
+    // The approval queue on "Sipariş Onay".
+    QWidget *tab = innerPage(w.pgcSatisDestek, "tabSiparisOnay");
+    auto *page = new TSiparisOnayPage(m_db, tab);
+    approvalQueue = page;
+    if (!tab->layout()) {
+        auto *layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    tab->layout()->addWidget(page);
+    // The queue's options are kept per user.
+    for (QCheckBox *box : {page->chkKilit, page->chkMesaj, page->chkSes})
+        w.propertiesStore().registerCheckable(box);
+    QObject::connect(w.tmrSiparisOnay, &QTimer::timeout, page, &TSiparisOnayPage::tmrSiparisOnayTimer);
+    // "Sipariş Aç" / double-click: the order detail window; the list follows what it changed.
+    const ProgramSeams &seams = m_seams;
+    QObject::connect(page, &TSiparisOnayPage::openOrderRequested, page, [page, db, &seams](int siparisNo) {
+        if (OpenSiparisDetay(page->window(), db(), seams, siparisNo))
+            page->tmrSiparisOnayTimer();
+    });
+    // "Kilitle / Aç": the lock window.
+    page->btnKilitle->setEnabled(m_seams.orderTools->available());
+    if (!m_seams.orderTools->available())
+        page->btnKilitle->setToolTip(QStringLiteral("Sipariş kilitleme henüz kullanılamıyor"));
+    QObject::connect(page, &TSiparisOnayPage::lockRequested, page, [page, &seams](int siparisNo) {
+        seams.orderTools->lockOrder(page->window(), siparisNo);
+        page->tmrSiparisOnayTimer();
+    });
+    if (auto *widgets = dynamic_cast<WidgetPrompter *>(&prompter()))
+        QObject::connect(widgets, &WidgetPrompter::desktopAlertClicked, page, [win] { ShowApprovalQueue(*win); });
+}
+
+// ---------------------------------------------------------------- session
+
+void Program::connectSession()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    TDataListeModul &dm = TDataListeModul::instance();
+
+    // Central error handler: dialog owner, end of session, report values; a
+    // lost connection is reopened by the data module.
+    BayiApplication::installErrorHooks(&w);
+    installGuardHandlers();
+    errorHooks().reconnect = [] { TDataListeModul::instance().BaglantiKontrol(); };
+    dm.endSession = [] { errorHooks().endSession(); };
+
+    // Login: the dealer's customer is loaded by the login dialog; the update
+    // check at login belongs to the distributor's update.
+    const std::function<Db &()> db = m_db;
+    loginHooks().musteriYukle = [win, db](const QString &code, int terminal) {
+        if (win)
+            MusteriYukle(db(), *win, code, terminal);
+    };
+    DistributorVoice *voice = m_seams.voice;
+    loginHooks().updateStarted = [voice] { return voice->updateAtLogin(); };
+
+    // Customer switch (ackCariSecim), customer information, the due-date
+    // calculator, and the pages that follow a new customer.
+    CustomerAccount *customers = m_seams.customers;
+    QObject::connect(w.ackCariSecim, &QAction::triggered, this, [customers, win] { customers->switchCustomer(win); });
+    QObject::connect(w.actMusteriBilgileri, &QAction::triggered, this, [customers, win] { customers->showCustomerInfo(win); });
+    QObject::connect(w.btnVade, &QToolButton::clicked, this, [customers, win] { customers->dueDateCalculator(win); });
+    QObject::connect(&w, &TfrmListeMain::customerLoaded, this, &Program::customerChanged);
+
+    // Watch-list check: the toolbar button and the hourly timer.
+    OrderFollowUp *orders = m_seams.orders;
+    QObject::connect(w.btnTakipDenetle, &QToolButton::clicked, this, [orders] { orders->checkWatchList(); });
+    QObject::connect(w.tmrTakipListesi, &QTimer::timeout, this, [orders] { orders->checkWatchList(); });
+
+    // Returns, requests and complaints.
+    FinanceTools *finance = m_seams.finance;
+    QObject::connect(w.btnIade, &QToolButton::clicked, this, [finance, win] { finance->showReturns(win); });
+    QObject::connect(w.btnIstekSikayet, &QToolButton::clicked, this, [voice, win] { voice->requestsAndComplaints(win); });
+
+    // What leads to a feature not built yet stays disabled whatever the session decides.
+    SessionView &view = sessionView();
+    const auto feature = [&view](const Seam *seam, std::initializer_list<const char *> names) {
+        for (const char *name : names)
+            if (!seam->available())
+                view.setEnabled(ViewLayer::Feature, QLatin1String(name), false);
+    };
+    feature(customers, {"ackCariSecim", "actMusteriBilgileri", "btnMusteriBilgi", "btnCariRehber", "btnVade"});
+    feature(orders, {"btnTakipDenetle"});
+    feature(finance, {"btnIade"});
+    feature(voice, {"btnIstekSikayet"});
+    ApplySessionView(&w);
+
+    // Banner and footer rotation.
+    QObject::connect(w.tmrBannerLeft, &QTimer::timeout, this, [voice] { voice->bannerLeftTick(); });
+    QObject::connect(w.tmrBannerRight, &QTimer::timeout, this, [voice] { voice->bannerRightTick(); });
+    QObject::connect(w.tmrFooter, &QTimer::timeout, this, [voice] { voice->footerTick(); });
+}
+
+void Program::sessionStarted()
+{
+    for (SessionParticipant *p : std::as_const(m_participants))
+        p->sessionStarted();
+    ApplySessionView(&window);
+}
+
+void Program::customerChanged()
+{
+    for (SessionParticipant *p : std::as_const(m_participants))
+        p->customerChanged();
+}
+
+QStringList Program::notAvailableYet() const
+{
+    QStringList names;
+    for (const auto &[name, seam] : m_seams.all())
+        if (!seam || !seam->available())
+            names << QLatin1String(name);
+    return names;
+}
+
+Program &composeProgram(TfrmListeMain &window, ProgramOptions options)
+{
+    if (Program *existing = programOf(window))
+        return *existing;
+    return *new Program(window, std::move(options));
+}
+
+Program *programOf(const TfrmListeMain &window)
+{
+    return window.findChild<Program *>(QStringLiteral("Program"), Qt::FindDirectChildrenOnly);
+}
+
+void ShowApprovalQueue(TfrmListeMain &w)
+{
+    w.ShowPage(w.tabSatisDestek);
+    if (auto *page = innerPage(w.pgcSatisDestek, "tabSiparisOnay"))
+        w.pgcSatisDestek->setCurrentWidget(page);
+}

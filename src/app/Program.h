@@ -1,0 +1,75 @@
+#pragma once
+
+#include "widgets/Seams.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Db;
+class OrderPlacement;
+class TBasketPage;
+class TSearchPage;
+class TSiparisOnayPage;
+class TfrmListeMain;
+
+struct ProgramOptions
+{
+    // The company connection; empty: the data module's dbSirket.
+    std::function<Db &()> db;
+    // Stand-ins a test puts in place of the program's own seams (not owned);
+    // null members: the program's own.
+    ProgramSeams replace;
+};
+
+// The running program: every page of the main window with its seams, built
+// and connected by composeProgram. A child of the main window.
+class Program : public QObject
+{
+    Q_OBJECT
+public:
+    Program(TfrmListeMain &window, ProgramOptions options);
+    ~Program() override;
+
+    const ProgramSeams &seams() const { return m_seams; }
+    Db &db() const { return m_db(); }
+
+    TfrmListeMain &window;
+    TSearchPage *searchPage = nullptr;
+    TBasketPage *basketPage = nullptr;
+    TSiparisOnayPage *approvalQueue = nullptr;
+    OrderPlacement &placement() const { return *m_placement; }
+
+    // The session started: every page reads the session and the view is applied.
+    void sessionStarted();
+    // The session's customer changed.
+    void customerChanged();
+
+    // Seams connected to a feature that is not built yet, by name.
+    QStringList notAvailableYet() const;
+
+private:
+    void buildSeams(const ProgramSeams &replace);
+    void buildSearchPage();
+    void buildBasketPage();
+    void buildOrderPages();
+    void connectSession();
+
+    std::function<Db &()> m_db;
+    ProgramSeams m_seams;
+    std::vector<std::unique_ptr<Seam>> m_owned;
+    std::unique_ptr<OrderPlacement> m_placement;
+    QList<SessionParticipant *> m_participants;
+};
+
+// Builds every page of the main window and connects them, the data module,
+// the login and the central error handler to each other. main() and the
+// wiring test call it; runs once per window.
+Program &composeProgram(TfrmListeMain &window, ProgramOptions options = {});
+// The program composed for the window; null before composeProgram.
+Program *programOf(const TfrmListeMain &window);
+
+// The desktop-alert click: the sales-support tab with its "Sipariş Onay" page.
+void ShowApprovalQueue(TfrmListeMain &window);

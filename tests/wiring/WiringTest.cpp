@@ -1,0 +1,127 @@
+// The program as main() builds it: every seam connected to a real
+// implementation or to one of the "not available yet" features, for each kind
+// of user, and no hook the program relies on left empty.
+
+#include "DemoSession.h"
+#include <QToolButton>
+#include "DialogDriver.h"
+#include "app/AppState.h"
+#include "app/Program.h"
+#include "app/SessionSetup.h"
+#include "app/TfrmListeMain.h"
+#include "basket/TBasketPage.h"
+#include "catalogue/TSearchPage.h"
+#include "data/TDataListeModul.h"
+#include "dialogs/TfrmGirisEkrani.h"
+#include "messages/ErrorHandler.h"
+#include "server/demo/DemoData.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The features still to come. Each later piece of work takes its names off;
+// the list is empty when the program is complete.
+const QStringList kNotAvailableYet = {
+    QStringLiteral("CatalogueRelations"), // equivalents, complementary products, stock movements, suppliers
+    QStringLiteral("OrderFollowUp"),      // order tracking, balance operations, watch list
+    QStringLiteral("OrderTools"),         // order closing, merging, locking
+    QStringLiteral("CustomerAccount"),    // customer switch, account, aging
+    QStringLiteral("FinanceTools"),       // invoices, collections, virtual POS, reports
+    QStringLiteral("DistributorVoice"),   // banners, messages, the update
+};
+
+struct UserKind
+{
+    const char *name;
+    const char *code;
+    int mp;
+    QString customer;
+};
+
+class WiringTest : public ::testing::TestWithParam<UserKind>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.start());
+        w = std::make_unique<TfrmListeMain>();
+        program = &composeProgram(*w);
+    }
+    void TearDown() override
+    {
+        driver.reset();
+        w.reset();
+        session.stop();
+    }
+
+    bool startSession(const UserKind &u)
+    {
+        TDataListeModul &dm = TDataListeModul::instance();
+        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(u.code));
+        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
+        dm.setInstallValue(QStringLiteral("MP"), QString::number(u.mp));
+        driver = std::make_unique<DialogDriver>();
+        driver->code = QLatin1String(u.code);
+        driver->password = QString::fromLatin1(DemoData::Users::Password);
+        driver->customer = u.customer;
+        SessionSetupHooks hooks;
+        hooks.terminateApplication = [] {};
+        return SessionSetup(*w, hooks).run();
+    }
+
+    DemoSession session{{.ini = true, .passwordStore = true, .dataModule = true}};
+    std::unique_ptr<TfrmListeMain> w;
+    std::unique_ptr<DialogDriver> driver;
+    Program *program = nullptr;
+};
+
+} // namespace
+
+TEST_P(WiringTest, EverySeamIsConnected)
+{
+    const UserKind &u = GetParam();
+    ASSERT_TRUE(startSession(u)) << u.name;
+
+    QStringList missing;
+    for (const auto &[name, seam] : program->seams().all())
+        if (!seam)
+            missing << QLatin1String(name);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+
+    const QStringList notYet = program->notAvailableYet();
+    std::printf("Not available yet (%s): %s\n", u.name, qPrintable(notYet.join(QStringLiteral(", "))));
+    EXPECT_EQ(notYet, kNotAvailableYet);
+
+    // The window reaches the program's seams.
+    EXPECT_EQ(w->seams(), &program->seams());
+
+    // Hooks the pages and the session rely on are all set by the program.
+    const TSearchPage::Hooks &s = program->searchPage->hooks;
+    for (bool set : {bool(s.db), bool(s.searchTabActive), bool(s.activateSearchTab), bool(s.connectionCheck),
+                     bool(s.activeMinutes), bool(s.hideWaitWindow), bool(s.copyGrid)})
+        EXPECT_TRUE(set);
+    const TBasketPage::Hooks &b = program->basketPage->hooks;
+    for (bool set : {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
+        EXPECT_TRUE(set);
+    const ErrorHooks &e = errorHooks();
+    for (bool set : {bool(e.mainWindow), bool(e.reconnect), bool(e.endSession), bool(e.company), bool(e.customerCode),
+                     bool(e.customerName), bool(e.emailPass)})
+        EXPECT_TRUE(set);
+    const LoginHooks &l = loginHooks();
+    EXPECT_TRUE(l.musteriYukle && l.updateStarted && l.kullaniciGirisTest && l.installationValue);
+    EXPECT_TRUE(TDataListeModul::instance().endSession);
+    EXPECT_TRUE(w->shutdown.stopConnectionCheck && w->shutdown.disconnectPresence && w->shutdown.closeConnection);
+
+    // Actions of features not built yet are disabled, not silent.
+    EXPECT_FALSE(program->searchPage->mmMuadilleriniGoster->isEnabled());
+    EXPECT_FALSE(program->searchPage->mmTakipListesineEkle->isEnabled());
+    EXPECT_FALSE(w->btnTakipDenetle->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, WiringTest,
+                         ::testing::Values(UserKind{"dealer", DemoData::Users::Dealer, 1, QString()},
+                                           UserKind{"salesman", DemoData::Users::Salesman, 0, QStringLiteral("*")},
+                                           UserKind{"support", DemoData::Users::Support, 0, QStringLiteral("*")}),
+                         [](const ::testing::TestParamInfo<UserKind> &info) { return std::string(info.param.name); });
