@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -71,8 +72,8 @@ uint64_t inlineRef(const char *data, int len)
 {
     unsigned char b[8] = {};
     b[0] = static_cast<unsigned char>(len);
-    if (len > 0)
-        std::memcpy(b + 1, data, size_t(len));
+    for (int i = 0; i < len; ++i)
+        b[i + 1] = static_cast<unsigned char>(data[i]);
     uint64_t r;
     std::memcpy(&r, b, 8);
     return r;
@@ -130,13 +131,54 @@ double doubleOf(uint64_t b)
 
 // ------------------------------------------------------------------ blocks
 
+namespace {
+
+constexpr uint32_t FirstBytes = 256; // first size of a column's first block
+
+// A first block of `bytes` (taken from the pool when full-sized).
+void *allocFirst(size_t bytes)
+{
+    if (bytes == BlockSize)
+        return pool().take();
+    void *p = std::malloc(bytes);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+// The first block grown from `had` to `want` bytes, its content kept.
+void *growFirst(void *p, size_t had, size_t want)
+{
+    if (want == BlockSize) {
+        void *n = pool().take();
+        std::memcpy(n, p, had);
+        std::free(p);
+        return n;
+    }
+    void *n = std::realloc(p, want);
+    if (!n)
+        throw std::bad_alloc();
+    return n;
+}
+
+void freeBlock(void *p, size_t bytes)
+{
+    if (bytes == BlockSize)
+        pool().give(p);
+    else
+        std::free(p);
+}
+
+} // namespace
+
 template<typename T>
-RecordSet::Chunks<T>::Chunks(const Chunks &other)
+RecordSet::Chunks<T>::Chunks(const Chunks &other) : m_limit(other.m_limit), m_first(other.m_first)
 {
     m_blocks.reserve(other.m_blocks.size());
-    for (const T *b : other.m_blocks) {
-        T *n = static_cast<T *>(pool().take());
-        std::memcpy(n, b, BlockSize);
+    for (size_t b = 0; b < other.m_blocks.size(); ++b) {
+        const size_t bytes = b == 0 ? m_first * sizeof(T) : BlockSize;
+        T *n = static_cast<T *>(allocFirst(bytes));
+        std::memcpy(n, other.m_blocks[b], bytes);
         m_blocks.push_back(n);
     }
 }
@@ -147,58 +189,77 @@ RecordSet::Chunks<T> &RecordSet::Chunks<T>::operator=(Chunks &&other) noexcept
     if (this != &other) {
         release();
         m_blocks = std::move(other.m_blocks);
+        m_limit = other.m_limit;
+        m_first = other.m_first;
         other.m_blocks.clear();
+        other.m_limit = other.m_first = 0;
     }
     return *this;
 }
 
 template<typename T>
-void RecordSet::Chunks<T>::grow(uint32_t i)
+void RecordSet::Chunks<T>::grow(uint32_t i, const T *fill)
 {
-    while ((i >> Shift) >= m_blocks.size())
-        m_blocks.push_back(static_cast<T *>(pool().take()));
-}
-
-template<typename T>
-void RecordSet::Chunks<T>::fillTo(uint32_t i, T v)
-{
-    const size_t had = m_blocks.size();
-    grow(i);
-    for (size_t b = had; b < m_blocks.size(); ++b)
-        std::fill_n(m_blocks[b], size_t(Mask) + 1, v);
+    constexpr uint32_t full = Mask + 1;
+    const uint64_t had = m_limit;
+    while (i >= m_limit) {
+        if (m_blocks.empty()) {
+            m_first = std::min<uint32_t>(full, FirstBytes / sizeof(T));
+            while (m_first <= i && m_first < full)
+                m_first *= 2;
+            m_blocks.push_back(static_cast<T *>(allocFirst(m_first * sizeof(T))));
+            m_limit = m_first;
+        } else if (m_first < full) {
+            uint32_t want = m_first * 2;
+            while (want <= i && want < full)
+                want *= 2;
+            m_blocks[0] = static_cast<T *>(growFirst(m_blocks[0], m_first * sizeof(T), want * sizeof(T)));
+            m_first = want;
+            m_limit = want;
+        } else {
+            m_blocks.push_back(static_cast<T *>(pool().take()));
+            m_limit = uint64_t(m_blocks.size()) << Shift;
+        }
+    }
+    if (fill)
+        for (uint64_t k = had; k < m_limit; ++k)
+            m_blocks[k >> Shift][k & Mask] = *fill;
 }
 
 template<typename T>
 qint64 RecordSet::Chunks<T>::bytes() const
 {
-    return qint64(m_blocks.size() * BlockSize + m_blocks.capacity() * sizeof(T *));
+    const size_t blocks = m_blocks.empty() ? 0 : (m_blocks.size() - 1) * BlockSize + m_first * sizeof(T);
+    return qint64(blocks + m_blocks.capacity() * sizeof(T *));
 }
 
 template<typename T>
 void RecordSet::Chunks<T>::release()
 {
-    for (T *b : m_blocks)
-        pool().give(b);
+    for (size_t b = 0; b < m_blocks.size(); ++b)
+        freeBlock(m_blocks[b], b == 0 ? m_first * sizeof(T) : BlockSize);
     m_blocks.clear();
+    m_limit = m_first = 0;
 }
 
-RecordSet::Arena::Arena(const Arena &other) : m_used(other.m_used), m_big(other.m_big)
+RecordSet::Arena::Arena(const Arena &other) : m_used(other.m_used), m_first(other.m_first), m_big(other.m_big)
 {
     m_blocks.reserve(other.m_blocks.size());
     for (size_t i = 0; i < other.m_blocks.size(); ++i) {
-        char *n = static_cast<char *>(pool().take());
+        const size_t bytes = i == 0 ? m_first : BlockSize;
+        char *n = static_cast<char *>(allocFirst(bytes));
         // only the last block is partly used
-        std::memcpy(n, other.m_blocks[i], i + 1 == other.m_blocks.size() ? m_used : BlockSize);
+        std::memcpy(n, other.m_blocks[i], i + 1 == other.m_blocks.size() ? m_used : bytes);
         m_blocks.push_back(n);
     }
 }
 
 RecordSet::Arena::Arena(Arena &&other) noexcept
-    : m_blocks(std::move(other.m_blocks)), m_used(other.m_used), m_big(std::move(other.m_big))
+    : m_blocks(std::move(other.m_blocks)), m_used(other.m_used), m_first(other.m_first), m_big(std::move(other.m_big))
 {
     other.m_blocks.clear();
     other.m_big.clear();
-    other.m_used = 0;
+    other.m_used = other.m_first = 0;
 }
 
 RecordSet::Arena &RecordSet::Arena::operator=(Arena &&other) noexcept
@@ -208,18 +269,39 @@ RecordSet::Arena &RecordSet::Arena::operator=(Arena &&other) noexcept
         m_blocks = std::move(other.m_blocks);
         m_big = std::move(other.m_big);
         m_used = other.m_used;
+        m_first = other.m_first;
         other.m_blocks.clear();
         other.m_big.clear();
-        other.m_used = 0;
+        other.m_used = other.m_first = 0;
     }
     return *this;
 }
 
 uint64_t RecordSet::Arena::store(const char *data, uint32_t len)
 {
-    if (m_blocks.empty() || m_used + len > BlockSize) {
-        m_blocks.push_back(static_cast<char *>(pool().take()));
+    if (m_blocks.empty()) {
+        m_first = FirstBytes;
+        while (m_first < len)
+            m_first *= 2;
+        m_blocks.push_back(static_cast<char *>(allocFirst(m_first)));
         m_used = 0;
+    } else if (m_used + len > (m_blocks.size() == 1 ? m_first : BlockSize)) {
+        if (m_blocks.size() == 1 && m_first < BlockSize) {
+            uint32_t want = m_first * 2;
+            while (want < m_used + len && want < BlockSize)
+                want *= 2;
+            if (m_used + len <= want) {
+                m_blocks[0] = static_cast<char *>(growFirst(m_blocks[0], m_used, want));
+                m_first = want;
+            } else {
+                // the first block stays as it is; the text starts a full one
+                m_blocks.push_back(static_cast<char *>(pool().take()));
+                m_used = 0;
+            }
+        } else {
+            m_blocks.push_back(static_cast<char *>(pool().take()));
+            m_used = 0;
+        }
     }
     const uint64_t pos = uint64_t(m_blocks.size() - 1) << 16 | m_used;
     std::memcpy(m_blocks.back() + m_used, data, len);
@@ -235,8 +317,9 @@ uint32_t RecordSet::Arena::storeBig(const char *data, uint32_t len)
 
 qint64 RecordSet::Arena::bytes() const
 {
-    qint64 n = qint64(m_blocks.size() * BlockSize + m_blocks.capacity() * sizeof(char *)
-                      + m_big.capacity() * sizeof(QByteArray));
+    qint64 n = qint64(m_blocks.capacity() * sizeof(char *) + m_big.capacity() * sizeof(QByteArray));
+    if (!m_blocks.empty())
+        n += qint64((m_blocks.size() - 1) * BlockSize + m_first);
     for (const QByteArray &b : m_big)
         n += b.capacity();
     return n;
@@ -244,11 +327,11 @@ qint64 RecordSet::Arena::bytes() const
 
 void RecordSet::Arena::release()
 {
-    for (char *b : m_blocks)
-        pool().give(b);
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        freeBlock(m_blocks[i], i == 0 ? m_first : BlockSize);
     m_blocks.clear();
     m_big.clear();
-    m_used = 0;
+    m_used = m_first = 0;
 }
 
 // ------------------------------------------------------------- the result
@@ -358,11 +441,9 @@ qint64 RecordSet::memoryBytes() const
 
 // ---------------------------------------------------------------- building
 
-RecordSet::Column &RecordSet::nextColumn()
+void RecordSet::tooManyValues()
 {
-    if (size_t(m_cur) >= m_data.size())
-        throw DbError(QStringLiteral("A row has more values than the result has columns."));
-    return m_data[size_t(m_cur++)];
+    throw DbError(QStringLiteral("A row has more values than the result has columns."));
 }
 
 void RecordSet::makeMixed(Column &c, uint32_t row)
@@ -373,14 +454,10 @@ void RecordSet::makeMixed(Column &c, uint32_t row)
     c.mixed = true;
 }
 
-void RecordSet::put(Column &c, uint32_t row, CellType t, uint64_t bits)
+// A cell whose type is not its column's one so far.
+void RecordSet::putOther(Column &c, uint32_t row, CellType t, uint64_t bits)
 {
     if (!c.mixed) {
-        if (t == c.kind) {
-            if (t != CellType::Null)
-                c.cells.set(row, bits);
-            return;
-        }
         if (row == 0 && c.kind == CellType::Null && c.cells.isEmpty()) {
             c.kind = t;
             c.cells.set(row, bits);
@@ -409,17 +486,6 @@ uint64_t RecordSet::textRef(Column &c, const char *data, int len)
         }
     }
     return outsideRef(BigTag, 0, m_arena.storeBig(data, n));
-}
-
-void RecordSet::addNull()
-{
-    put(nextColumn(), uint32_t(m_rows), CellType::Null, 0);
-}
-
-void RecordSet::addInt(qint64 v)
-{
-    put(nextColumn(), uint32_t(m_rows), CellType::Int, uint64_t(v));
-    m_valueBytes += 8;
 }
 
 void RecordSet::addFloat(double v)

@@ -81,8 +81,12 @@ public:
     // Hints of the expected size; storage grows block by block either way.
     void reserveRows(int rows);
     void reserveText(qsizetype bytes);
-    void addNull();
-    void addInt(qint64 v);
+    void addNull() { put(nextColumn(), uint32_t(m_rows), CellType::Null, 0); }
+    void addInt(qint64 v)
+    {
+        put(nextColumn(), uint32_t(m_rows), CellType::Int, uint64_t(v));
+        m_valueBytes += 8;
+    }
     void addFloat(double v);
     void addText(const char *utf8, int len);
     void addText(const QString &s);
@@ -104,18 +108,24 @@ public:
     static QDateTime parseDateTime(QStringView text);
 
 private:
-    // Fixed-size blocks of one element type; the blocks come from a pool
-    // shared by every result.
+    // Blocks of one element type: 64 KiB blocks from a pool shared by every
+    // result, the first one smaller while the column is short (it grows up to
+    // the block size, so a small result stays small).
     template<typename T>
     class Chunks
     {
     public:
         static_assert(sizeof(T) == 8 || sizeof(T) == 1);
-        static constexpr int Shift = sizeof(T) == 8 ? 13 : 16; // 64 KiB blocks
+        static constexpr int Shift = sizeof(T) == 8 ? 13 : 16;
         static constexpr uint32_t Mask = (1u << Shift) - 1;
         Chunks() = default;
         Chunks(const Chunks &other);
-        Chunks(Chunks &&other) noexcept : m_blocks(std::move(other.m_blocks)) { other.m_blocks.clear(); }
+        Chunks(Chunks &&other) noexcept
+            : m_blocks(std::move(other.m_blocks)), m_limit(other.m_limit), m_first(other.m_first)
+        {
+            other.m_blocks.clear();
+            other.m_limit = other.m_first = 0;
+        }
         Chunks &operator=(const Chunks &) = delete;
         Chunks &operator=(Chunks &&other) noexcept;
         ~Chunks() { release(); }
@@ -124,19 +134,21 @@ private:
         const T *ptr(uint32_t i) const { return &m_blocks[i >> Shift][i & Mask]; }
         void set(uint32_t i, T v)
         {
-            if ((i >> Shift) >= m_blocks.size())
-                grow(i);
+            if (i >= m_limit)
+                grow(i, nullptr);
             m_blocks[i >> Shift][i & Mask] = v;
         }
-        // every element up to i exists (zero when new)
-        void fillTo(uint32_t i, T v);
+        // every element up to i exists; new ones hold v
+        void fillTo(uint32_t i, T v) { grow(i, &v); }
         void reserve(uint32_t n) { m_blocks.reserve((n >> Shift) + 1); }
         qint64 bytes() const;
         void release();
 
     private:
-        void grow(uint32_t i);
+        void grow(uint32_t i, const T *fill);
         std::vector<T *> m_blocks;
+        uint64_t m_limit = 0;  // elements there is room for
+        uint32_t m_first = 0;  // elements of the first block
     };
 
     struct Column
@@ -148,8 +160,8 @@ private:
         uint64_t lastText = 0;          // reference of the column's last text in the arena (0: none)
     };
 
-    // The text arena: texts over 7 bytes, back to back in blocks; very long
-    // ones (pictures) apart.
+    // The text arena: texts over 7 bytes, back to back in blocks (the first
+    // one growing like a column's); very long ones (pictures) apart.
     class Arena
     {
     public:
@@ -169,15 +181,31 @@ private:
 
     private:
         std::vector<char *> m_blocks;
-        uint32_t m_used = 0; // bytes used of the last block
+        uint32_t m_used = 0;  // bytes used of the last block
+        uint32_t m_first = 0; // bytes of the first block
         std::vector<QByteArray> m_big;
     };
 
     uint64_t slot(int row, int col) const { return m_data[size_t(col)].cells.get(uint32_t(row)); }
     QByteArrayView bytesAt(const Column &c, uint32_t row) const;
     uint64_t textRef(Column &c, const char *data, int len);
-    Column &nextColumn();
-    void put(Column &c, uint32_t row, CellType t, uint64_t bits);
+    Column &nextColumn()
+    {
+        if (size_t(m_cur) >= m_data.size())
+            tooManyValues();
+        return m_data[size_t(m_cur++)];
+    }
+    [[noreturn]] static void tooManyValues();
+    void put(Column &c, uint32_t row, CellType t, uint64_t bits)
+    {
+        if (t == c.kind && !c.mixed) {
+            if (t != CellType::Null)
+                c.cells.set(row, bits);
+            return;
+        }
+        putOther(c, row, t, bits);
+    }
+    void putOther(Column &c, uint32_t row, CellType t, uint64_t bits);
     void store(Column &c, uint32_t row, const QVariant &v, qint64 *bytes);
     void makeMixed(Column &c, uint32_t row);
 

@@ -302,4 +302,15 @@ TEST(RecordSet, MemoryCloseToTheValues)
         rs.endRow();
     }
     EXPECT_LE(double(rs.memoryBytes()), 1.5 * double(rs.valueBytes()));
+
+    // a one-row result of many columns stays small
+    RecordSet one;
+    QStringList names;
+    for (int c = 0; c < 50; ++c)
+        names << QStringLiteral("C%1").arg(c);
+    one.setColumns(names);
+    for (int c = 0; c < 50; ++c)
+        c % 2 ? one.addText(QStringLiteral("bir ürün adı %1").arg(c)) : one.addInt(c);
+    one.endRow();
+    EXPECT_LT(one.memoryBytes(), 32 * 1024);
 }
