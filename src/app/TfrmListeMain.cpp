@@ -74,7 +74,8 @@ TfrmListeMain::TfrmListeMain(QWidget *parent)
 
 TfrmListeMain::~TfrmListeMain()
 {
-    qApp->removeEventFilter(this);
+    if (qApp) // a window may outlive the application object
+        qApp->removeEventFilter(this);
     ModalHooks::clearHandlers();
     freeSessionObjects();
     if (appState().Properties == m_properties.get())
