@@ -34,6 +34,6 @@ for kind in part name broad; do
     bare=$(median 4 <"$tmp/$kind.bare")
     rows=$(median 5 <"$tmp/$kind.proc")
     rss=$(median 6 <"$tmp/$kind.proc")
-    ratio=$(awk -v a="$proc" -v b="$bare" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+    ratio=$(awk -v a="$proc" -v b="$bare" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
     printf '%-6s %8s %7s ms %7s ms %6sx %14s\n' "$kind" "$rows" "$proc" "$bare" "$ratio" "$rss"
 done
