@@ -1,5 +1,7 @@
 // Opening a large result through the embedded server (adapter, statement cache,
-// binding, RecordSet building) against a bare sqlite3_step loop over the same query.
+// binding, RecordSet building) against a bare sqlite3_step loop over the same
+// query on a connection opened the same way (same pragmas, collation and
+// functions), reading every column.
 #include "server/EmbeddedDb.h"
 
 #include <QTemporaryDir>
@@ -64,20 +66,27 @@ void BM_EmbeddedDbOpen(benchmark::State &state)
     db.setDefaultTimeout(60);
     const QString sql = QString::fromLatin1(Query);
     const Params params{{QStringLiteral("MINID"), 0}};
+    qint64 memory = 0, values = 0;
     for (auto _ : state) {
         RecordSet rs = db.open(sql, params);
         if (rs.recordCount() != Rows)
             state.SkipWithError("wrong row count");
+        memory = rs.memoryBytes();
+        values = rs.valueBytes();
         benchmark::DoNotOptimize(rs);
     }
     state.SetItemsProcessed(state.iterations() * Rows);
+    state.counters["result_MB"] = double(memory) / (1 << 20);
+    state.counters["values_MB"] = double(values) / (1 << 20);
+    state.counters["result_per_value"] = values > 0 ? double(memory) / double(values) : 0.0;
 }
 
 void BM_RawSqliteStep(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    const QByteArray path = fixture().file.toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    EmbeddedDb::Options o;
+    o.createSchema = false;
+    EmbeddedDb conn(fixture().file, QStringLiteral("bench"), o);
+    sqlite3 *db = conn.handle();
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "SELECT id, kod, ad, fiyat, miktar, iskonto, marka, tarih FROM urun WHERE id > ?1", -1, &st, nullptr);
     for (auto _ : state) {
@@ -100,6 +109,10 @@ void BM_RawSqliteStep(benchmark::State &state)
                     benchmark::DoNotOptimize(sqlite3_column_text(st, i));
                     bytes += size_t(sqlite3_column_bytes(st, i));
                     break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
+                    bytes += size_t(sqlite3_column_bytes(st, i));
+                    break;
                 default:
                     break;
                 }
@@ -115,7 +128,6 @@ void BM_RawSqliteStep(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * Rows);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 BENCHMARK(BM_EmbeddedDbOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -139,7 +151,7 @@ public:
         const auto a = m_times.find("BM_EmbeddedDbOpen");
         const auto b = m_times.find("BM_RawSqliteStep");
         if (a != m_times.end() && b != m_times.end() && b->second > 0)
-            std::printf("EmbeddedDb::open / raw sqlite3_step = %.2fx (target <= 1.50x)\n", a->second / b->second);
+            std::printf("EmbeddedDb::open / raw sqlite3_step = %.2fx\n", a->second / b->second);
     }
 
 private:

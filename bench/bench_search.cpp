@@ -1,19 +1,31 @@
 // The catalogue search of the embedded server on a 1 000 000-product demo
-// database: quick search (a part-number fragment, a product-name word) through
-// "EXEC ap_Liste ..." against the bare FTS query that finds the same stock
-// codes, and a broad group search of about 100 000 rows.
-// Before the timings it prints a digest of every cell of the three results:
-// builds that must return the same rows print the same digests.
+// database: a part-number fragment, a product-name word and a broad group
+// search of about 100 000 rows, each through "EXEC ap_Liste ..." and as the
+// bare query: the very statement the procedure runs (caught from SQLite's
+// statement trace with its values bound), stepped on a connection with the
+// same settings while reading every column of every row.
+//
+//   bench_search                     warm figures (Google Benchmark), then a
+//                                    summary of medians, ratios, result size
+//                                    and resident memory
+//   bench_search --first KIND        one search in this fresh process (KIND:
+//                                    part, name or broad); prints its time
+//   bench_search --first-bare KIND FILE  one bare run of the SQL in FILE
+//   bench_search --capture KIND      prints the statement the search runs
+//
+// bench/first_search.sh runs the --first modes in fresh processes and reports
+// medians. Before the warm timings it prints a digest of every cell of the
+// three results: builds that must return the same rows print the same digests.
 // The database is /tmp/bayi_bench_1m.db (BAYI_BENCH_DB overrides); it is built
-// once when missing (about a minute) and reused afterwards.
+// once when missing (a few minutes) and reused afterwards.
 
 #include "server/EmbeddedDb.h"
 #include "server/demo/DemoData.h"
-#include "server/schema/SearchIndex.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -21,15 +33,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
 
-const QString PartFragment = QStringLiteral("678809");        // part of a manufacturer code
-const QString NameWord = QStringLiteral("ISITMALI");          // a word of product names
-const QString BroadGroup = QStringLiteral("05");              // main group of about 100 000 products
+struct Search
+{
+    const char *kind;
+    QString metin;
+    QString grup;
+};
+
+const Search Searches[] = {
+    {"part", QStringLiteral("678809"), {}},   // part of a manufacturer code
+    {"name", QStringLiteral("ISITMALI"), {}}, // a word of product names
+    {"broad", {}, QStringLiteral("05")},      // main group of about 100 000 products
+};
+
+const Search *searchNamed(const char *kind)
+{
+    for (const Search &s : Searches)
+        if (std::strcmp(s.kind, kind) == 0)
+            return &s;
+    return nullptr;
+}
 
 QString dbPath()
 {
@@ -47,20 +76,22 @@ EmbeddedDb &database()
             o.products = 1000000;
             DemoData::generate(file, o);
         }
-        return std::make_unique<EmbeddedDb>(file, QStringLiteral("bench"));
+        EmbeddedDb::Options o;
+        o.createSchema = false;
+        return std::make_unique<EmbeddedDb>(file, QStringLiteral("bench"), o);
     }();
     return *db;
 }
 
-Params searchParams(const QString &metin, const QString &grup = {})
+Params searchParams(const Search &s)
 {
     Params p;
     const QString e;
-    p.set(QStringLiteral("METIN"), metin);
+    p.set(QStringLiteral("METIN"), s.metin);
     p.set(QStringLiteral("MARKA"), e);
     p.set(QStringLiteral("CARIKOD"), QString::fromLatin1(DemoData::Users::Dealer));
     p.set(QStringLiteral("ANAGRUP"), e);
-    p.set(QStringLiteral("ALTGRUP1"), grup);
+    p.set(QStringLiteral("ALTGRUP1"), s.grup);
     p.set(QStringLiteral("ALTGRUP2"), e);
     p.set(QStringLiteral("ARACMARKA"), e);
     p.set(QStringLiteral("ARACMODEL"), e);
@@ -77,35 +108,125 @@ const QString SearchSql = QStringLiteral(
     "EXEC ap_Liste :METIN,:MARKA,:CARIKOD,:ANAGRUP,:ALTGRUP1,:ALTGRUP2,:ARACMARKA,:ARACMODEL,:MUADIL,:TAMAMLAYICI,"
     ":STOKDURUM,:KMP,:YENI,:ISPLASIYER");
 
-RecordSet procSearch(const QString &metin, const QString &grup = {})
+RecordSet procSearch(const Search &s) { return database().open(SearchSql, searchParams(s)); }
+
+// The widest statement a search runs, with its values in place: the one
+// that reads the result's rows.
+QByteArray captureSql(const Search &s)
 {
-    return database().open(SearchSql, searchParams(metin, grup));
+    struct Catch
+    {
+        QByteArray sql;
+        int columns = -1;
+    } c;
+    auto trace = [](unsigned, void *ctx, void *p, void *) -> int {
+        auto *c = static_cast<Catch *>(ctx);
+        auto *st = static_cast<sqlite3_stmt *>(p);
+        const int n = sqlite3_column_count(st);
+        if (n >= c->columns) {
+            char *sql = sqlite3_expanded_sql(st);
+            if (sql) {
+                c->sql = sql;
+                c->columns = n;
+                sqlite3_free(sql);
+            }
+        }
+        return 0;
+    };
+    sqlite3 *h = database().handle();
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, trace, &c);
+    procSearch(s);
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    return c.sql;
 }
 
-// The bare index query for one quick-search word: stock codes in order.
-std::vector<QByteArray> bareSearch(const QString &word)
+struct BareResult
 {
-    const QString code = SearchIndex::normalizeCode(word), name = SearchIndex::normalizeText(word);
-    const QByteArray match = (code.size() >= 3
-                                  ? QStringLiteral("(KODLAR : \"%1\" OR ADI : \"%2\")").arg(code, name)
-                                  : QStringLiteral("ADI : \"%1\"").arg(name))
-                                 .toUtf8();
-    static sqlite3_stmt *st = nullptr;
-    if (!st)
-        sqlite3_prepare_v2(database().handle(),
-                           "SELECT S.STOK_KODU FROM TB_STOKARAMA A JOIN TB_STOKSABIT S ON S.STOK_ID = A.rowid"
-                           " WHERE TB_STOKARAMA MATCH ? ORDER BY S.STOK_KODU",
-                           -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, match.constData(), int(match.size()), SQLITE_TRANSIENT);
-    std::vector<QByteArray> out;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-    sqlite3_reset(st);
-    return out;
+    int rows = 0;
+    qint64 bytes = 0; // bytes of the values read
+};
+
+// Steps the statement on the search's own connection (same pragmas, collation
+// and functions) and reads every column of every row.
+BareResult bareRun(const QByteArray &sql)
+{
+    sqlite3 *h = database().handle();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bare query: %s\n", sqlite3_errmsg(h));
+        std::exit(2);
+    }
+    BareResult r;
+    int64_t ints = 0;
+    double reals = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                ints += sqlite3_column_int64(st, i);
+                r.bytes += 8;
+                break;
+            case SQLITE_FLOAT:
+                reals += sqlite3_column_double(st, i);
+                r.bytes += 8;
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                r.bytes += sqlite3_column_bytes(st, i);
+                break;
+            case SQLITE_BLOB:
+                benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
+                r.bytes += sqlite3_column_bytes(st, i);
+                break;
+            default:
+                break;
+            }
+        }
+        ++r.rows;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(ints);
+    benchmark::DoNotOptimize(reals);
+    return r;
 }
 
-// A digest of every cell of a result: builds that must give the same rows
-// print the same figure.
+QByteArray &capturedSql(int i)
+{
+    static QByteArray sql[std::size(Searches)];
+    if (sql[i].isEmpty())
+        sql[i] = captureSql(Searches[i]);
+    return sql[i];
+}
+
+// Resident memory of this process in MiB: total, heap and other anonymous
+// memory, pages of mapped files (the database is read through a mapping).
+struct Rss
+{
+    double total = 0, anon = 0, file = 0;
+};
+
+Rss residentMemory()
+{
+    Rss r;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        const double mb = parts[1].toDouble() / 1024.0;
+        if (parts[0] == "VmRSS:")
+            r.total = mb;
+        else if (parts[0] == "RssAnon:")
+            r.anon = mb;
+        else if (parts[0] == "RssFile:")
+            r.file = mb;
+    }
+    return r;
+}
+
 QByteArray digest(const RecordSet &rs)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -119,59 +240,53 @@ QByteArray digest(const RecordSet &rs)
 
 void printDigests()
 {
-    for (const auto &[metin, grup] : {std::pair{PartFragment, QString()}, std::pair{NameWord, QString()},
-                                      std::pair{QString(), BroadGroup}}) {
-        const RecordSet rs = procSearch(metin, grup);
-        std::fprintf(stderr, "'%s%s': %d rows, digest %s\n", qPrintable(metin), qPrintable(grup), rs.recordCount(),
-                     digest(rs).constData());
+    for (const Search &s : Searches) {
+        const RecordSet rs = procSearch(s);
+        std::fprintf(stderr, "%-5s: %d rows, digest %s\n", s.kind, rs.recordCount(), digest(rs).constData());
     }
 }
 
-void checkSame(const QString &word)
+void BM_Proc(benchmark::State &state, int i)
 {
-    const RecordSet rs = procSearch(word);
-    const std::vector<QByteArray> bare = bareSearch(word);
-    bool same = int(bare.size()) == rs.recordCount();
-    for (int i = 0; same && i < rs.recordCount(); ++i)
-        same = rs.text(i, rs.col(u"stok_kodu")).toUtf8() == bare[size_t(i)];
-    std::fprintf(stderr, "'%s': %d rows, %s the bare index query\n", qPrintable(word), rs.recordCount(),
-                 same ? "same codes as" : "DIFFERENT codes from");
+    qint64 memory = 0, values = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const RecordSet rs = procSearch(Searches[i]);
+        rows = rs.recordCount();
+        memory = rs.memoryBytes();
+        values = rs.valueBytes();
+    }
+    state.counters["rows"] = rows;
+    state.counters["result_MB"] = double(memory) / (1 << 20);
+    state.counters["values_MB"] = double(values) / (1 << 20);
 }
 
-void BM_ProcQuickSearchPart(benchmark::State &state)
+void BM_Bare(benchmark::State &state, int i)
 {
+    const QByteArray &sql = capturedSql(i);
+    int rows = 0;
     for (auto _ : state)
-        state.counters["rows"] = procSearch(PartFragment).recordCount();
-}
-void BM_BareQuickSearchPart(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.counters["rows"] = double(bareSearch(PartFragment).size());
-}
-void BM_ProcQuickSearchName(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.counters["rows"] = procSearch(NameWord).recordCount();
-}
-void BM_BareQuickSearchName(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.counters["rows"] = double(bareSearch(NameWord).size());
-}
-void BM_ProcBroadGroupSearch(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.counters["rows"] = procSearch(QString(), BroadGroup).recordCount();
+        rows = bareRun(sql).rows;
+    state.counters["rows"] = rows;
 }
 
-BENCHMARK(BM_ProcQuickSearchPart)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareQuickSearchPart)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ProcQuickSearchName)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareQuickSearchName)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ProcBroadGroupSearch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+void registerBenchmarks()
+{
+    for (int i = 0; i < int(std::size(Searches)); ++i) {
+        const bool broad = i == 2;
+        for (const bool bare : {false, true}) {
+            const std::string name = std::string(bare ? "BM_Bare/" : "BM_Proc/") + Searches[i].kind;
+            auto *b = bare ? benchmark::RegisterBenchmark(name.c_str(), BM_Bare, i)
+                           : benchmark::RegisterBenchmark(name.c_str(), BM_Proc, i);
+            b->Unit(benchmark::kMillisecond)->Repetitions(broad ? 5 : 9)->ReportAggregatesOnly(true);
+            if (broad)
+                b->Iterations(1);
+        }
+    }
+}
 
 template<typename F>
-double medianMs(F &&f, int runs = 11)
+double medianMs(F &&f, int runs)
 {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
@@ -184,18 +299,57 @@ double medianMs(F &&f, int runs = 11)
     return t[t.size() / 2];
 }
 
+// Medians of procedure and bare query, side by side, warm.
 void summary()
 {
-    for (const QString &word : {PartFragment, NameWord}) {
-        const double proc = medianMs([&] { procSearch(word); });
-        const double bare = medianMs([&] { bareSearch(word); });
-        std::printf("quick search '%s': ap_Liste median %.2f ms, bare FTS %.2f ms, ratio %.2f (targets < 20 ms, < 3)\n",
-                    qPrintable(word), proc, bare, proc / bare);
+    std::printf("\nwarm medians (same rows, same columns, same connection):\n");
+    for (int i = 0; i < int(std::size(Searches)); ++i) {
+        const int runs = i == 2 ? 7 : 21;
+        int rows = 0, bareRows = 0;
+        qint64 memory = 0, values = 0;
+        const double proc = medianMs(
+            [&] {
+                const RecordSet rs = procSearch(Searches[i]);
+                rows = rs.recordCount();
+                memory = rs.memoryBytes();
+                values = rs.valueBytes();
+            },
+            runs);
+        const double bare = medianMs([&] { bareRows = bareRun(capturedSql(i)).rows; }, runs);
+        std::printf("  %-5s %6d rows: ap_Liste %8.2f ms, bare %8.2f ms (%d rows), ratio %.2fx;"
+                    " result %.1f MB for %.1f MB of values (%.2fx)\n",
+                    Searches[i].kind, rows, proc, bare, bareRows, proc / bare, double(memory) / (1 << 20),
+                    double(values) / (1 << 20), values > 0 ? double(memory) / double(values) : 0.0);
     }
+    const Rss before = residentMemory();
+    const RecordSet broad = procSearch(Searches[2]);
+    const Rss with = residentMemory();
+    std::printf("resident memory: %.0f MB (heap %.0f, mapped file %.0f); holding a broad result %.0f MB"
+                " (heap %.0f, mapped file %.0f)\n",
+                before.total, before.anon, before.file, with.total, with.anon, with.file);
+}
+
+// One search in this fresh process: "first KIND proc|bare MS ROWS RSS ANON FILE".
+int firstSearch(const char *kind, const QByteArray &bareSql)
+{
+    const Search *s = searchNamed(kind);
+    if (!s && bareSql.isEmpty()) {
+        std::fprintf(stderr, "unknown search %s (part, name, broad)\n", kind);
+        return 2;
+    }
+    database(); // opening is not timed
+    QElapsedTimer t;
+    t.start();
     int rows = 0;
-    const double broad = medianMs([&] { rows = procSearch(QString(), BroadGroup).recordCount(); }, 5);
-    std::printf("broad search (group %s, %d rows): median %.1f ms (target < 300 ms)\n", qPrintable(BroadGroup), rows,
-                broad);
+    if (bareSql.isEmpty())
+        rows = procSearch(*s).recordCount();
+    else
+        rows = bareRun(bareSql).rows;
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const Rss m = residentMemory();
+    std::printf("first %s %s %.2f %d %.0f %.0f %.0f\n", kind, bareSql.isEmpty() ? "proc" : "bare", ms, rows, m.total,
+                m.anon, m.file);
+    return 0;
 }
 
 } // namespace
@@ -203,12 +357,33 @@ void summary()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--first") == 0)
+        return firstSearch(argv[2], {});
+    if (argc == 4 && std::strcmp(argv[1], "--first-bare") == 0) {
+        QFile f(QString::fromLocal8Bit(argv[3]));
+        if (!f.open(QIODevice::ReadOnly))
+            return 2;
+        return firstSearch(argv[2], f.readAll());
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--capture") == 0) {
+        const Search *s = searchNamed(argv[2]);
+        if (!s)
+            return 2;
+        const QByteArray sql = captureSql(*s);
+        std::fwrite(sql.constData(), 1, size_t(sql.size()), stdout);
+        return sql.isEmpty() ? 1 : 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    checkSame(PartFragment);
-    checkSame(NameWord);
     printDigests();
+    for (int i = 0; i < int(std::size(Searches)); ++i) {
+        const RecordSet rs = procSearch(Searches[i]);
+        const BareResult bare = bareRun(capturedSql(i));
+        std::fprintf(stderr, "%-5s: ap_Liste %d rows, bare query %d rows%s\n", Searches[i].kind, rs.recordCount(),
+                     bare.rows, bare.rows == rs.recordCount() ? "" : "  DIFFERENT");
+    }
+    registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     summary();

@@ -46,9 +46,16 @@ struct Page
     TSearchPage *page = nullptr;
 };
 
+// Made on first use and destroyed in main() while the application still exists.
+std::unique_ptr<Page> g_page;
+bool g_pageTried = false;
+
 Page *page()
 {
-    static std::unique_ptr<Page> p = []() -> std::unique_ptr<Page> {
+    if (g_pageTried)
+        return g_page.get();
+    g_pageTried = true;
+    g_page = []() -> std::unique_ptr<Page> {
         if (!QFileInfo::exists(dbPath()))
             return nullptr;
         auto p = std::make_unique<Page>();
@@ -74,7 +81,7 @@ Page *page()
         p->w->ShowPage(p->w->tabArama);
         return p;
     }();
-    return p.get();
+    return g_page.get();
 }
 
 void run(benchmark::State &state, const QString &metin, const QString &grup)
@@ -116,7 +123,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (Page *p = page())
-        p->db->rollback();
+    if (g_page) {
+        g_page->db->rollback();
+        g_page.reset();
+    }
     return 0;
 }

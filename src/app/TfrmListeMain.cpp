@@ -79,7 +79,7 @@ TfrmListeMain::TfrmListeMain(QWidget *parent)
 
 TfrmListeMain::~TfrmListeMain()
 {
-    if (qApp)
+    if (qApp) // a window may outlive the application object
         qApp->removeEventFilter(this);
     ModalHooks::clearHandlers();
     freeSessionObjects();

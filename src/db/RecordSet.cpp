@@ -2,7 +2,382 @@
 
 #include "db/DbError.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+constexpr size_t BlockSize = 64 * 1024;
+constexpr uint32_t BigText = 16 * 1024; // longer texts are kept apart from the arena
+
+// Storage blocks of every result. Blocks of a destroyed result wait here for
+// the next one, up to KeepBytes: a search result of 100 000 rows then reuses
+// pages that are already mapped instead of faulting in fresh ones. The blocks
+// are smaller than the allocator's mmap threshold, so the ones beyond the
+// limit go back to the heap, not straight to the system.
+class BlockPool
+{
+public:
+    static constexpr size_t KeepBytes = 96 * 1024 * 1024;
+
+    void *take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                void *p = m_free.back();
+                m_free.pop_back();
+                return p;
+            }
+        }
+        void *p = std::malloc(BlockSize);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    void give(void *p)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_free.size() < KeepBytes / BlockSize) {
+                m_free.push_back(p);
+                return;
+            }
+        }
+        std::free(p);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<void *> m_free;
+};
+
+BlockPool &pool()
+{
+    static BlockPool *p = new BlockPool; // outlives results destroyed at exit
+    return *p;
+}
+
+// Text references (8 bytes, by byte): [0] 0..7 the length of a text held in
+// the reference itself, in [1..7]; [0] ArenaTag: [1..3] length, [4..7]
+// arena position; [0] BigTag: [4..7] index of a long text.
+constexpr unsigned char ArenaTag = 0x80;
+constexpr unsigned char BigTag = 0x81;
+constexpr int InlineMax = 7;
+
+uint64_t inlineRef(const char *data, int len)
+{
+    unsigned char b[8] = {};
+    b[0] = static_cast<unsigned char>(len);
+    for (int i = 0; i < len; ++i)
+        b[i + 1] = static_cast<unsigned char>(data[i]);
+    uint64_t r;
+    std::memcpy(&r, b, 8);
+    return r;
+}
+
+uint64_t outsideRef(unsigned char tag, uint32_t len, uint32_t pos)
+{
+    unsigned char b[8];
+    b[0] = tag;
+    b[1] = static_cast<unsigned char>(len);
+    b[2] = static_cast<unsigned char>(len >> 8);
+    b[3] = static_cast<unsigned char>(len >> 16);
+    std::memcpy(b + 4, &pos, 4);
+    uint64_t r;
+    std::memcpy(&r, b, 8);
+    return r;
+}
+
+unsigned char tagOf(uint64_t ref)
+{
+    unsigned char b[8];
+    std::memcpy(b, &ref, 8);
+    return b[0];
+}
+
+uint32_t lenOf(uint64_t ref)
+{
+    unsigned char b[8];
+    std::memcpy(b, &ref, 8);
+    return uint32_t(b[1]) | uint32_t(b[2]) << 8 | uint32_t(b[3]) << 16;
+}
+
+uint32_t posOf(uint64_t ref)
+{
+    uint32_t p;
+    std::memcpy(&p, reinterpret_cast<const char *>(&ref) + 4, 4);
+    return p;
+}
+
+uint64_t bitsOf(double d)
+{
+    uint64_t b;
+    std::memcpy(&b, &d, 8);
+    return b;
+}
+
+double doubleOf(uint64_t b)
+{
+    double d;
+    std::memcpy(&d, &b, 8);
+    return d;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ blocks
+
+namespace {
+
+constexpr uint32_t FirstBytes = 256; // first size of a column's first block
+
+// A first block of `bytes` (taken from the pool when full-sized).
+void *allocFirst(size_t bytes)
+{
+    if (bytes == BlockSize)
+        return pool().take();
+    void *p = std::malloc(bytes);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+// The first block grown from `had` to `want` bytes, its content kept.
+void *growFirst(void *p, size_t had, size_t want)
+{
+    if (want == BlockSize) {
+        void *n = pool().take();
+        std::memcpy(n, p, had);
+        std::free(p);
+        return n;
+    }
+    void *n = std::realloc(p, want);
+    if (!n)
+        throw std::bad_alloc();
+    return n;
+}
+
+void freeBlock(void *p, size_t bytes)
+{
+    if (bytes == BlockSize)
+        pool().give(p);
+    else
+        std::free(p);
+}
+
+} // namespace
+
+template<typename T>
+RecordSet::Chunks<T>::Chunks(const Chunks &other) : m_limit(other.m_limit), m_first(other.m_first)
+{
+    m_blocks.reserve(other.m_blocks.size());
+    for (size_t b = 0; b < other.m_blocks.size(); ++b) {
+        const size_t bytes = b == 0 ? m_first * sizeof(T) : BlockSize;
+        T *n = static_cast<T *>(allocFirst(bytes));
+        std::memcpy(n, other.m_blocks[b], bytes);
+        m_blocks.push_back(n);
+    }
+}
+
+template<typename T>
+RecordSet::Chunks<T> &RecordSet::Chunks<T>::operator=(Chunks &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_blocks = std::move(other.m_blocks);
+        m_limit = other.m_limit;
+        m_first = other.m_first;
+        other.m_blocks.clear();
+        other.m_limit = other.m_first = 0;
+    }
+    return *this;
+}
+
+template<typename T>
+void RecordSet::Chunks<T>::grow(uint32_t i, const T *fill)
+{
+    constexpr uint32_t full = Mask + 1;
+    const uint64_t had = m_limit;
+    while (i >= m_limit) {
+        if (m_blocks.empty()) {
+            m_first = std::min<uint32_t>(full, FirstBytes / sizeof(T));
+            while (m_first <= i && m_first < full)
+                m_first *= 2;
+            m_blocks.push_back(static_cast<T *>(allocFirst(m_first * sizeof(T))));
+            m_limit = m_first;
+        } else if (m_first < full) {
+            uint32_t want = m_first * 2;
+            while (want <= i && want < full)
+                want *= 2;
+            m_blocks[0] = static_cast<T *>(growFirst(m_blocks[0], m_first * sizeof(T), want * sizeof(T)));
+            m_first = want;
+            m_limit = want;
+        } else {
+            m_blocks.push_back(static_cast<T *>(pool().take()));
+            m_limit = uint64_t(m_blocks.size()) << Shift;
+        }
+    }
+    if (fill)
+        for (uint64_t k = had; k < m_limit; ++k)
+            m_blocks[k >> Shift][k & Mask] = *fill;
+}
+
+template<typename T>
+qint64 RecordSet::Chunks<T>::bytes() const
+{
+    const size_t blocks = m_blocks.empty() ? 0 : (m_blocks.size() - 1) * BlockSize + m_first * sizeof(T);
+    return qint64(blocks + m_blocks.capacity() * sizeof(T *));
+}
+
+template<typename T>
+void RecordSet::Chunks<T>::release()
+{
+    for (size_t b = 0; b < m_blocks.size(); ++b)
+        freeBlock(m_blocks[b], b == 0 ? m_first * sizeof(T) : BlockSize);
+    m_blocks.clear();
+    m_limit = m_first = 0;
+}
+
+RecordSet::Arena::Arena(const Arena &other) : m_used(other.m_used), m_first(other.m_first), m_big(other.m_big)
+{
+    m_blocks.reserve(other.m_blocks.size());
+    for (size_t i = 0; i < other.m_blocks.size(); ++i) {
+        const size_t bytes = i == 0 ? m_first : BlockSize;
+        char *n = static_cast<char *>(allocFirst(bytes));
+        // only the last block is partly used
+        std::memcpy(n, other.m_blocks[i], i + 1 == other.m_blocks.size() ? m_used : bytes);
+        m_blocks.push_back(n);
+    }
+}
+
+RecordSet::Arena::Arena(Arena &&other) noexcept
+    : m_blocks(std::move(other.m_blocks)), m_used(other.m_used), m_first(other.m_first), m_big(std::move(other.m_big))
+{
+    other.m_blocks.clear();
+    other.m_big.clear();
+    other.m_used = other.m_first = 0;
+}
+
+RecordSet::Arena &RecordSet::Arena::operator=(Arena &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_blocks = std::move(other.m_blocks);
+        m_big = std::move(other.m_big);
+        m_used = other.m_used;
+        m_first = other.m_first;
+        other.m_blocks.clear();
+        other.m_big.clear();
+        other.m_used = other.m_first = 0;
+    }
+    return *this;
+}
+
+uint64_t RecordSet::Arena::store(const char *data, uint32_t len)
+{
+    if (m_blocks.empty()) {
+        m_first = FirstBytes;
+        while (m_first < len)
+            m_first *= 2;
+        m_blocks.push_back(static_cast<char *>(allocFirst(m_first)));
+        m_used = 0;
+    } else if (m_used + len > (m_blocks.size() == 1 ? m_first : BlockSize)) {
+        if (m_blocks.size() == 1 && m_first < BlockSize) {
+            uint32_t want = m_first * 2;
+            while (want < m_used + len && want < BlockSize)
+                want *= 2;
+            if (m_used + len <= want) {
+                m_blocks[0] = static_cast<char *>(growFirst(m_blocks[0], m_used, want));
+                m_first = want;
+            } else {
+                // the first block stays as it is; the text starts a full one
+                m_blocks.push_back(static_cast<char *>(pool().take()));
+                m_used = 0;
+            }
+        } else {
+            m_blocks.push_back(static_cast<char *>(pool().take()));
+            m_used = 0;
+        }
+    }
+    const uint64_t pos = uint64_t(m_blocks.size() - 1) << 16 | m_used;
+    std::memcpy(m_blocks.back() + m_used, data, len);
+    m_used += len;
+    return pos;
+}
+
+uint32_t RecordSet::Arena::storeBig(const char *data, uint32_t len)
+{
+    m_big.emplace_back(data, qsizetype(len));
+    return uint32_t(m_big.size() - 1);
+}
+
+qint64 RecordSet::Arena::bytes() const
+{
+    qint64 n = qint64(m_blocks.capacity() * sizeof(char *) + m_big.capacity() * sizeof(QByteArray));
+    if (!m_blocks.empty())
+        n += qint64((m_blocks.size() - 1) * BlockSize + m_first);
+    for (const QByteArray &b : m_big)
+        n += b.capacity();
+    return n;
+}
+
+void RecordSet::Arena::release()
+{
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        freeBlock(m_blocks[i], i == 0 ? m_first : BlockSize);
+    m_blocks.clear();
+    m_big.clear();
+    m_used = m_first = 0;
+}
+
+// ------------------------------------------------------------- the result
+
+RecordSet::RecordSet(const RecordSet &other) = default;
+
+RecordSet::RecordSet(RecordSet &&other) noexcept
+    : m_columns(std::move(other.m_columns)), m_index(std::move(other.m_index)), m_data(std::move(other.m_data)),
+      m_arena(std::move(other.m_arena)), m_rows(other.m_rows), m_pos(other.m_pos), m_cur(other.m_cur),
+      m_valueBytes(other.m_valueBytes)
+{
+    other.m_columns.clear();
+    other.m_data.clear();
+    other.m_rows = other.m_pos = other.m_cur = 0;
+    other.m_valueBytes = 0;
+}
+
+RecordSet &RecordSet::operator=(const RecordSet &other)
+{
+    if (this != &other) {
+        RecordSet copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+RecordSet &RecordSet::operator=(RecordSet &&other) noexcept
+{
+    if (this != &other) {
+        m_columns = std::move(other.m_columns);
+        m_index = std::move(other.m_index);
+        m_data = std::move(other.m_data);
+        m_arena = std::move(other.m_arena);
+        m_rows = other.m_rows;
+        m_pos = other.m_pos;
+        m_cur = other.m_cur;
+        m_valueBytes = other.m_valueBytes;
+        other.m_columns.clear();
+        other.m_data.clear();
+        other.m_rows = other.m_pos = other.m_cur = 0;
+        other.m_valueBytes = 0;
+    }
+    return *this;
+}
+
+RecordSet::~RecordSet() = default;
 
 QStringList RecordSet::columnNames() const
 {
@@ -37,42 +412,94 @@ void RecordSet::setColumns(const QStringList &names)
         if (!m_index.contains(key))
             m_index.insert(key, i);
     }
-    m_cells.clear();
-    m_pool.clear();
+    m_data.clear();
+    m_data.resize(m_columns.size());
+    m_arena.release();
     m_rows = 0;
     m_pos = 0;
+    m_cur = 0;
+    m_valueBytes = 0;
 }
 
-RecordSet::Cell RecordSet::makeText(const char *utf8, int len)
+void RecordSet::reserveRows(int rows)
 {
-    Cell c;
-    c.type = CellType::Text;
-    c.len = uint32_t(len);
-    c.off = uint64_t(m_pool.size());
-    if (len > 0)
-        m_pool.append(utf8, len);
-    return c;
+    if (rows <= 0)
+        return;
+    for (Column &c : m_data)
+        c.cells.reserve(uint32_t(rows));
 }
 
-void RecordSet::addNull() { m_cells.emplace_back(); }
+void RecordSet::reserveText(qsizetype) {}
 
-void RecordSet::addInt(qint64 v)
+qint64 RecordSet::memoryBytes() const
 {
-    Cell c;
-    c.type = CellType::Int;
-    c.i = v;
-    m_cells.push_back(c);
+    qint64 n = m_arena.bytes() + qint64(m_data.capacity() * sizeof(Column));
+    for (const Column &c : m_data)
+        n += c.cells.bytes() + c.types.bytes();
+    return n;
+}
+
+// ---------------------------------------------------------------- building
+
+void RecordSet::tooManyValues()
+{
+    throw DbError(QStringLiteral("A row has more values than the result has columns."));
+}
+
+void RecordSet::makeMixed(Column &c, uint32_t row)
+{
+    // the rows so far all had the column's one type
+    if (row > 0)
+        c.types.fillTo(row - 1, uint8_t(c.kind));
+    c.mixed = true;
+}
+
+// A cell whose type is not its column's one so far.
+void RecordSet::putOther(Column &c, uint32_t row, CellType t, uint64_t bits)
+{
+    if (!c.mixed) {
+        if (row == 0 && c.kind == CellType::Null && c.cells.isEmpty()) {
+            c.kind = t;
+            c.cells.set(row, bits);
+            return;
+        }
+        makeMixed(c, row);
+    }
+    c.types.set(row, uint8_t(t));
+    if (t != CellType::Null)
+        c.cells.set(row, bits);
+}
+
+uint64_t RecordSet::textRef(Column &c, const char *data, int len)
+{
+    if (len <= InlineMax)
+        return inlineRef(data, len);
+    const uint32_t n = uint32_t(len);
+    if (n < BigText) {
+        // the same text as the column's previous one is kept once
+        if (c.lastText && lenOf(c.lastText) == n && std::memcmp(m_arena.at(posOf(c.lastText)), data, n) == 0)
+            return c.lastText;
+        const uint64_t pos = m_arena.store(data, n);
+        if (pos <= 0xFFFFFFFFu) {
+            c.lastText = outsideRef(ArenaTag, n, uint32_t(pos));
+            return c.lastText;
+        }
+    }
+    return outsideRef(BigTag, 0, m_arena.storeBig(data, n));
 }
 
 void RecordSet::addFloat(double v)
 {
-    Cell c;
-    c.type = CellType::Float;
-    c.d = v;
-    m_cells.push_back(c);
+    put(nextColumn(), uint32_t(m_rows), CellType::Float, bitsOf(v));
+    m_valueBytes += 8;
 }
 
-void RecordSet::addText(const char *utf8, int len) { m_cells.push_back(makeText(utf8, len)); }
+void RecordSet::addText(const char *utf8, int len)
+{
+    Column &c = nextColumn();
+    put(c, uint32_t(m_rows), CellType::Text, textRef(c, utf8, len));
+    m_valueBytes += len;
+}
 
 void RecordSet::addText(const QString &s)
 {
@@ -82,9 +509,9 @@ void RecordSet::addText(const QString &s)
 
 void RecordSet::addBlob(const char *data, int len)
 {
-    Cell c = makeText(data, len);
-    c.type = CellType::Blob;
-    m_cells.push_back(c);
+    Column &c = nextColumn();
+    put(c, uint32_t(m_rows), CellType::Blob, textRef(c, data, len));
+    m_valueBytes += len;
 }
 
 void RecordSet::addDateTime(const QDateTime &dt)
@@ -93,16 +520,24 @@ void RecordSet::addDateTime(const QDateTime &dt)
         addNull();
         return;
     }
-    Cell c;
-    c.type = CellType::DateTime;
-    c.i = dt.toMSecsSinceEpoch();
-    m_cells.push_back(c);
+    put(nextColumn(), uint32_t(m_rows), CellType::DateTime, uint64_t(dt.toMSecsSinceEpoch()));
+    m_valueBytes += 8;
 }
 
-void RecordSet::addVariant(const QVariant &v)
+void RecordSet::endRow()
 {
-    if (!v.isValid() || v.isNull()) {
+    while (size_t(m_cur) < m_data.size())
         addNull();
+    m_cur = 0;
+    ++m_rows;
+}
+
+// One value into one cell; *bytes gets the value's size.
+void RecordSet::store(Column &c, uint32_t row, const QVariant &v, qint64 *bytes)
+{
+    *bytes = 0;
+    if (!v.isValid() || v.isNull()) {
+        put(c, row, CellType::Null, 0);
         return;
     }
     switch (v.metaType().id()) {
@@ -113,38 +548,82 @@ void RecordSet::addVariant(const QVariant &v)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Char:
-        addInt(v.toLongLong());
-        break;
+        put(c, row, CellType::Int, uint64_t(v.toLongLong()));
+        *bytes = 8;
+        return;
     case QMetaType::Double:
     case QMetaType::Float:
-        addFloat(v.toDouble());
-        break;
+        put(c, row, CellType::Float, bitsOf(v.toDouble()));
+        *bytes = 8;
+        return;
     case QMetaType::QDateTime:
-        addDateTime(v.toDateTime());
-        break;
-    case QMetaType::QDate:
-        addDateTime(v.toDate().startOfDay());
-        break;
+    case QMetaType::QDate: {
+        const QDateTime dt = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        if (dt.isValid()) {
+            put(c, row, CellType::DateTime, uint64_t(dt.toMSecsSinceEpoch()));
+            *bytes = 8;
+        } else {
+            put(c, row, CellType::Null, 0);
+        }
+        return;
+    }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        addBlob(b.constData(), int(b.size()));
-        break;
+        put(c, row, CellType::Blob, textRef(c, b.constData(), int(b.size())));
+        *bytes = b.size();
+        return;
     }
-    default:
-        addText(v.toString());
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        put(c, row, CellType::Text, textRef(c, b.constData(), int(b.size())));
+        *bytes = b.size();
     }
+    }
+}
+
+void RecordSet::addVariant(const QVariant &v)
+{
+    qint64 bytes = 0;
+    store(nextColumn(), uint32_t(m_rows), v, &bytes);
+    m_valueBytes += bytes;
 }
 
 void RecordSet::setValue(int row, int col, const QVariant &v)
 {
-    // Rebuild the one cell at the end of the pool; the old bytes stay unused.
-    const size_t idx = size_t(row) * m_columns.size() + size_t(col);
-    std::vector<Cell> saved;
-    saved.swap(m_cells);
-    addVariant(v);
-    Cell c = m_cells.back();
-    saved[idx] = c;
-    m_cells.swap(saved);
+    Column &c = m_data[size_t(col)];
+    const CellType old = cellType(row, col);
+    if (old == CellType::Int || old == CellType::Float || old == CellType::DateTime)
+        m_valueBytes -= 8;
+    else if (old == CellType::Text || old == CellType::Blob)
+        m_valueBytes -= bytesAt(c, uint32_t(row)).size();
+    // the cell may take another type than the rest of its column
+    if (!c.mixed)
+        makeMixed(c, uint32_t(m_rows));
+    // the old text stays unused in the arena
+    qint64 bytes = 0;
+    store(c, uint32_t(row), v, &bytes);
+    m_valueBytes += bytes;
+}
+
+// ----------------------------------------------------------------- reading
+
+RecordSet::CellType RecordSet::cellType(int row, int col) const
+{
+    const Column &c = m_data[size_t(col)];
+    return c.mixed ? CellType(c.types.get(uint32_t(row))) : c.kind;
+}
+
+QByteArrayView RecordSet::bytesAt(const Column &c, uint32_t row) const
+{
+    const uint64_t *p = c.cells.ptr(row);
+    const uint64_t ref = *p;
+    const unsigned char tag = tagOf(ref);
+    if (tag <= InlineMax)
+        return {reinterpret_cast<const char *>(p) + 1, qsizetype(tag)};
+    if (tag == ArenaTag)
+        return {m_arena.at(posOf(ref)), qsizetype(lenOf(ref))};
+    const QByteArray &b = m_arena.big(posOf(ref));
+    return {b.constData(), b.size()};
 }
 
 QDateTime RecordSet::parseDateTime(QStringView t)
@@ -167,34 +646,36 @@ QDateTime RecordSet::parseDateTime(QStringView t)
 
 QString RecordSet::text(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    switch (c.type) {
+    switch (cellType(row, col)) {
     case CellType::Null:
         return {};
     case CellType::Int:
-        return QString::number(c.i);
+        return QString::number(qint64(slot(row, col)));
     case CellType::Float:
-        return QString::number(c.d, 'g', 15);
-    case CellType::Text:
-        return QString::fromUtf8(m_pool.constData() + c.off, qsizetype(c.len));
-    case CellType::Blob:
-        return QString::fromLatin1(m_pool.constData() + c.off, qsizetype(c.len));
+        return QString::number(doubleOf(slot(row, col)), 'g', 15);
+    case CellType::Text: {
+        const QByteArrayView b = bytesAt(m_data[size_t(col)], uint32_t(row));
+        return QString::fromUtf8(b.data(), b.size());
+    }
+    case CellType::Blob: {
+        const QByteArrayView b = bytesAt(m_data[size_t(col)], uint32_t(row));
+        return QString::fromLatin1(b.data(), b.size());
+    }
     case CellType::DateTime:
-        return QDateTime::fromMSecsSinceEpoch(c.i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return QDateTime::fromMSecsSinceEpoch(qint64(slot(row, col))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     return {};
 }
 
 qint64 RecordSet::integer64(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    switch (c.type) {
+    switch (cellType(row, col)) {
     case CellType::Int:
-        return c.i;
+        return qint64(slot(row, col));
     case CellType::Float:
-        return qint64(c.d);
+        return qint64(doubleOf(slot(row, col)));
     case CellType::Text: {
-        const QByteArray b = QByteArray::fromRawData(m_pool.constData() + c.off, qsizetype(c.len)).trimmed();
+        const QByteArray b = bytesAt(m_data[size_t(col)], uint32_t(row)).toByteArray().trimmed();
         bool ok = false;
         const qint64 v = b.toLongLong(&ok);
         if (ok)
@@ -209,14 +690,13 @@ qint64 RecordSet::integer64(int row, int col) const
 
 double RecordSet::real(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    switch (c.type) {
+    switch (cellType(row, col)) {
     case CellType::Int:
-        return double(c.i);
+        return double(qint64(slot(row, col)));
     case CellType::Float:
-        return c.d;
+        return doubleOf(slot(row, col));
     case CellType::Text: {
-        const QByteArray b = QByteArray::fromRawData(m_pool.constData() + c.off, qsizetype(c.len)).trimmed();
+        const QByteArray b = bytesAt(m_data[size_t(col)], uint32_t(row)).toByteArray().trimmed();
         bool ok = false;
         const double d = b.toDouble(&ok);
         return ok ? d : 0.0;
@@ -228,14 +708,13 @@ double RecordSet::real(int row, int col) const
 
 bool RecordSet::boolean(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    switch (c.type) {
+    switch (cellType(row, col)) {
     case CellType::Int:
-        return c.i != 0;
+        return slot(row, col) != 0;
     case CellType::Float:
-        return c.d != 0.0;
+        return doubleOf(slot(row, col)) != 0.0;
     case CellType::Text: {
-        const QByteArray b = QByteArray::fromRawData(m_pool.constData() + c.off, qsizetype(c.len)).trimmed().toLower();
+        const QByteArray b = bytesAt(m_data[size_t(col)], uint32_t(row)).toByteArray().trimmed().toLower();
         return b == "1" || b == "true" || b == "-1";
     }
     default:
@@ -245,10 +724,9 @@ bool RecordSet::boolean(int row, int col) const
 
 QDateTime RecordSet::dateTime(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    switch (c.type) {
+    switch (cellType(row, col)) {
     case CellType::DateTime:
-        return QDateTime::fromMSecsSinceEpoch(c.i);
+        return QDateTime::fromMSecsSinceEpoch(qint64(slot(row, col)));
     case CellType::Text:
         return parseDateTime(text(row, col));
     default:
@@ -258,28 +736,30 @@ QDateTime RecordSet::dateTime(int row, int col) const
 
 QByteArray RecordSet::blob(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    if (c.type == CellType::Text || c.type == CellType::Blob)
-        return QByteArray(m_pool.constData() + c.off, qsizetype(c.len));
+    const CellType t = cellType(row, col);
+    if (t == CellType::Text || t == CellType::Blob)
+        return bytesAt(m_data[size_t(col)], uint32_t(row)).toByteArray();
     return {};
 }
 
 QVariant RecordSet::value(int row, int col) const
 {
-    const Cell &c = cell(row, col);
-    switch (c.type) {
+    switch (cellType(row, col)) {
     case CellType::Null:
         return {};
     case CellType::Int:
-        return QVariant(c.i);
+        return QVariant(qint64(slot(row, col)));
     case CellType::Float:
-        return QVariant(c.d);
+        return QVariant(doubleOf(slot(row, col)));
     case CellType::Text:
         return QVariant(text(row, col));
     case CellType::Blob:
         return QVariant(blob(row, col));
     case CellType::DateTime:
-        return QVariant(QDateTime::fromMSecsSinceEpoch(c.i));
+        return QVariant(QDateTime::fromMSecsSinceEpoch(qint64(slot(row, col))));
     }
     return {};
 }
+
+template class RecordSet::Chunks<uint64_t>;
+template class RecordSet::Chunks<uint8_t>;

@@ -147,3 +147,170 @@ TEST(RecordSet, SetValueReplacesOneCell)
     EXPECT_EQ(rs.text(1, 6), QStringLiteral("düzeltildi"));
     EXPECT_EQ(rs.text(1, 0), QStringLiteral("FR-1002"));
 }
+
+namespace {
+
+// A cell as the builder got it, read back through value().
+QVariant expectedCell(int row, int col)
+{
+    switch (col) {
+    case 0: // integers with a NULL now and then
+        return row % 1000 == 7 ? QVariant() : QVariant(qint64(row) * 1000003 - 5000000000LL);
+    case 1: { // texts around the inline limit, repeated runs, now and then a long one
+        static const QString pool[] = {QString(), QStringLiteral("ABCDEFG"), QStringLiteral("ABCDEFGH"),
+                                       QStringLiteral("Ön fren balatası takımı"), QStringLiteral("ç")};
+        static const QString longText(20000, u'Ş');
+        return row % 997 == 5 ? longText : pool[(row / 3) % 5];
+    }
+    case 2: // NULL for the first rows, then numbers
+        return row < 9000 ? QVariant() : QVariant(row * 0.25);
+    case 3: // the type changes along the column
+        if (row < 100)
+            return QVariant(qint64(row));
+        if (row < 200)
+            return QVariant(row + 0.5);
+        if (row % 2)
+            return QVariant(QStringLiteral("R%1").arg(row));
+        return QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(row));
+    case 4: // blobs, with an empty and a NULL
+        return row % 5 == 0 ? QVariant() : QVariant(QByteArray(row % 11, char(row)));
+    default: // NULL throughout
+        return {};
+    }
+}
+
+constexpr int BigRows = 20000;
+constexpr int BigColumns = 6;
+
+RecordSet bigResult()
+{
+    RecordSet rs;
+    rs.setColumns({QStringLiteral("I"), QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("M"),
+                   QStringLiteral("B"), QStringLiteral("N")});
+    for (int r = 0; r < BigRows; ++r) {
+        for (int c = 0; c < BigColumns - 1; ++c)
+            rs.addVariant(expectedCell(r, c));
+        rs.endRow(); // the last column is left out: NULL
+    }
+    return rs;
+}
+
+::testing::AssertionResult sameAsBuilt(const RecordSet &rs)
+{
+    if (rs.recordCount() != BigRows)
+        return ::testing::AssertionFailure() << rs.recordCount() << " rows";
+    for (int r = 0; r < BigRows; ++r)
+        for (int c = 0; c < BigColumns; ++c) {
+            const QVariant want = expectedCell(r, c);
+            const QVariant got = rs.value(r, c);
+            if (got != want || rs.isNull(r, c) != want.isNull())
+                return ::testing::AssertionFailure() << "row " << r << " column " << c << ": "
+                                                     << qPrintable(got.toString().left(40)) << " instead of "
+                                                     << qPrintable(want.toString().left(40));
+        }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(RecordSet, LargeResultReadsBackEveryCell)
+{
+    const RecordSet rs = bigResult();
+    EXPECT_TRUE(sameAsBuilt(rs));
+    EXPECT_EQ(rs.cellType(150, 3), RecordSet::CellType::Float);
+    EXPECT_EQ(rs.cellType(201, 3), RecordSet::CellType::Text);
+    EXPECT_EQ(rs.cellType(202, 3), RecordSet::CellType::DateTime);
+    EXPECT_EQ(rs.cellType(1, 4), RecordSet::CellType::Blob);
+    EXPECT_EQ(rs.text(3, 1), QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(rs.integer(9001, 2), 2250);
+}
+
+TEST(RecordSet, CopiesAndMovesAreIndependent)
+{
+    RecordSet a = bigResult();
+    RecordSet b = a;
+    b.setValue(5, 1, QVariant(QStringLiteral("değişti ve uzun bir metin")));
+    b.setValue(6, 0, QVariant(QStringLiteral("metin")));
+    EXPECT_TRUE(sameAsBuilt(a));
+    EXPECT_EQ(b.text(5, 1), QStringLiteral("değişti ve uzun bir metin"));
+    EXPECT_EQ(b.text(6, 0), QStringLiteral("metin"));
+    EXPECT_EQ(b.text(4, 1), a.text(4, 1));
+
+    RecordSet c = std::move(a);
+    EXPECT_TRUE(sameAsBuilt(c));
+    EXPECT_EQ(a.recordCount(), 0);
+    EXPECT_EQ(a.columnCount(), 0);
+
+    c = b; // over a filled result
+    EXPECT_EQ(c.text(5, 1), QStringLiteral("değişti ve uzun bir metin"));
+    b = RecordSet();
+    EXPECT_EQ(c.text(7, 1), QStringLiteral("ABCDEFGH"));
+
+    // the same object takes a new result
+    c.setColumns({QStringLiteral("X")});
+    EXPECT_EQ(c.recordCount(), 0);
+    c.addText(QStringLiteral("yeni"));
+    c.endRow();
+    EXPECT_EQ(c.text(0, 0), QStringLiteral("yeni"));
+    EXPECT_EQ(c.valueBytes(), 4);
+}
+
+TEST(RecordSet, SetValueChangesTypeOfOneCell)
+{
+    RecordSet rs;
+    rs.setColumns({QStringLiteral("A"), QStringLiteral("B")});
+    for (int i = 0; i < 3; ++i) {
+        rs.addInt(i);
+        rs.addNull();
+        rs.endRow();
+    }
+    EXPECT_EQ(rs.valueBytes(), 24);
+    rs.setValue(1, 0, QVariant(QStringLiteral("bir")));
+    rs.setValue(2, 1, QVariant(2.5));
+    EXPECT_EQ(rs.text(1, 0), QStringLiteral("bir"));
+    EXPECT_EQ(rs.cellType(0, 0), RecordSet::CellType::Int);
+    EXPECT_EQ(rs.integer(2, 0), 2);
+    EXPECT_TRUE(rs.isNull(0, 1));
+    EXPECT_TRUE(rs.isNull(1, 1));
+    EXPECT_DOUBLE_EQ(rs.real(2, 1), 2.5);
+    EXPECT_EQ(rs.valueBytes(), 8 + 3 + 8 + 8);
+
+    // a row is closed with NULLs; a value beyond the last column is refused
+    rs.addInt(9);
+    rs.endRow();
+    EXPECT_TRUE(rs.isNull(3, 1));
+    rs.addInt(1);
+    rs.addInt(2);
+    EXPECT_THROW(rs.addInt(3), DbError);
+}
+
+TEST(RecordSet, MemoryCloseToTheValues)
+{
+    // the shape of a catalogue result: codes, names, repeated short codes, numbers, flags
+    RecordSet rs;
+    rs.setColumns({QStringLiteral("KOD"), QStringLiteral("AD"), QStringLiteral("MARKA"), QStringLiteral("BIRIM"),
+                   QStringLiteral("FIYAT"), QStringLiteral("ISK"), QStringLiteral("BAKIYE"), QStringLiteral("RESIM")});
+    for (int i = 0; i < 100000; ++i) {
+        rs.addText(QStringLiteral("STK-%1").arg(i, 7, 10, QLatin1Char('0')));
+        rs.addText(QStringLiteral("Fren balatası ön takım %1").arg(i % 977));
+        rs.addText(i % 3 ? QStringLiteral("ÇELİK OTO") : QStringLiteral("BOSCH"));
+        rs.addText(QStringLiteral("ADET"));
+        rs.addFloat(10.0 + i * 0.37);
+        rs.addInt(i % 2);
+        rs.addFloat(i % 250);
+        rs.addNull();
+        rs.endRow();
+    }
+    EXPECT_LE(double(rs.memoryBytes()), 1.5 * double(rs.valueBytes()));
+
+    // a one-row result of many columns stays small
+    RecordSet one;
+    QStringList names;
+    for (int c = 0; c < 50; ++c)
+        names << QStringLiteral("C%1").arg(c);
+    one.setColumns(names);
+    for (int c = 0; c < 50; ++c)
+        c % 2 ? one.addText(QStringLiteral("bir ürün adı %1").arg(c)) : one.addInt(c);
+    one.endRow();
+    EXPECT_LT(one.memoryBytes(), 32 * 1024);
+}
