@@ -251,7 +251,7 @@ void TSearchPage::buildFilterPanel()
     edtHizliArama = edit("edtHizliArama");
     edtHizliArama->setFixedWidth(400);
     connect(edtHizliArama, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const QString up = t.toUpper();
+        const QString up = TurkishUpper(t);
         if (up != t) {
             const int pos = edtHizliArama->cursorPosition();
             edtHizliArama->setText(up);

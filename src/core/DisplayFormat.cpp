@@ -97,22 +97,38 @@ struct Decimal
     }
 };
 
-// 15 significant digits of |value|, as the display and rounding rules read it.
-Decimal toDecimal(double value)
+Decimal parseScientific(const char *first, const char *last)
 {
-    Decimal d;
-    value = std::fabs(value);
-    if (value == 0 || !std::isfinite(value))
-        return d;
-    // to_chars: independent of the C locale, which Qt sets from the environment.
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string s(buf, res.ptr);
+    const std::string s(first, last);
     const size_t e = s.find('e');
+    Decimal d;
     d.digits.push_back(s[0]);
-    d.digits.append(s.substr(2, e - 2));
+    if (e > 2)
+        d.digits.append(s.substr(2, e - 2));
     d.point = std::stoi(s.substr(e + 1)) + 1;
     d.trim();
+    return d;
+}
+
+// 15 significant digits of |value|, as the display and rounding rules read it.
+// An exact half at the 16th digit goes away from zero (1e14 + 0.5 reads
+// 100000000000001), or to the even neighbour with halfEven.
+Decimal toDecimal(double value, bool halfEven = false)
+{
+    value = std::fabs(value);
+    if (value == 0 || !std::isfinite(value))
+        return {};
+    // to_chars: independent of the C locale, which Qt sets from the environment.
+    // 17 digits decide the 15th unless they end in "50": the value may lie just
+    // below, on or above the half, so then the exact expansion decides.
+    char buf[800];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16);
+    Decimal d = parseScientific(buf, res.ptr);
+    if (d.digits.size() == 16 && d.digits.back() == '5') {
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 780);
+        d = parseScientific(buf, res.ptr);
+    }
+    d.roundTo(15 - d.point, halfEven);
     return d;
 }
 
@@ -349,8 +365,7 @@ QString FloatToStr(double value)
         out += QString::fromLatin1(d.digits.substr(0, 1).c_str());
         if (d.digits.size() > 1)
             out += QLatin1Char(',') + QString::fromLatin1(d.digits.substr(1).c_str());
-        const int exp = d.point - 1;
-        out += (exp < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QString::number(std::abs(exp)).rightJustified(2, QLatin1Char('0'));
+        out += QLatin1Char('E') + QString::number(d.point - 1); // "1E15", "1E-6"
         return out;
     }
     const std::string ip = d.integerPart();
@@ -361,11 +376,18 @@ QString FloatToStr(double value)
     return out;
 }
 
+DecimalDigits ReadDecimal(double value)
+{
+    const Decimal d = toDecimal(value);
+    const int fracCount = int(d.digits.size()) - d.point;
+    return {d.integerPart(), fracCount > 0 ? d.fractionPart(fracCount) : std::string()};
+}
+
 double RoundTo(double value, int digit)
 {
     if (!std::isfinite(value))
         return value;
-    Decimal d = toDecimal(value);
+    Decimal d = toDecimal(value, true);
     d.roundTo(-digit, true);
     if (d.isZero())
         return 0.0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // Number display and money rounding. Everything the user sees is written with
 // the Turkish locale (decimal comma, thousands dot), whatever the system locale.
 const QLocale &TurkishLocale();
@@ -45,9 +47,21 @@ private:
 // FormatFloat(",0.00;-,0.00", -1234.5) == "-1.234,50".
 QString FormatFloat(const QString &delphiFormat, double value);
 
-// General format: up to 15 significant digits, no trailing zeros, decimal comma,
-// no grouping ("12,5", "1000", "0,3" for 0.1 + 0.2).
+// General format: up to 15 significant digits (an exact half at the 16th goes
+// away from zero), no trailing zeros, decimal comma, no grouping ("12,5",
+// "1000", "0,3" for 0.1 + 0.2); scientific from 10^15 and below 10^-5 ("1E15",
+// "1,5E-6").
 QString FloatToStr(double value);
+
+// |value| in that 15-significant-digit reading, as decimal digits: the integer
+// part ("" below one) and the fraction (no trailing zeros). 0.1 + 0.2 gives
+// {"", "3"}; 1e14 + 0.5 gives {"100000000000001", ""}.
+struct DecimalDigits
+{
+    std::string integer;
+    std::string fraction;
+};
+DecimalDigits ReadDecimal(double value);
 
 // Rounds value to a multiple of 10^digit, halves to even (banker's rounding), on
 // the value's 15-significant-digit decimal form so that binary noise does not

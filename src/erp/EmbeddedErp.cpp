@@ -713,7 +713,9 @@ std::unique_ptr<ISirket> EmbeddedErp::yeniSirket(int vtTipi, const QString &sirk
             throw ErpError(S(u"Şirket bulunamadı: %1").arg(sirket));
         const RecordSet u = m_db.open(QStringLiteral("SELECT SIFRE, AKTIF FROM TBLNETSISKULLANICI"
                                                      " WHERE SIRKET = :S AND KULLANICI_ADI = :K"),
-                                      {{QStringLiteral("S"), sirket.trimmed()}, {QStringLiteral("K"), kullanici}});
+                                      // ERP user names are upper-case identifiers: "netsis" is NETSIS,
+                                      // also where the collation tells ı/I from i/İ
+                                      {{QStringLiteral("S"), sirket.trimmed()}, {QStringLiteral("K"), kullanici.toUpper()}});
         if (u.isEmpty() || u.text(0, 0).compare(PasswordDigest(sifre), Qt::CaseInsensitive) != 0)
             throw ErpError(S(u"Kullanıcı adı veya şifre hatalı."));
         if (u.integer(0, 1) == 0)

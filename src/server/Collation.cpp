@@ -1,6 +1,7 @@
 #include "server/Collation.h"
 
 #include <QChar>
+#include <QString>
 
 #include <sqlite3.h>
 
@@ -12,42 +13,85 @@ namespace Collation {
 
 namespace {
 
-constexpr std::array<uint32_t, 128> makeAsciiFold()
-{
-    std::array<uint32_t, 128> t{};
-    for (uint32_t c = 0; c < 128; ++c)
-        t[c] = (c >= 'a' && c <= 'z') ? c - 32 : c;
-    return t;
-}
-constexpr std::array<uint32_t, 128> AsciiFold = makeAsciiFold();
+// A key is primary weight << 8 | accent. Primary weights: code point x 2 for
+// everything but letters; the 29 Turkish letters and q, w, x in the order of
+// the Turkish alphabet (ç, ğ, ö, ş, ü right after c, g, o, s, u; ı and its
+// capital I right after h, before i and its capital İ). The accent (0 none)
+// is the combining mark of a letter such as â = a + U+0302, counted only when
+// the letters are otherwise equal, so kâr < kaz and a < â < b.
+constexpr uint32_t AccentBits = 8;
+constexpr uint32_t FirstMark = 0x300, LastMark = 0x36F;
 
-constexpr std::array<uint32_t, 128> makeAsciiWeight()
-{
-    std::array<uint32_t, 128> t{};
-    for (uint32_t c = 0; c < 128; ++c)
-        t[c] = ((c >= 'a' && c <= 'z') ? c - 32 : c) * 2;
-    return t;
-}
-constexpr std::array<uint32_t, 128> AsciiWeight = makeAsciiWeight();
+constexpr uint32_t primaryKey(uint32_t primary) { return primary << AccentBits; }
 
-// Weight of an already folded code point: Turkish letters right after their base letter.
-inline uint32_t weightOfFolded(uint32_t f)
+constexpr uint32_t asciiKey(uint32_t c)
 {
-    switch (f) {
-    case 0xC7: // Ç
-        return 'C' * 2 + 1;
-    case 0x11E: // Ğ
-        return 'G' * 2 + 1;
-    case 0xD6: // Ö
-        return 'O' * 2 + 1;
-    case 0x15E: // Ş
-        return 'S' * 2 + 1;
-    case 0xDC: // Ü
-        return 'U' * 2 + 1;
+    if (c == 'I')
+        return primaryKey('H' * 2 + 1);
+    if (c == 'i')
+        return primaryKey('I' * 2);
+    if (c >= 'a' && c <= 'z')
+        c -= 32;
+    return primaryKey(c * 2);
+}
+
+uint32_t computeKey(uint32_t cp)
+{
+    if (cp < 0x80)
+        return asciiKey(cp);
+    switch (cp) {
+    case 0xE7: case 0xC7: // ç Ç
+        return primaryKey('C' * 2 + 1);
+    case 0x11F: case 0x11E: // ğ Ğ
+        return primaryKey('G' * 2 + 1);
+    case 0xF6: case 0xD6: // ö Ö
+        return primaryKey('O' * 2 + 1);
+    case 0x15F: case 0x15E: // ş Ş
+        return primaryKey('S' * 2 + 1);
+    case 0xFC: case 0xDC: // ü Ü
+        return primaryKey('U' * 2 + 1);
+    case 0x131: // ı
+        return asciiKey('I');
+    case 0x130: // İ
+        return asciiKey('i');
     default:
-        return f * 2;
+        break;
     }
+    // a capital decomposes as its small letter does (Î, î = i + U+0302)
+    const uint32_t lower = QChar::toLower(char32_t(cp));
+    if (lower != cp)
+        return computeKey(lower);
+    if (QChar::decompositionTag(char32_t(cp)) == QChar::Canonical) {
+        const QString d = QChar::decomposition(char32_t(cp));
+        if (d.size() == 2 && d.at(1).unicode() >= FirstMark && d.at(1).unicode() <= LastMark) {
+            const uint32_t base = computeKey(d.at(0).unicode()) >> AccentBits << AccentBits;
+            return base | (d.at(1).unicode() - FirstMark + 1);
+        }
+    }
+    return primaryKey(cp * 2);
 }
+
+// Keys of the code points that occur in practice, computed once.
+constexpr uint32_t TableSize = 0x250; // up to the end of Latin Extended-B
+const std::array<uint32_t, TableSize> &keyTable()
+{
+    static const std::array<uint32_t, TableSize> table = [] {
+        std::array<uint32_t, TableSize> t{};
+        for (uint32_t c = 0; c < TableSize; ++c)
+            t[c] = computeKey(c);
+        return t;
+    }();
+    return table;
+}
+
+constexpr std::array<uint32_t, 128> makeAsciiKeys()
+{
+    std::array<uint32_t, 128> t{};
+    for (uint32_t c = 0; c < 128; ++c)
+        t[c] = asciiKey(c);
+    return t;
+}
+constexpr std::array<uint32_t, 128> AsciiKeys = makeAsciiKeys();
 
 inline int trimmedLength(const char *s, int len)
 {
@@ -56,8 +100,8 @@ inline int trimmedLength(const char *s, int len)
     return len;
 }
 
-// Folded code points of a text, in a buffer reused by the thread.
-const std::vector<uint32_t> &foldedText(const char *s, int len)
+// Keys of a text, in a buffer reused by the thread.
+const std::vector<uint32_t> &keysOf(const char *s, int len)
 {
     thread_local std::vector<uint32_t> buf;
     buf.clear();
@@ -65,9 +109,9 @@ const std::vector<uint32_t> &foldedText(const char *s, int len)
     const auto *end = p + len;
     while (p < end) {
         if (*p < 0x80)
-            buf.push_back(AsciiFold[*p++]);
+            buf.push_back(AsciiKeys[*p++]);
         else
-            buf.push_back(fold(nextCodePoint(p, end)));
+            buf.push_back(key(nextCodePoint(p, end)));
     }
     return buf;
 }
@@ -93,16 +137,10 @@ void appendUtf8(std::string &out, uint32_t cp)
     }
 }
 
-uint32_t fold(uint32_t cp)
+uint32_t key(uint32_t cp)
 {
-    if (cp < 128)
-        return AsciiFold[cp];
-    if (cp == 0x130 || cp == 0x131) // İ ı
-        return 'I';
-    return QChar::toUpper(char32_t(cp));
+    return cp < TableSize ? keyTable()[cp] : computeKey(cp);
 }
-
-uint32_t weight(uint32_t cp) { return weightOfFolded(fold(cp)); }
 
 int compare(const char *a, int alen, const char *b, int blen)
 {
@@ -112,23 +150,28 @@ int compare(const char *a, int alen, const char *b, int blen)
     const auto *pb = reinterpret_cast<const unsigned char *>(b);
     const auto *ea = pa + alen;
     const auto *eb = pb + blen;
+    int accent = 0; // the first accent difference, if the letters are all equal
     while (pa < ea && pb < eb) {
-        uint32_t wa, wb;
+        uint32_t ka, kb;
         if (*pa < 0x80 && *pb < 0x80) {
-            wa = AsciiWeight[*pa++];
-            wb = AsciiWeight[*pb++];
+            ka = AsciiKeys[*pa++];
+            kb = AsciiKeys[*pb++];
         } else {
-            wa = *pa < 0x80 ? AsciiWeight[*pa++] : weight(nextCodePoint(pa, ea));
-            wb = *pb < 0x80 ? AsciiWeight[*pb++] : weight(nextCodePoint(pb, eb));
+            ka = *pa < 0x80 ? AsciiKeys[*pa++] : key(nextCodePoint(pa, ea));
+            kb = *pb < 0x80 ? AsciiKeys[*pb++] : key(nextCodePoint(pb, eb));
         }
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
+        if (ka == kb)
+            continue;
+        if ((ka >> AccentBits) != (kb >> AccentBits))
+            return ka < kb ? -1 : 1;
+        if (accent == 0)
+            accent = ka < kb ? -1 : 1;
     }
     if (pa < ea)
         return 1;
     if (pb < eb)
         return -1;
-    return 0;
+    return accent;
 }
 
 std::string upper(const char *s, int len)
@@ -183,7 +226,7 @@ Pattern::Pattern(const char *pattern, int len, uint32_t escape, bool trimTrailin
     for (size_t i = 0; i < n; ++i) {
         const uint32_t c = cps[i];
         if (escape != 0 && c == escape && i + 1 < n) {
-            m_elems.push_back({Literal, fold(cps[++i]), 0});
+            m_elems.push_back({Literal, key(cps[++i]), 0});
         } else if (c == '%') {
             if (m_elems.empty() || m_elems.back().kind != AnyRun)
                 m_elems.push_back({AnyRun, 0, 0});
@@ -199,15 +242,15 @@ Pattern::Pattern(const char *pattern, int len, uint32_t escape, bool trimTrailin
             while (close < n && !(cps[close] == ']' && close > j))
                 ++close;
             if (close >= n) {
-                m_elems.push_back({Literal, '[', 0});
+                m_elems.push_back({Literal, key('['), 0});
                 continue;
             }
             const auto first = uint32_t(m_ranges.size());
             for (size_t k = j; k < close; ++k) {
-                uint32_t lo = weight(cps[k]);
+                uint32_t lo = key(cps[k]);
                 uint32_t hi = lo;
                 if (k + 2 < close && cps[k + 1] == '-') {
-                    hi = weight(cps[k + 2]);
+                    hi = key(cps[k + 2]);
                     k += 2;
                 }
                 m_ranges.push_back({lo, hi});
@@ -215,28 +258,27 @@ Pattern::Pattern(const char *pattern, int len, uint32_t escape, bool trimTrailin
             m_elems.push_back({negated ? NotClass : Class, first, uint32_t(m_ranges.size()) - first});
             i = close;
         } else {
-            m_elems.push_back({Literal, fold(c), 0});
+            m_elems.push_back({Literal, key(c), 0});
         }
     }
     if (m_trim) {
-        while (!m_elems.empty() && m_elems.back().kind == Literal && m_elems.back().value == ' ')
+        while (!m_elems.empty() && m_elems.back().kind == Literal && m_elems.back().value == key(' '))
             m_elems.pop_back();
     }
 }
 
-bool Pattern::matchOne(const Elem &e, uint32_t f) const
+bool Pattern::matchOne(const Elem &e, uint32_t k) const
 {
     switch (e.kind) {
     case Literal:
-        return e.value == f;
+        return e.value == k;
     case AnyOne:
         return true;
     case Class:
     case NotClass: {
-        const uint32_t w = weightOfFolded(f);
         bool in = false;
         for (uint32_t r = e.value; r < e.value + e.count; ++r) {
-            if (w >= m_ranges[r].lo && w <= m_ranges[r].hi) {
+            if (k >= m_ranges[r].lo && k <= m_ranges[r].hi) {
                 in = true;
                 break;
             }
@@ -281,7 +323,7 @@ bool Pattern::matches(const char *text, int len) const
 {
     if (m_trim)
         len = trimmedLength(text, len);
-    const auto &t = foldedText(text, len);
+    const auto &t = keysOf(text, len);
     return matchFrom(0, t.data(), t.size());
 }
 
@@ -289,7 +331,7 @@ int Pattern::position(const char *text, int len) const
 {
     if (m_elems.empty())
         return 0;
-    const auto &t = foldedText(text, len);
+    const auto &t = keysOf(text, len);
     if (m_elems.front().kind != AnyRun)
         return matchFrom(0, t.data(), t.size()) ? 1 : 0;
     size_t k = 0;

@@ -7,11 +7,14 @@
 
 struct sqlite3;
 
-// Text comparison of the embedded server, close to the distributor's SQL Server
-// collation: case-insensitive with Turkish letters (i, I, İ and ı are one letter;
-// ç/Ç, ğ/Ğ, ö/Ö, ş/Ş, ü/Ü fold in pairs and sort after c, g, o, s, u), trailing
-// blanks ignored. Registered on every connection as the collation "NOCASE_TR"
-// and as the LIKE operator (with SQL Server's [...] character classes).
+// Text comparison of the embedded server, as the distributor's SQL Server
+// collation Turkish_CI_AS does it: the Turkish alphabet (a b c ç d e f g ğ h
+// ı i j ... s ş t u ü v y z), case-insensitive with the Turkish pairs i/İ and
+// ı/I (two letters), accent-sensitive (â is a with an accent: a < â < b, and
+// kâr < kaz because accents count only between otherwise equal texts),
+// trailing blanks ignored. Registered on every connection as the collation
+// "NOCASE_TR" and as the LIKE operator (with SQL Server's [...] character
+// classes, ranges in that order).
 namespace Collation {
 
 inline constexpr const char *Name = "NOCASE_TR";
@@ -49,10 +52,9 @@ inline uint32_t nextCodePoint(const unsigned char *&p, const unsigned char *end)
 
 void appendUtf8(std::string &out, uint32_t cp);
 
-// Case fold used for equality: upper case, with the four Turkish i's as 'I'.
-uint32_t fold(uint32_t cp);
-// Sort weight of a code point (equal weights = equal letters).
-uint32_t weight(uint32_t cp);
+// Collation key of a code point: equal keys are equal letters (case aside),
+// and keys order as the letters do.
+uint32_t key(uint32_t cp);
 
 // <0, 0, >0 like memcmp; trailing blanks are ignored.
 int compare(const char *a, int alen, const char *b, int blen);
@@ -81,15 +83,15 @@ private:
     struct Elem
     {
         Kind kind;
-        uint32_t value; // folded code point, or index of the first range
+        uint32_t value; // key of a literal, or index of the first range
         uint32_t count; // ranges of a class
     };
     struct Range
     {
-        uint32_t lo, hi; // weights
+        uint32_t lo, hi; // keys
     };
 
-    bool matchOne(const Elem &e, uint32_t foldedCp) const;
+    bool matchOne(const Elem &e, uint32_t k) const;
     bool matchFrom(size_t firstElem, const uint32_t *t, size_t n) const;
 
     std::string m_source;

@@ -487,9 +487,9 @@ void charindexFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         std::vector<uint32_t> needle = codePoints(textArg(argv[0]));
         std::vector<uint32_t> hay = codePoints(textArg(argv[1]));
         for (auto &c : needle)
-            c = Collation::fold(c);
+            c = Collation::key(c);
         for (auto &c : hay)
-            c = Collation::fold(c);
+            c = Collation::key(c);
         int64_t start = argc == 3 ? sqlite3_value_int64(argv[2]) : 1;
         if (start < 1)
             start = 1;

@@ -63,6 +63,8 @@ TEST_F(SearchTest, EachFilterFindsItsProducts)
         {"code fragment with separators", {{s("METIN"), s("w712/7")}}, {s("MNN-W712")}},
         {"name word, Turkish letters in lower case", {{s("METIN"), s("süpürgesi")}}, {s("VAL-O'NEIL")}},
         {"name word typed without Turkish letters", {{s("METIN"), s("SANZIMAN")}}, {s("SCH-3000")}},
+        {"name words with i and ı swapped", {{s("METIN"), s("debrıyaj şanziman")}}, {s("SCH-3000")}},
+        {"name word in lower case with i", {{s("METIN"), s("filtresi")}}, {s("MNN-W712")}},
         {"every word must match, short word too", {{s("METIN"), s("FREN ön")}}, {s("BSH-0986494")}},
         {"words of different products", {{s("METIN"), s("FREN YAĞ")}}, {}},
         {"OEM number", {{s("METIN"), s("1K0698151")}}, {s("BSH-0986494")}},

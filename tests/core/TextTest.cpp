@@ -38,7 +38,38 @@ TEST(AmountInWords, Modes)
     for (const Case &c : cases)
         EXPECT_EQ(AmountInWords(c.mode, c.amount), QString::fromUtf16(c.expected)) << c.mode << " " << c.amount;
     EXPECT_THROW(AmountInWords(0, 1e15), BayiError);
+    EXPECT_THROW(AmountInWords(0, -1e15), BayiError);
     EXPECT_THROW(AmountInWords(0, std::numeric_limits<double>::quiet_NaN()), BayiError);
+}
+
+// The words come from the integer lira and kuruş up to the last amount below
+// 10^15, also where 15 significant digits no longer reach the kuruş.
+TEST(AmountInWords, WholeRangeBelowTenToTheFifteenth)
+{
+    const QString nines = QStringLiteral("DOKUZYÜZDOKSANDOKUZ");
+    const QString allNines = nines + u"TRİLYON" + nines + u"MİLYAR" + nines + u"MİLYON" + nines + u"BİN" + nines;
+    struct Case
+    {
+        double amount;
+        QString lira, kurus;
+    };
+    const Case cases[] = {
+        {999999999999999.9, allNines, QStringLiteral("DOKSAN")},
+        {999999999999999.0, allNines, QString()},
+        {100000000000000.5, QStringLiteral("YÜZTRİLYON"), QStringLiteral("ELLİ")},
+        {12345678901234.56, QStringLiteral("ONİKİTRİLYONÜÇYÜZKIRKBEŞMİLYARALTIYÜZYETMİŞSEKİZMİLYONDOKUZYÜZBİRBİNİKİYÜZOTUZDÖRT"),
+         QStringLiteral("ELLİALTI")},
+        {10000000000000.0, QStringLiteral("ONTRİLYON"), QString()},
+        {9999999999999.99, QStringLiteral("DOKUZTRİLYON") + nines + u"MİLYAR" + nines + u"MİLYON" + nines + u"BİN" + nines,
+         QStringLiteral("DOKSANDOKUZ")},
+        {1000000000000.0, QStringLiteral("BİRTRİLYON"), QString()},
+        {1001001.01, QStringLiteral("BİRMİLYONBİNBİR"), QStringLiteral("BİR")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(AmountInWords(0, c.amount), c.lira + u".TL / " + c.kurus + u".KR ") << qint64(c.amount);
+        EXPECT_EQ(AmountInWords(1, c.amount), c.lira + u".TL ") << qint64(c.amount);
+        EXPECT_EQ(AmountInWords(2, c.amount), c.kurus + u".KR ") << qint64(c.amount);
+    }
 }
 
 TEST(TextHelpers, MapTurkishLettersAndReplaceChar)
@@ -97,6 +128,8 @@ TEST(DisplayFormat, DelphiFormatsInTurkishLocale)
         {"0.00", 0.1 + 0.2, u"0,30"},
         {"000", 7, u"007"},
         {"", 12.5, u"12,5"},
+        {",0.00", 1234567890123.125, u"1.234.567.890.123,13"}, // exact half at the 16th digit: away from zero
+        {",0.00", -1234567890123.125, u"-1.234.567.890.123,13"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf16(c.expected))
@@ -116,6 +149,26 @@ TEST(DisplayFormat, FloatToStr)
     EXPECT_EQ(FloatToStr(-0.25), QStringLiteral("-0,25"));
     EXPECT_EQ(FloatToStr(0), QStringLiteral("0"));
     EXPECT_EQ(FloatToStr(123456789012345.0), QStringLiteral("123456789012345"));
+
+    struct Case
+    {
+        double value;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1e15, "1E15"},
+        {-2.5e20, "-2,5E20"},
+        {1e-6, "1E-6"},
+        {1.5e-6, "1,5E-6"},
+        {1e-5, "0,00001"},
+        {1e14 + 0.5, "100000000000001"}, // exact half at the 16th digit: away from zero
+        {-(1e14 + 0.5), "-100000000000001"},
+        {999999999999999.5, "1E15"},
+        {5.808558537447885, "5,80855853744788"}, // 17 digits end in "50", the exact value lies below the half
+        {8.579414437422475, "8,57941443742248"}, // ... and above it
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FloatToStr(c.value), QString::fromLatin1(c.expected)) << c.expected;
 }
 
 TEST(RoundTo, HalvesToEvenOnTheDecimalValue)
@@ -149,7 +202,31 @@ TEST(RoundTo, HalvesToEvenOnTheDecimalValue)
         {0.004, -2, 0},
         {0.995, -2, 1.00},
         {123.456, -1, 123.5},
+        {1e14 + 0.5, 0, 1e14}, // halves to even also at the 16th digit
+        {1234567890123.125, -2, 1234567890123.12},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(RoundTo(c.value, c.digit), c.expected) << c.value << " " << c.digit;
+}
+
+TEST(TextHelpers, TurkishUpperAndLower)
+{
+    struct Case
+    {
+        const char16_t *lower, *upper;
+    };
+    const Case cases[] = {
+        {u"filtresi", u"FİLTRESİ"},
+        {u"ısıtmalı", u"ISITMALI"},
+        {u"çağrı şöförü", u"ÇAĞRI ŞÖFÖRÜ"},
+        {u"kâr 12-ab", u"KÂR 12-AB"},
+        {u"", u""},
+    };
+    for (const Case &c : cases) {
+        const QString lower = QString::fromUtf16(c.lower), upper = QString::fromUtf16(c.upper);
+        EXPECT_EQ(TurkishUpper(lower), upper) << lower.toStdString();
+        EXPECT_EQ(TurkishLower(upper), lower) << upper.toStdString();
+    }
+    EXPECT_EQ(TurkishUpper(QStringLiteral("İstanbul ılık")), QStringLiteral("İSTANBUL ILIK"));
+    EXPECT_EQ(TurkishLower(QStringLiteral("İstanbul ILIK")), QStringLiteral("istanbul ılık"));
 }

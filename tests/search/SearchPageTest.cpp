@@ -18,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -206,6 +207,19 @@ TEST_F(SearchTest, HistoryRestoresFiltersAndSkipsEquivalentSearches)
     EXPECT_TRUE(page->edtHizliArama->text().isEmpty());
     EXPECT_EQ(page->cmbDurum->currentIndex(), 0);
     EXPECT_TRUE(page->cmbModel->currentText().isEmpty());
+}
+
+TEST_F(SearchTest, QuickSearchBoxUpperCasesTheTurkishWay)
+{
+    QTest::keyClicks(page->edtHizliArama, QStringLiteral("yag filtresi "));
+    QKeyEvent dotless(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ı"));
+    QApplication::sendEvent(page->edtHizliArama, &dotless);
+    EXPECT_EQ(page->edtHizliArama->text(), u"YAG FİLTRESİ I");
+    page->edtHizliArama->backspace();
+    page->edtHizliArama->backspace();
+    page->actBulExecute();
+    EXPECT_EQ(lastParams.value(QStringLiteral("METIN")).toString(), u"YAG FİLTRESİ");
+    EXPECT_GT(grid()->rowCount(), 0);
 }
 
 TEST_F(SearchTest, VehicleBrandChangeEmptiesTheModelAndClearResetsEverything)

@@ -15,7 +15,9 @@ int cmp(const QString &a, const QString &b)
 
 } // namespace
 
-TEST(Collation, FoldsTurkishLettersAndIgnoresTrailingBlanks)
+// Turkish_CI_AS: case-insensitive with i/İ and ı/I as two letters,
+// accent-sensitive, Turkish alphabet order.
+TEST(Collation, TurkishCaseInsensitiveAccentSensitive)
 {
     struct C
     {
@@ -24,8 +26,29 @@ TEST(Collation, FoldsTurkishLettersAndIgnoresTrailingBlanks)
     } cases[] = {
         {u"istanbul", u"İSTANBUL", 0},
         {u"ılık", u"ILIK", 0},
-        {u"FİLTRE", u"filtre", 0}, // the four i's are one letter
-        {u"FILTRE", u"fİltre", 0},
+        {u"FİLTRE", u"filtre", 0},
+        {u"IŞIK", u"ışık", 0},
+        {u"IŞIK", u"işik", -1}, // ı and i are two letters, ı first
+        {u"FILTRE", u"filtre", -1},
+        {u"h", u"ı", -1},
+        {u"ız", u"i", -1},
+        {u"İ", u"J", -1},
+        {u"KÂR", u"kâr", 0},
+        {u"Îmâ", u"îmÂ", 0},
+        {u"kâr", u"kar", 1}, // the accent counts
+        {u"a", u"â", -1},
+        {u"â", u"b", -1},
+        {u"kâr", u"kaz", -1}, // ... only between otherwise equal texts
+        {u"kâ", u"kar", -1},
+        {u"kâr", u"kârz", -1},
+        {u"kâra", u"kârb", -1},
+        {u"kâra", u"karb", -1},
+        {u"î", u"i", 1},
+        {u"î", u"j", -1},
+        {u"û", u"ü", -1},
+        {u"ü", u"v", -1},
+        {u"q", u"r", -1},
+        {u"x", u"y", -1},
         {u"ŞEKER", u"şeker", 0},
         {u"çağ", u"ÇAĞ", 0},
         {u"ÖĞÜŞ", u"öğüş", 0},
@@ -52,7 +75,8 @@ TEST(Collation, ColumnsCompareAndSortTheTurkishWay)
 {
     auto db = makeTestDb();
     db->execute(QStringLiteral("CREATE TABLE t (ad TEXT COLLATE NOCASE_TR PRIMARY KEY)"));
-    for (const char16_t *s : {u"çam", u"Dere", u"cam", u"İzmir", u"ılgaz", u"şişe", u"Sis", u"Tarla"})
+    for (const char16_t *s : {u"çam", u"Dere", u"cam", u"İzmir", u"ılgaz", u"şişe", u"Sis", u"Tarla", u"Irmak", u"kaz",
+                              u"kâr", u"Kar"})
         db->execute(QStringLiteral("INSERT INTO t VALUES (:A)"), {{QStringLiteral("A"), QString::fromUtf16(s)}});
 
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ad FROM t WHERE ad = 'ÇAM '")).toString(), QStringLiteral("çam"));
@@ -62,7 +86,10 @@ TEST(Collation, ColumnsCompareAndSortTheTurkishWay)
     QStringList order;
     for (int r = 0; r < rs.recordCount(); ++r)
         order << rs.text(r, 0);
-    EXPECT_EQ(order.join(u','), QStringLiteral("cam,çam,Dere,ılgaz,İzmir,Sis,şişe,Tarla"));
+    EXPECT_EQ(order.join(u','), QStringLiteral("cam,çam,Dere,ılgaz,Irmak,İzmir,Kar,kâr,kaz,Sis,şişe,Tarla"));
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ad FROM t WHERE ad = 'IRMAK'")).toString(), QStringLiteral("Irmak"));
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT count(*) FROM t WHERE ad = 'İRMAK'")).toInt(), 0);
+    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ad FROM t WHERE ad = 'KÂR'")).toString(), QStringLiteral("kâr"));
     // the primary key sees 'CAM ' as a duplicate of 'cam'
     EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO t VALUES ('CAM ')")), DbError);
 }
@@ -77,7 +104,21 @@ TEST(Collation, LikeIsCaseInsensitiveWithTurkishLettersAndClasses)
     } cases[] = {
         {u"Şaft Kapağı", u"%KAPAĞI%", true},
         {u"FİLTRE", u"filtre", true},
-        {u"filtre", u"FILTRE", true},
+        {u"filtre", u"FILTRE", false},
+        {u"fıltre", u"FILTRE", true},
+        {u"ışık", u"IŞIK", true},
+        {u"işik", u"IŞIK", false},
+        {u"kâr", u"k[a-c]r", true},
+        {u"kâr", u"k[a]r", false},
+        {u"kâr", u"kar", false},
+        {u"KÂR", u"%â%", true},
+        {u"çay", u"[a-c]%", false},
+        {u"ılık", u"[h-i]%", true},
+        {u"ılık", u"[i-z]%", false},
+        {u"İzmir", u"[a-h]%", false},
+        {u"İzmir", u"[i]%", true},
+        {u"ü", u"[t-u]", false},
+        {u"û", u"[t-ü]", true},
         {u"çağrı", u"ÇAĞRI", true},
         {u"ÇAĞRI", u"cagri", false},
         {u"ABC ", u"abc", true},

@@ -346,3 +346,41 @@ TEST(SearchIndexTest, FindsASubstringOfCodesAndNames)
     EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA WHERE ADI MATCH '\"UZUN OMUR\"'"), 1);
     EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA"), 2);
 }
+
+// A file whose NOCASE_TR indexes were built in the earlier order (i, ı, I and
+// İ one letter) is indexed again on opening, so look-ups find every row.
+TEST_F(SchemaTest, IndexesBuiltInTheEarlierCollationOrderAreRebuilt)
+{
+    const QString file = path(QStringLiteral("eski.db"));
+    const char *words[] = {"HAVA", "İNCE", "IZGARA", "ışık", "İSKELE", "ILIK", "iğne", "JANT", "ızgara2", "İZMİR"};
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const auto earlier = [](void *, int alen, const void *a, int blen, const void *b) {
+            const auto fold = [](const void *p, int n) {
+                QString s = QString::fromUtf8(static_cast<const char *>(p), n);
+                for (QChar &c : s)
+                    if (c == u'ı' || c == u'İ' || c == u'i')
+                        c = u'I';
+                return s.toUpper();
+            };
+            return fold(a, alen).compare(fold(b, blen));
+        };
+        sqlite3_create_collation_v2(db, Collation::Name, SQLITE_UTF8, nullptr, earlier, nullptr);
+        std::vector<Schema::Step> before;
+        for (const Schema::Step &s : Schema::steps())
+            if (s.version <= 2)
+                before.push_back(s);
+        Schema::ensureSteps(db, before);
+        sqlite3_exec(db, "CREATE TABLE t (ad TEXT COLLATE NOCASE_TR PRIMARY KEY)", nullptr, nullptr, nullptr);
+        for (const char *w : words)
+            sqlite3_exec(db, QByteArray(QByteArray("INSERT INTO t VALUES ('") + w + "')").constData(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    Connection c(file);
+    Schema::ensure(c);
+    EXPECT_EQ(c.count("PRAGMA user_version"), Schema::currentVersion());
+    EXPECT_EQ(c.scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
+    for (const char *w : words)
+        EXPECT_EQ(c.count(QByteArray(QByteArray("SELECT count(*) FROM t WHERE ad = '") + w + "'").constData()), 1) << w;
+}
