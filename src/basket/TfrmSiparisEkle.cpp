@@ -72,6 +72,26 @@ void selectByValue(QComboBox *box, const QVariant &value)
 
 const QString kMoney = QStringLiteral(",0.00;-,0.00");
 
+// The quantity box: an empty box is no quantity (0), never the number the box
+// held before it was cleared.
+class QuantityBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        if (text.trimmed().isEmpty())
+            return QValidator::Acceptable;
+        return QSpinBox::validate(text, pos);
+    }
+    int valueFromText(const QString &text) const override
+    {
+        return text.trimmed().isEmpty() ? 0 : QSpinBox::valueFromText(text);
+    }
+};
+
 } // namespace
 
 TfrmSiparisEkle::TfrmSiparisEkle(Db &db, TStokBilgi &stok, const TProgramUser &user, const TProperties &properties,
@@ -212,7 +232,7 @@ void TfrmSiparisEkle::build()
     QFont bold = lblMiktar->font();
     bold.setBold(true);
     lblMiktar->setFont(bold);
-    edtMiktar = new QSpinBox(frame);
+    edtMiktar = new QuantityBox(frame);
     edtMiktar->setObjectName(QStringLiteral("edtMiktar"));
     edtMiktar->setRange(0, 1000000);
     edtMiktar->setLocale(TurkishLocale());
@@ -361,9 +381,12 @@ void TfrmSiparisEkle::FormShow()
     numIskontoluFiyat->setValue(RoundTo(m_netFiyat * (100 - numCepIsk->value()) / 100, -2));
     edtMiktar->selectAll();
 
-    // Fit the height to the fields left visible.
+    // Fit the height to the fields left visible, about the same centre.
     layout()->activate();
+    const QPoint centre = geometry().center();
     resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : minimumSizeHint().height());
+    if (isVisible())
+        move(pos() + centre - geometry().center());
 }
 
 void TfrmSiparisEkle::numCepIskExit()
