@@ -168,6 +168,7 @@ void TfrmSiparisEkle::build()
         caption = label(frame, capName, QString());
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("background: #dde4ee; border: 1px solid #b8c4d6; padding: 2px;"));
+        caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         box = stateBox(frame, boxName);
         col->addWidget(caption);
         col->addWidget(box);
@@ -181,6 +182,7 @@ void TfrmSiparisEkle::build()
         pnlFabrika = label(frame, "pnlFabrika", QString());
         pnlFabrika->setAlignment(Qt::AlignCenter);
         pnlFabrika->setStyleSheet(QStringLiteral("background: #dde4ee; border: 1px solid #b8c4d6; padding: 2px;"));
+        pnlFabrika->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         cmbFabrika = new QComboBox(frame);
         cmbFabrika->setObjectName(QStringLiteral("cmbFabrika"));
         cmbFabrika->addItem(QStringLiteral("Var"), 1);
@@ -272,6 +274,8 @@ void TfrmSiparisEkle::build()
     btnIptal->setAutoDefault(false);
     buttons->addWidget(btnTamam);
     buttons->addWidget(btnIptal);
+    // Room the fields do not need stays under them, not inside the captions.
+    main->addStretch(1);
     main->addLayout(buttons);
 
     connect(btnTamam, &QPushButton::clicked, this, [this] { btnTamamClick(); });
@@ -382,6 +386,7 @@ void TfrmSiparisEkle::FormShow()
     edtMiktar->selectAll();
 
     // Fit the height to the fields left visible, about the same centre.
+    layout()->invalidate();
     layout()->activate();
     const QPoint centre = geometry().center();
     resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : minimumSizeHint().height());

@@ -173,10 +173,12 @@ TEST_F(SiparisEkleTest, TypedQuantityEmptyBoxIsNoQuantityAndSevenDigitsAreTaken)
     }
 }
 
-TEST_F(SiparisEkleTest, DialogIsCentredOnTheWindowThatOpenedIt)
+TEST_F(SiparisEkleTest, DialogIsCentredOnTheWindowThatOpenedItAndKeepsCaptionsCompact)
 {
     const QString stok = product(13);
     setProduct(stok, 1, 1);
+    db->execute(QStringLiteral("INSERT OR REPLACE INTO TB_TEDARIKCISTOK (STOK_KODU, MIKTAR) VALUES (:K, 5)"),
+                {{QStringLiteral("K"), stok}}); // in factory stock
     QWidget host;
     host.setGeometry(20, 20, 760, 560);
     host.show();
@@ -190,6 +192,11 @@ TEST_F(SiparisEkleTest, DialogIsCentredOnTheWindowThatOpenedIt)
             return;
         driver.stop();
         dialogCentre = dlg->frameGeometry().center();
+        // the state captions stay one line high, the factory one shown too
+        for (const QLabel *caption : {dlg->pnlDepo, dlg->pnlFabrika}) {
+            EXPECT_TRUE(caption->isVisible()) << caption->objectName().toStdString();
+            EXPECT_LE(caption->height(), caption->sizeHint().height()) << caption->objectName().toStdString();
+        }
         dlg->reject();
     });
     driver.start();
