@@ -168,6 +168,7 @@ int main(int argc, char **argv)
             return encryptAndPrint(argc, argv);
 
     BayiApplication app(argc, argv);
+    installQtTranslations();
     QApplication::setOrganizationName(QStringLiteral("Dorvin"));
     QApplication::setApplicationName(QStringLiteral("bayisiparis"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")

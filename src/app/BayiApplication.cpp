@@ -6,7 +6,10 @@
 #include "core/TProperties.h"
 #include "messages/ErrorHandler.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 
 BayiApplication::BayiApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -44,4 +47,15 @@ void BayiApplication::installErrorHooks(TfrmListeMain *main)
     h.emailPass = [window] { return window ? window->properties().EmailPass() : QString(); };
     h.customerCode = [] { return appState().ProgramUser ? appState().ProgramUser->CariKodu : QString(); };
     h.customerName = [] { return appState().ProgramUser ? appState().ProgramUser->Cariisim : QString(); };
+}
+
+bool installQtTranslations()
+{
+    auto *translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

@@ -25,3 +25,9 @@ public:
     // question), the report's company, customer and mail password.
     static void installErrorHooks(TfrmListeMain *main);
 };
+
+// Loads Qt's own Turkish texts (edit boxes' context menus, standard dialog
+// buttons, file dialogs) whatever the machine's language setting. Call once,
+// after the application object exists and before windows are built. False
+// when the translation file is not installed: Qt's English texts stay then.
+bool installQtTranslations();

@@ -72,6 +72,26 @@ void selectByValue(QComboBox *box, const QVariant &value)
 
 const QString kMoney = QStringLiteral(",0.00;-,0.00");
 
+// The quantity box: an empty box is no quantity (0), never the number the box
+// held before it was cleared.
+class QuantityBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        if (text.trimmed().isEmpty())
+            return QValidator::Acceptable;
+        return QSpinBox::validate(text, pos);
+    }
+    int valueFromText(const QString &text) const override
+    {
+        return text.trimmed().isEmpty() ? 0 : QSpinBox::valueFromText(text);
+    }
+};
+
 } // namespace
 
 TfrmSiparisEkle::TfrmSiparisEkle(Db &db, TStokBilgi &stok, const TProgramUser &user, const TProperties &properties,
@@ -148,6 +168,7 @@ void TfrmSiparisEkle::build()
         caption = label(frame, capName, QString());
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("background: #dde4ee; border: 1px solid #b8c4d6; padding: 2px;"));
+        caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         box = stateBox(frame, boxName);
         col->addWidget(caption);
         col->addWidget(box);
@@ -161,6 +182,7 @@ void TfrmSiparisEkle::build()
         pnlFabrika = label(frame, "pnlFabrika", QString());
         pnlFabrika->setAlignment(Qt::AlignCenter);
         pnlFabrika->setStyleSheet(QStringLiteral("background: #dde4ee; border: 1px solid #b8c4d6; padding: 2px;"));
+        pnlFabrika->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         cmbFabrika = new QComboBox(frame);
         cmbFabrika->setObjectName(QStringLiteral("cmbFabrika"));
         cmbFabrika->addItem(QStringLiteral("Var"), 1);
@@ -212,7 +234,7 @@ void TfrmSiparisEkle::build()
     QFont bold = lblMiktar->font();
     bold.setBold(true);
     lblMiktar->setFont(bold);
-    edtMiktar = new QSpinBox(frame);
+    edtMiktar = new QuantityBox(frame);
     edtMiktar->setObjectName(QStringLiteral("edtMiktar"));
     edtMiktar->setRange(0, 1000000);
     edtMiktar->setLocale(TurkishLocale());
@@ -252,6 +274,8 @@ void TfrmSiparisEkle::build()
     btnIptal->setAutoDefault(false);
     buttons->addWidget(btnTamam);
     buttons->addWidget(btnIptal);
+    // Room the fields do not need stays under them, not inside the captions.
+    main->addStretch(1);
     main->addLayout(buttons);
 
     connect(btnTamam, &QPushButton::clicked, this, [this] { btnTamamClick(); });
@@ -361,9 +385,13 @@ void TfrmSiparisEkle::FormShow()
     numIskontoluFiyat->setValue(RoundTo(m_netFiyat * (100 - numCepIsk->value()) / 100, -2));
     edtMiktar->selectAll();
 
-    // Fit the height to the fields left visible.
+    // Fit the height to the fields left visible, about the same centre.
+    layout()->invalidate();
     layout()->activate();
+    const QPoint centre = geometry().center();
     resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : minimumSizeHint().height());
+    if (isVisible())
+        move(pos() + centre - geometry().center());
 }
 
 void TfrmSiparisEkle::numCepIskExit()

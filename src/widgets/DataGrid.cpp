@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -235,8 +236,8 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     for (int c = 0; c < int(m_model->columns().size()); ++c) {
         const GridColumn &gc = m_model->columns()[size_t(c)];
         header->moveSection(header->visualIndex(c), c);
-        if (gc.width > 0)
-            m_view->setColumnWidth(c, gc.width);
+        const int width = gc.width > 0 ? gc.width : header->defaultSectionSize();
+        m_view->setColumnWidth(c, std::max(width, captionWidth(c)));
         m_view->setColumnHidden(c, !gc.visible);
     }
     recomputeFooters();
@@ -275,7 +276,30 @@ bool DataGrid::isColumnVisible(const QString &name) const
 
 void DataGrid::setColumnCaption(const QString &name, const QString &caption)
 {
-    m_model->setCaption(m_model->columnIndex(name), caption);
+    const int c = m_model->columnIndex(name);
+    m_model->setCaption(c, caption);
+    if (c >= 0 && m_view->columnWidth(c) < captionWidth(c))
+        m_view->setColumnWidth(c, captionWidth(c));
+}
+
+int DataGrid::captionWidth(int column) const
+{
+    const GridColumn *gc = m_model->column(column);
+    if (!gc || (gc->caption.isEmpty() && gc->headerIcon.isNull()))
+        return 0;
+    // Measured as the header measures its sections (bold text, the style's
+    // margins and padding), without the room of a sort arrow.
+    const QHeaderView *header = m_view->horizontalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.orientation = Qt::Horizontal;
+    opt.section = column;
+    opt.text = gc->caption;
+    opt.icon = gc->headerIcon;
+    QFont bold = header->font();
+    bold.setBold(true);
+    opt.fontMetrics = QFontMetrics(bold);
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
 }
 
 void DataGrid::setRecordSet(RecordSet rs)

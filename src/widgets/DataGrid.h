@@ -30,6 +30,7 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
+    // Each column gets its width, or the width of its caption when wider.
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn> &columns() const;
     // nullptr if absent; valid until the next setColumns. Callbacks may be
@@ -39,7 +40,10 @@ public:
     int columnIndex(const QString &name) const; // -1 if absent
     void setColumnVisible(const QString &name, bool visible);
     bool isColumnVisible(const QString &name) const;
+    // A caption wider than its column widens the column.
     void setColumnCaption(const QString &name, const QString &caption);
+    // Width that shows the column's caption (and header picture) whole.
+    int captionWidth(int column) const;
 
     // Replaces the rows; the current row position is kept when the new result
     // is long enough (else the last row), the sort order is kept.

@@ -27,14 +27,19 @@ public:
 };
 
 // Runs dlg modally inside a ModalScope; every dialog of the program opens
-// through here so the dimming overlay appears behind it.
+// through here so the dimming overlay appears behind it. The dialog is centred
+// on the window that opened it (its parent's window, else dialogHost()), and
+// that window gets the keyboard back, on the widget that had it, when the
+// dialog closes.
 int runModal(QDialog &dlg);
 
-// The window a new dialog belongs to: the active modal dialog, the active
-// window, or else the visible main window. May be null (no window yet).
+// The window a new dialog belongs to: the active modal dialog, the window of
+// the focus widget, the active window, or else the visible main window. May be
+// null (no window yet).
 QWidget *dialogHost();
 
-// Moves w so that it is centred on host (or on host's screen when host is null).
+// Moves w so that it is centred on host (or on host's screen when host is null),
+// kept inside that screen.
 void centreOn(QWidget *w, const QWidget *host);
 
 // Marks a top-level helper window (overlay, wait window, desktop alert) that

@@ -34,8 +34,8 @@ bool WidgetPrompter::askConfirmation(const QString &text)
 
 void WidgetPrompter::systemError(const QString &text, const QString &caption)
 {
-    ModalScope scope;
-    QMessageBox::critical(dialogHost(), caption, text);
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, dialogHost());
+    runModal(box);
 }
 
 bool WidgetPrompter::askText(const QString &caption, const QString &label, QString &value, bool password)
@@ -58,14 +58,18 @@ QString WidgetPrompter::chooseSaveFile(const QString &caption, const QString &su
     QString start = suggestedName;
     if (QDir::isRelativePath(start))
         start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(start);
-    ModalScope scope;
-    return QFileDialog::getSaveFileName(dialogHost(), caption, start, filter);
+    QFileDialog dlg(dialogHost(), caption, start, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    return runModal(dlg) == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
 }
 
 QString WidgetPrompter::chooseOpenFile(const QString &caption, const QString &filter)
 {
-    ModalScope scope;
-    return QFileDialog::getOpenFileName(dialogHost(), caption, QString(), filter);
+    QFileDialog dlg(dialogHost(), caption, QString(), filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    return runModal(dlg) == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
 }
 
 void WidgetPrompter::openUrl(const QUrl &url)

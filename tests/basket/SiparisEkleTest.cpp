@@ -5,12 +5,15 @@
 #include "basket/TfrmSiparisEkle.h"
 #include "core/DisplayFormat.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -117,6 +120,91 @@ TEST_F(SiparisEkleTest, QuantityMustBePositiveAndAMultipleOfTheMinimum)
 
     // A minimum of 0 sets no rule (no division by zero).
     EXPECT_TRUE(MinimumKatiMi(7, 0));
+}
+
+TEST_F(SiparisEkleTest, TypedQuantityEmptyBoxIsNoQuantityAndSevenDigitsAreTaken)
+{
+    const QString stok = product(12);
+    setProduct(stok, 1, 1);
+    struct Case
+    {
+        const char *what;
+        std::function<void(QSpinBox *)> type;
+        bool accepted;
+        double stored;
+    };
+    const Case cases[] = {
+        {"typed then cleared",
+         [](QSpinBox *box) {
+             QTest::keyClicks(box, QStringLiteral("12"));
+             QTest::keyClick(box, Qt::Key_Backspace);
+             QTest::keyClick(box, Qt::Key_Backspace);
+         },
+         false, 0},
+        {"cleared, letters refused",
+         [](QSpinBox *box) {
+             QTest::keyClick(box, Qt::Key_Backspace);
+             QTest::keyClicks(box, QStringLiteral("abc"));
+         },
+         false, 0},
+        {"the largest quantity", [](QSpinBox *box) { QTest::keyClicks(box, QStringLiteral("1000000")); }, true,
+         1000000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute(QStringLiteral("DELETE FROM tb_sepet"));
+        prompter->clear();
+        QString textBeforeConfirm;
+        SiparisEkleOptions options;
+        options.run = [&](TfrmSiparisEkle &dlg) {
+            dlg.FormShow();
+            dlg.edtMiktar->selectAll();
+            c.type(dlg.edtMiktar);
+            textBeforeConfirm = dlg.edtMiktar->text();
+            dlg.btnTamamClick();
+            return dlg.result();
+        };
+        EXPECT_EQ(SiparisEkle(*db, stok, QStringLiteral("liste"), options), c.accepted) << textBeforeConfirm.toStdString();
+        EXPECT_EQ(prompter->messages(), QStringList{});
+        const RecordSet rs = line(stok);
+        ASSERT_EQ(rs.recordCount(), c.accepted ? 1 : 0);
+        if (c.accepted)
+            EXPECT_DOUBLE_EQ(rs.real(0, rs.col(u"miktar")), c.stored);
+    }
+}
+
+TEST_F(SiparisEkleTest, DialogIsCentredOnTheWindowThatOpenedItAndKeepsCaptionsCompact)
+{
+    const QString stok = product(13);
+    setProduct(stok, 1, 1);
+    db->execute(QStringLiteral("INSERT OR REPLACE INTO TB_TEDARIKCISTOK (STOK_KODU, MIKTAR) VALUES (:K, 5)"),
+                {{QStringLiteral("K"), stok}}); // in factory stock
+    QWidget host;
+    host.setGeometry(20, 20, 760, 560);
+    host.show();
+
+    QPoint dialogCentre;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<TfrmSiparisEkle *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        driver.stop();
+        dialogCentre = dlg->frameGeometry().center();
+        // the state captions stay one line high, the factory one shown too
+        for (const QLabel *caption : {dlg->pnlDepo, dlg->pnlFabrika}) {
+            EXPECT_TRUE(caption->isVisible()) << caption->objectName().toStdString();
+            EXPECT_LE(caption->height(), caption->sizeHint().height()) << caption->objectName().toStdString();
+        }
+        dlg->reject();
+    });
+    driver.start();
+    SiparisEkleOptions options;
+    options.parent = &host;
+    EXPECT_FALSE(SiparisEkle(*db, stok, QStringLiteral("liste"), options));
+    EXPECT_LE((dialogCentre - host.frameGeometry().center()).manhattanLength(), 4)
+        << dialogCentre.x() << ',' << dialogCentre.y();
 }
 
 TEST_F(SiparisEkleTest, MinSiparisGelsinProposesTheMinimum)

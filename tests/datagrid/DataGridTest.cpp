@@ -443,6 +443,39 @@ TEST(DataGrid, LayoutRoundTrip)
     EXPECT_EQ(third.columnNames(true), before);
 }
 
+TEST(DataGrid, DefaultWidthsShowEveryCaptionWhole)
+{
+    const auto col = [](const char *name, const QString &caption, int width) {
+        return GridColumn{.field = u"stok_kodu"_s, .caption = caption, .width = width, .name = QLatin1String(name)};
+    };
+    DataGrid g;
+    g.setColumns({col("a", u"Alım / Sepet"_s, 70), col("b", u"MİN. SİP. ADET"_s, 80), col("c", u"Fabrika Stok"_s, 60),
+                  col("d", u"STOK DURUMU"_s, 0), col("e", u"T"_s, 30), col("f", u"ÜRÜN ADI"_s, 260)});
+    g.setRecordSet(stockRows(2));
+    g.resize(1200, 300);
+    g.show();
+    QHeaderView *h = g.view()->horizontalHeader();
+    QFont bold = h->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // the caption text and the section's side margins
+    const auto needed = [&](int c) {
+        return fm.horizontalAdvance(g.columns()[size_t(c)].caption) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    };
+    for (int c = 0; c < 4; ++c)
+        EXPECT_GE(h->sectionSize(c), needed(c)) << g.columns()[size_t(c)].caption.toStdString();
+    // a width that already shows the caption stays as given
+    EXPECT_EQ(h->sectionSize(4), 30);
+    EXPECT_EQ(h->sectionSize(5), 260);
+
+    // a caption given later (server texts) widens its column too
+    g.setColumnCaption(u"e"_s, u"KDV DAHİL NET MALİYET"_s);
+    EXPECT_GE(h->sectionSize(4), needed(4));
+
+    // and the header stays one line high
+    EXPECT_LE(h->height(), fm.height() * 2);
+}
+
 TEST(GridExport, NumberFormatsFollowTheDisplayFormats)
 {
     const QList<std::pair<QString, QString>> cases{
