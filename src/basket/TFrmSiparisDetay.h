@@ -38,6 +38,7 @@ class TFrmSiparisDetay : public QDialog
     Q_OBJECT
 public:
     explicit TFrmSiparisDetay(Db &db, QWidget *parent = nullptr);
+    ~TFrmSiparisDetay() override;
 
     // Set by the caller before FormShow.
     int SiparisNo = 0;
@@ -117,12 +118,15 @@ private:
     void openBaslik();
     void openKalemler();
     void showBaslik();
+    void fillPlasiyerler();
 
     Db &m_db;
     RecordSet m_baslik;
     RecordSet m_kalemler;
     RecordSet m_plasiyerler;
     RecordSetModel *m_plasiyerModel = nullptr;
+    // the connection's lock-wait notice before this window took it over
+    std::function<void(bool)> m_oncekiKilitBildirimi;
 };
 
 // Opens the order-detail window for an order of the approval queue. A locked
