@@ -63,11 +63,13 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
     const Row h{g.baslik, 0};
     const qint64 siparisNo = h.integer(u"siparis_no");
 
-    // the order's state on the server when the transfer starts
-    if (m_db.open(SqlSiparisBekliyor, {{QStringLiteral("siparis_no"), siparisNo}}).isEmpty()) {
+    auto zatenAktarilmis = [] {
         ShowMessageDialog(QStringLiteral("Sipariş sisteme aktarılmış tekrar aktaramazsınız.."), MessageKind::Attention);
         return Sonuc::ZatenAktarilmis;
-    }
+    };
+    // the order's state on the server when the transfer starts
+    if (m_db.open(SqlSiparisBekliyor, {{QStringLiteral("siparis_no"), siparisNo}}).isEmpty())
+        return zatenAktarilmis();
 
     const TProperties &p = Properties();
     const int sube = h.text(u"SUBE_KODU").trimmed().toInt();
@@ -80,6 +82,14 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
         std::optional<Transaction> tx;
         if (!m_db.inTransaction())
             tx.emplace(m_db);
+
+        // the state is checked again and changed inside the transaction: a
+        // colleague may have transferred the order since the check above
+        const qint64 sahiplenilen = m_db.execute(SqlSiparisAktarimSahiplen, {{QStringLiteral("siparis_no"), siparisNo}});
+        if (sahiplenilen >= 0 && sahiplenilen != 1) {
+            tx.reset(); // rolled back before the message waits for the user
+            return zatenAktarilmis();
+        }
 
         if (g.belgeNo.trimmed().isEmpty() && p.SeriOtomatik) {
             try {

@@ -71,6 +71,12 @@ BAYI_SQL(SqlSiparisSil,
 // Is the order still waiting?
 BAYI_SQL(SqlSiparisBekliyor, "select siparis_no from tb_siparis where onaylanmis='H' and siparis_no=:siparis_no")
 
+// Claims a waiting order for its transfer, inside the transfer's transaction:
+// touches the row only while it still waits, and locks it until the end, so
+// that of two staff members transferring at once only one gets the row.
+BAYI_SQL(SqlSiparisAktarimSahiplen,
+         "update tb_siparis set onaylanmis='H' where siparis_no=:siparis_no and onaylanmis='H'")
+
 // The order after its transfer into the ERP (qrySiparisUpdate).
 BAYI_SQL(SqlSiparisAktarildi,
          "UPDATE \n"

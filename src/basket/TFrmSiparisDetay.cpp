@@ -16,12 +16,15 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/RecordSetModel.h"
+#include "widgets/TfrmPreloader.h"
+#include "widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,6 +66,30 @@ QLineEdit *readOnlyEdit(QWidget *parent, const char *name, bool amount = false)
     return e;
 }
 
+// The wait window while a statement waits for another user's lock. It is
+// shown and painted at once without running the event loop: the database is
+// in the middle of a statement and must not be re-entered.
+void showLockWait(bool waiting)
+{
+    static bool shown = false;
+    if (waiting == shown)
+        return;
+    shown = waiting;
+    if (waiting) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!WaitWindow::active()) {
+            TfrmPreloader *w = TfrmPreloader::instance();
+            w->show();
+            w->raise();
+            w->repaint();
+        }
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        if (!WaitWindow::active())
+            TfrmPreloader::instance()->hide();
+    }
+}
+
 } // namespace
 
 TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *parent)
@@ -73,6 +100,10 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     resize(1280, 780);
     runDialog = [](QDialog &d) { return runModal(d); };
+    {
+        m_oncekiKilitBildirimi = m_db.lockWaitNotice();
+        m_db.setLockWaitNotice(showLockWait);
+    }
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -319,6 +350,11 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
     connect(cxGrid1, &DataGrid::enterPressed, this, [this](int) { cxGrid1DBTableView1DblClick(); });
 }
 
+TFrmSiparisDetay::~TFrmSiparisDetay()
+{
+    m_db.setLockWaitNotice(std::move(m_oncekiKilitBildirimi));
+}
+
 QString TFrmSiparisDetay::baslik(QStringView field) const
 {
     return cell(m_baslik, 0, field);
@@ -389,46 +425,49 @@ void TFrmSiparisDetay::FormShow()
 
     btnMuhasebeOnay->setVisible(p.MuhasebeOnay);
     actMuhasebeOnay->setEnabled(p.MuhasebeOnay);
-    if (p.IsPlasiyerChange) {
-        m_plasiyerler = m_db.open(SqlGetPlasiyer);
-        m_plasiyerModel->setRecordSet(m_plasiyerler);
-        cmbPlasiyerKodu->setModel(m_plasiyerModel);
-        cmbPlasiyerKodu->setModelColumn(0);
-        auto *view = new QTableView(cmbPlasiyerKodu);
-        view->setObjectName(QStringLiteral("cmbPlasiyerKoduList"));
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->verticalHeader()->hide();
-        view->horizontalHeader()->setStretchLastSection(true);
-        view->setShowGrid(false);
-        cmbPlasiyerKodu->setView(view);
-        m_plasiyerModel->applyWidths(view);
-        view->setMinimumWidth(320);
-        lblPlasiyerKodu->show();
-        cmbPlasiyerKodu->show();
-    }
 
+    // every query of the opening reports the same way; the window still opens
     try {
         openBaslik();
         openKalemler();
+        if (!m_kalemler.isEmpty()) {
+            fSubeKodu = baslik(u"SUBE_KODU").trimmed().toInt();
+            GetBakiye();
+            PuanHesapla();
+        }
+        if (p.IsPlasiyerChange)
+            fillPlasiyerler();
     } catch (const std::exception &e) {
         ShowMessageDialog(QStringLiteral("Sipariş Açılamadı : ") + exceptionMessage(e), MessageKind::Attention);
         return;
     }
-    if (p.IsPlasiyerChange) {
-        // the card's salesman until another is chosen
-        const QString kart = baslik(u"kart_plasiyer_kodu").trimmed();
-        int sec = -1;
-        for (int i = 0; i < m_plasiyerler.recordCount(); ++i)
-            if (cell(m_plasiyerler, i, u"PLASIYER_KODU").compare(kart, Qt::CaseInsensitive) == 0)
-                sec = i;
-        cmbPlasiyerKodu->setCurrentIndex(sec);
-    }
     cxGrid1->setFocus();
-    if (m_kalemler.isEmpty())
-        return;
-    fSubeKodu = baslik(u"SUBE_KODU").trimmed().toInt();
-    GetBakiye();
-    PuanHesapla();
+}
+
+void TFrmSiparisDetay::fillPlasiyerler()
+{
+    m_plasiyerler = m_db.open(SqlGetPlasiyer);
+    m_plasiyerModel->setRecordSet(m_plasiyerler);
+    cmbPlasiyerKodu->setModel(m_plasiyerModel);
+    cmbPlasiyerKodu->setModelColumn(0);
+    auto *view = new QTableView(cmbPlasiyerKodu);
+    view->setObjectName(QStringLiteral("cmbPlasiyerKoduList"));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setShowGrid(false);
+    cmbPlasiyerKodu->setView(view);
+    m_plasiyerModel->applyWidths(view);
+    view->setMinimumWidth(320);
+    lblPlasiyerKodu->show();
+    cmbPlasiyerKodu->show();
+    // the card's salesman until another is chosen
+    const QString kart = baslik(u"kart_plasiyer_kodu").trimmed();
+    int sec = -1;
+    for (int i = 0; i < m_plasiyerler.recordCount(); ++i)
+        if (cell(m_plasiyerler, i, u"PLASIYER_KODU").compare(kart, Qt::CaseInsensitive) == 0)
+            sec = i;
+    cmbPlasiyerKodu->setCurrentIndex(sec);
 }
 
 void TFrmSiparisDetay::GetBakiye()

@@ -30,6 +30,7 @@ class TFrmSiparisDetay : public QDialog
 public:
     // The aging report and the order merging are reached through `seams`.
     TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *parent = nullptr);
+    ~TFrmSiparisDetay() override;
 
     // Set by the caller before FormShow.
     int SiparisNo = 0;
@@ -109,6 +110,7 @@ private:
     void openBaslik();
     void openKalemler();
     void showBaslik();
+    void fillPlasiyerler();
 
     Db &m_db;
     const ProgramSeams &m_seams;
@@ -116,6 +118,8 @@ private:
     RecordSet m_kalemler;
     RecordSet m_plasiyerler;
     RecordSetModel *m_plasiyerModel = nullptr;
+    // the connection's lock-wait notice before this window took it over
+    std::function<void(bool)> m_oncekiKilitBildirimi;
 };
 
 // Opens the order-detail window for an order of the approval queue. A locked

@@ -6,6 +6,7 @@
 #include "db/SqlStatement.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // One connection to the server database. Every backend (SQL Server over ODBC,
@@ -45,6 +46,19 @@ public:
 
     // "sqlserver" or "embedded"
     virtual QString backendName() const = 0;
+
+    // Told on the connection's thread when a statement has been waiting for a
+    // lock another client holds for a moment (true) and when the wait is over
+    // (false), so a screen can show the wait window. Backends that cannot
+    // tell keep it and never call it.
+    using LockWaitNotice = std::function<void(bool waiting)>;
+    virtual void setLockWaitNotice(LockWaitNotice notice) { m_lockWaitNotice = std::move(notice); }
+    const LockWaitNotice &lockWaitNotice() const { return m_lockWaitNotice; }
+
+protected:
+    LockWaitNotice m_lockWaitNotice;
+
+public:
 
     // Seconds; statements with timeoutSec 0 use it.
     int defaultTimeout() const { return m_defaultTimeout; }

@@ -30,6 +30,8 @@ constexpr int ProgressSteps = 1000;
 
 const QString ConnectionFailure = QStringLiteral("Connection failure");
 const QString QueryTimeout = QStringLiteral("Query timeout expired");
+// a wait shorter than this goes unannounced
+constexpr auto LockWaitNoticeAfter = std::chrono::milliseconds(150);
 
 std::atomic<int> g_sessionSeq{0};
 
@@ -50,6 +52,7 @@ class EmbeddedDb::DeadlineScope
 public:
     DeadlineScope(EmbeddedDb &db, int seconds) : m_db(db), m_had(db.m_hasDeadline), m_saved(db.m_deadline)
     {
+        ++m_db.m_deadlineDepth;
         if (seconds > 0) {
             const Clock::time_point mine = Clock::now() + std::chrono::seconds(seconds);
             if (!m_db.m_hasDeadline || mine < m_db.m_deadline)
@@ -61,6 +64,9 @@ public:
     {
         m_db.m_hasDeadline = m_had;
         m_db.m_deadline = m_saved;
+        // a lock wait is over when the outermost statement is
+        if (--m_db.m_deadlineDepth == 0)
+            m_db.endLockWait();
     }
 
 private:
@@ -137,6 +143,15 @@ void EmbeddedDb::openHandle()
     sqlite3_busy_handler(db, &EmbeddedDb::busyHandler, this);
 
     DeadlineScope deadline(*this, 30);
+    // the open itself never waits long for another connection's lock: what it
+    // writes (the process list) is left out when the lock stays taken
+    m_hasLockLimit = true;
+    m_lockLimit = Clock::now() + std::chrono::seconds(OpenLockWaitSec);
+    struct LockLimitEnd
+    {
+        EmbeddedDb &db;
+        ~LockLimitEnd() { db.m_hasLockLimit = false; }
+    } lockLimitEnd{*this};
     // the first read of the file tells whether it is a database at all; the schema
     // set-up switches to WAL itself once it knows the file is ours
     const bool setWal = !memory && !m_options.createSchema;
@@ -746,14 +761,25 @@ void EmbeddedDb::rollback()
 
 // ------------------------------------------------------------------ errors
 
+QString EmbeddedDb::busyMessage()
+{
+    return QStringLiteral("Veritabanı şu anda başka bir kullanıcı tarafından kullanılıyor, lütfen biraz sonra tekrar "
+                          "deneyiniz.");
+}
+
 void EmbeddedDb::raise(int rc)
 {
     const int primary = rc & 0xFF;
     m_lastError = rc;
     const bool timedOut = m_timedOut;
     m_timedOut = false;
-    if ((primary == SQLITE_INTERRUPT && timedOut)
-        || ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && m_hasDeadline && Clock::now() >= m_deadline))
+    const bool gaveUp = m_busyGaveUp;
+    m_busyGaveUp = false;
+    // a snapshot conflict is no wait: the procedure runner retries it
+    if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && rc != SQLITE_BUSY_SNAPSHOT
+        && (gaveUp || (m_hasDeadline && Clock::now() >= m_deadline)))
+        throw DbTimeoutError(busyMessage());
+    if (primary == SQLITE_INTERRUPT && timedOut)
         throw DbTimeoutError(QueryTimeout);
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB)
@@ -774,8 +800,36 @@ int EmbeddedDb::progressHandler(void *p)
 int EmbeddedDb::busyHandler(void *p, int count)
 {
     auto *self = static_cast<EmbeddedDb *>(p);
-    if (self->m_hasDeadline ? Clock::now() >= self->m_deadline : count > 500)
+    const Clock::time_point now = Clock::now();
+    if (count == 0) {
+        self->m_busySince = now;
+        self->m_busyGaveUp = false;
+    }
+    if ((self->m_hasDeadline ? now >= self->m_deadline : count > 500)
+        || (self->m_hasLockLimit && now >= self->m_lockLimit)) {
+        self->m_busyGaveUp = true;
         return 0;
+    }
+    if (!self->m_lockWaitShown && self->m_lockWaitNotice && now - self->m_busySince >= LockWaitNoticeAfter) {
+        self->m_lockWaitShown = true;
+        try {
+            self->m_lockWaitNotice(true);
+        } catch (...) {
+        }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 1 : 10));
     return 1;
+}
+
+void EmbeddedDb::endLockWait()
+{
+    if (!m_lockWaitShown)
+        return;
+    m_lockWaitShown = false;
+    if (m_lockWaitNotice) {
+        try {
+            m_lockWaitNotice(false);
+        } catch (...) {
+        }
+    }
 }

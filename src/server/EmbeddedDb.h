@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -73,6 +74,12 @@ public:
     // raises DbConnectionError until reconnect().
     void simulateConnectionLoss();
 
+    // How long opening a connection waits for a lock another connection holds.
+    static constexpr int OpenLockWaitSec = 3;
+    // What a statement raises (as DbTimeoutError) when it gave up waiting for a
+    // lock another connection holds.
+    static QString busyMessage();
+
     sqlite3 *handle() const { return m_db; }
     const StatementAdapter &adapter() const { return m_adapter; }
     // Drops cached statements and what was learnt about the schema; called
@@ -127,6 +134,7 @@ private:
     void popLevel(bool commit);
     void checkTransactionState();
     [[noreturn]] void raise(int rc);
+    void endLockWait();
 
     static int progressHandler(void *self);
     static int busyHandler(void *self, int count);
@@ -150,6 +158,12 @@ private:
     bool m_hasDeadline = false;
     Clock::time_point m_deadline;
     bool m_timedOut = false;
+    int m_deadlineDepth = 0;
+    bool m_hasLockLimit = false;  // lock waits end here even before the deadline
+    Clock::time_point m_lockLimit;
+    Clock::time_point m_busySince; // start of the current lock wait
+    bool m_busyGaveUp = false;
+    bool m_lockWaitShown = false;
     int m_lastError = 0; // SQLite code of the last error raised
     qint64 m_sessionId = 0;
 };

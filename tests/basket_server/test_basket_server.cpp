@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -156,8 +157,9 @@ TEST_F(BasketServer, BasketTotalsFollowScopeTicksDiscountsAndSpecialPrice)
         int rows;
         double brut, isk, kdv;
     };
-    // user scope: L1 + L2 ticked (L4 shown, not counted); whole basket adds L3
-    const Case cases[] = {{false, 3, 533.31, 63.81, 73.95}, {true, 4, 1033.31, 163.81, 153.95}};
+    // user scope: L1 + L2 ticked (L4 shown, not counted); whole basket adds L3,
+    // whose special price is its gross price, not a discount off the list
+    const Case cases[] = {{false, 3, 533.31, 63.81, 73.95}, {true, 4, 933.31, 63.81, 153.95}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.tumu ? "Tüm Sepet" : "Kullanıcı Sepeti");
         const Basket b = openBasket(*db, "C1", k.tumu);
@@ -320,6 +322,16 @@ TEST_F(BasketServer, OrderIsMadeFromTheTickedLinesOfTheScope)
     EXPECT_DOUBLE_EQ(d.real(1, d.col(u"netfiyat")), 28.5);
     EXPECT_DOUBLE_EQ(d.real(1, d.col(u"cep_isk")), 5.0);
     EXPECT_DOUBLE_EQ(d.real(1, d.col(u"kdv_orani")), 10.0);
+    // gross price and six steps give the net price: the salesman's discount is step 6
+    EXPECT_DOUBLE_EQ(d.real(1, d.col(u"brutfiyat")), 33.33);
+    EXPECT_DOUBLE_EQ(d.real(1, d.col(u"isk1")), 10.0);
+    EXPECT_GT(d.real(1, d.col(u"isk6")), 4.9);
+    for (int r = 0; r < d.recordCount(); ++r) {
+        double net = d.real(r, d.col(u"brutfiyat"));
+        for (int k = 1; k <= 6; ++k)
+            net *= 1.0 - d.real(r, d.col(QStringLiteral("isk%1").arg(k))) / 100.0;
+        EXPECT_NEAR(net, d.real(r, d.col(u"netfiyat")), 1e-9);
+    }
 
     // the ordered lines left the basket; the unticked one and the other user's stay
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C1'"), 2);
@@ -444,6 +456,46 @@ TEST_F(BasketServer, TwoConnectionsOrderingAtOnceGetConsecutiveNumbers)
     EXPECT_EQ(count("tb_siparis", "onaylanmis = 'H'"), 2 * perThread);
     EXPECT_EQ(count("tb_siparisdetay"), 2 * perThread);
     EXPECT_EQ(count("tb_sepet", "terminal_no = 7"), 0);
+}
+
+TEST_F(BasketServer, AWriteLockOfAnotherConnectionIsReportedAsBusy)
+{
+    EmbeddedDb holder(file, QStringLiteral("holder"));
+    holder.beginTransaction();
+    holder.execute(QStringLiteral("UPDATE tb_sepet SET miktar = 9 WHERE stok_kodu = 'P4'"));
+
+    // opening does not wait long for the lock; the connection reads meanwhile
+    const auto started = std::chrono::steady_clock::now();
+    EmbeddedDb waiter(file, QStringLiteral("waiter"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_EQ(scalarOn(waiter, QStringLiteral("SELECT COUNT(*) FROM tb_sepet WHERE cari_kodu = 'C1'")).toInt(), 4);
+
+    // a write waits up to its timeout, with the wait announced, then says the database is busy
+    std::vector<bool> notices;
+    waiter.setLockWaitNotice([&](bool waiting) { notices.push_back(waiting); });
+    waiter.setDefaultTimeout(1);
+    const QString busy = QStringLiteral(
+        "Veritabanı şu anda başka bir kullanıcı tarafından kullanılıyor, lütfen biraz sonra tekrar deneyiniz.");
+    auto expectBusy = [&](auto &&call) {
+        notices.clear();
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const DbTimeoutError &e) {
+            EXPECT_EQ(e.message(), busy);
+        }
+        EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    };
+    expectBusy([&] { waiter.execute(QStringLiteral("UPDATE tb_sepet SET miktar = 2 WHERE stok_kodu = 'P1'")); });
+    expectBusy([&] { placeOrder(waiter, orderParams("C1", true)); });
+    expectBusy([&] { waiter.beginTransaction(); });
+    EXPECT_FALSE(waiter.inTransaction());
+
+    // once the lock is gone the same write goes through, unannounced
+    holder.commit();
+    notices.clear();
+    EXPECT_EQ(waiter.execute(QStringLiteral("UPDATE tb_sepet SET miktar = 2 WHERE stok_kodu = 'P1'")), 1);
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(BasketServer, PaymentFirstAndPaymentRequest)

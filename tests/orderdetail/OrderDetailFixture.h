@@ -76,6 +76,13 @@ public:
                          {QStringLiteral("S"), products.text(i, 0)},
                          {QStringLiteral("M"), 2 + i},
                          {QStringLiteral("N"), QStringLiteral("not %1").arg(i + 1)}});
+        return sendBasket(note, nakliye);
+    }
+
+    // The dealer's whole ticked basket sent as an order (branch 0, warehouse 0).
+    int sendBasket(const QString &note = QString(), bool nakliye = false)
+    {
+        const QString cari = QString::fromLatin1(DemoData::Users::Dealer);
         const RecordSet rs = db->open(
             QStringLiteral("EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
                            ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU"),

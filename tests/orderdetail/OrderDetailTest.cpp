@@ -1,6 +1,7 @@
 #include "OrderDetailFixture.h"
 
 #include "basket/OrderTotals.h"
+#include "basket/OrderTransfer.h"
 #include "basket/TfrmSepetStokGuncel.h"
 #include "core/DisplayFormat.h"
 #include "app/BayiApplication.h"
@@ -488,4 +489,82 @@ TEST_F(OrderDetailTest, EditorRulesAndLockedOrder)
     EXPECT_FALSE(OpenSiparisDetay(nullptr, *db, seams, no));
     EXPECT_EQ(prompter->messages(), QStringList{S(u"Sipariş Kilitlenmiş işlem yapamazsınız...")});
     EXPECT_EQ(prompter->log.back().kind, 1);
+}
+
+TEST_F(OrderDetailTest, TwoStaffTransferringTheSameOrderMakeOneErpOrder)
+{
+    const int no = placeOrder(2);
+    EmbeddedDb colleagueDb(session.dbFile(), QStringLiteral("ikinci"));
+    colleagueDb.setDefaultTimeout(30);
+    auto girdi = [&](Db &on) {
+        OrderTransfer::Girdi g;
+        g.baslik = on.open(SqlSiparisDetayBaslik, {{QStringLiteral("siparis_no"), no}});
+        g.kalemler = on.open(SqlSiparisDetayKalem, {{QStringLiteral("siparis_no"), no}});
+        g.seriNo = QStringLiteral("A");
+        g.tarih = QDate::currentDate();
+        return g;
+    };
+    // both found the order waiting; while this transfer opens its ERP session
+    // the colleague transfers the same order on his own connection
+    Db *erpDb = db.get();
+    bool raced = false;
+    setErpKernelFactory([&]() -> std::unique_ptr<IKernel> {
+        if (!raced) {
+            raced = true;
+            Db *mine = erpDb;
+            erpDb = &colleagueDb;
+            OrderTransfer colleague(colleagueDb);
+            OrderTransfer::Girdi g = girdi(colleagueDb);
+            EXPECT_EQ(colleague.aktar(g), OrderTransfer::Sonuc::Aktarildi);
+            erpDb = mine;
+        }
+        return std::make_unique<EmbeddedErp>(*erpDb);
+    });
+    const qint64 before = lastOrderNumber();
+    const qint64 documents = count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS"));
+
+    OrderTransfer transfer(*db);
+    OrderTransfer::Girdi g = girdi(*db);
+    EXPECT_EQ(transfer.aktar(g), OrderTransfer::Sonuc::ZatenAktarilmis);
+    EXPECT_TRUE(raced);
+    EXPECT_EQ(prompter->messages(), (QStringList{S(u"Sipariş hatasız bir şekilde Netsis'e aktarıldı..."),
+                                                 S(u"Sipariş sisteme aktarılmış tekrar aktaramazsınız..")}));
+    // one ERP order, the colleague's; no number drawn for the refused one
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS")), documents + 1);
+    EXPECT_EQ(lastOrderNumber(), before + 1);
+    EXPECT_EQ(orderField(no, QStringLiteral("entegre_no")), QStringLiteral("A%1").arg(before + 1, 14, 10, QLatin1Char('0')));
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(OrderDetailTest, AFailingQueryOfTheOpeningIsReportedByTheWindow)
+{
+    const int no = placeOrder(2);
+    props->IsPlasiyerChange = true;
+    struct Case
+    {
+        const char *what;
+        const char *breakIt;
+        const char *repair;
+    };
+    const Case cases[] = {
+        {"finans", "ALTER TABLE tblcahar RENAME TO tblcahar_yok", "ALTER TABLE tblcahar_yok RENAME TO tblcahar"},
+        {"puan", "ALTER TABLE TB_STOKSABIT RENAME COLUMN ALIS_FIAT1 TO ALIS_FIAT_YOK",
+         "ALTER TABLE TB_STOKSABIT RENAME COLUMN ALIS_FIAT_YOK TO ALIS_FIAT1"},
+        {"plasiyer", "ALTER TABLE tb_plasiyer RENAME TO tb_plasiyer_yok", "ALTER TABLE tb_plasiyer_yok RENAME TO tb_plasiyer"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute(QString::fromUtf8(c.breakIt));
+        prompter->clear();
+        std::unique_ptr<TFrmSiparisDetay> w;
+        EXPECT_NO_THROW(w = openWindow(no));
+        ASSERT_EQ(prompter->messages().size(), 1);
+        EXPECT_TRUE(prompter->messages().front().startsWith(S(u"Sipariş Açılamadı : "))) << prompter->lastMessage().toStdString();
+        EXPECT_EQ(prompter->log.back().kind, 1);
+        EXPECT_EQ(w->txtSiparisNo->text(), QString::number(no)); // the header that was read stays shown
+        db->execute(QString::fromUtf8(c.repair));
+    }
+    prompter->clear();
+    openWindow(no);
+    EXPECT_TRUE(prompter->messages().isEmpty()) << prompter->lastMessage().toStdString();
 }

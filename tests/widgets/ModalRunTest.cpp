@@ -74,7 +74,7 @@ TEST(ModalRun, MessageAndQuestionAreCentredOnTheWindowThatAsked)
         seen = centreOf(w);
         QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("btnTamam")), Qt::LeftButton);
     });
-    prompter.showMessage(QStringLiteral("Kayıt tamamlandı."), 0);
+    prompter.showMessage(QStringLiteral("Kayıt tamamlandı."), MessageKind::Success);
     expectNear(seen, centreOf(&m.main), "message over the main window");
 
     // Asked from a modal dialog that lies away from the main window's centre:
@@ -109,7 +109,7 @@ TEST(ModalRun, KeyboardReturnsToTheOpenerOnItsFocusedWidget)
         {"message",
          [&] {
              onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
-             prompter.showMessage(QStringLiteral("Aktarım tamamlandı."), 0);
+             prompter.showMessage(QStringLiteral("Aktarım tamamlandı."), MessageKind::Success);
          }},
         {"question",
          [&] {
@@ -128,7 +128,7 @@ TEST(ModalRun, KeyboardReturnsToTheOpenerOnItsFocusedWidget)
                  auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("edtSide"));
                  edit->setFocus();
                  onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
-                 prompter.showMessage(QStringLiteral("iç mesaj"), 1);
+                 prompter.showMessage(QStringLiteral("iç mesaj"), MessageKind::Attention);
                  // back on the dialog's own box first
                  QApplication::processEvents();
                  EXPECT_EQ(QApplication::activeWindow(), dlg);

@@ -471,7 +471,7 @@ RecordSet apSiparisKaydetDepo(ProcContext &c)
                  {QStringLiteral("CARI"), cari},
                  {QStringLiteral("STOK"), l.stokKodu},
                  {QStringLiteral("MIKTAR"), l.miktar},
-                 {QStringLiteral("BRUT"), l.price.listeFiat},
+                 {QStringLiteral("BRUT"), l.siparisBrut},
                  {QStringLiteral("NET"), l.netFiyat},
                  {QStringLiteral("CEP"), l.cepIsk},
                  {QStringLiteral("OZEL"), l.ozelFiyat},
@@ -481,7 +481,7 @@ RecordSet apSiparisKaydetDepo(ProcContext &c)
                  {QStringLiteral("KAYIT"), rows.text(r, 6)},
                  {QStringLiteral("GONDEREN"), gonderen}};
         for (int k = 0; k < 6; ++k)
-            p.set(QStringLiteral("ISK%1").arg(k + 1), l.price.oran[k]);
+            p.set(QStringLiteral("ISK%1").arg(k + 1), l.siparisIsk[k]);
         c.exec(lineSql, p);
         c.exec(QStringLiteral("DELETE FROM tb_sepet WHERE inckeyno = :KEY"),
                {{QStringLiteral("KEY"), rows.integer64(r, 0)}});
