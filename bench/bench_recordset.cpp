@@ -29,6 +29,7 @@ struct Fixture
         file = dir.filePath(QStringLiteral("bench.db"));
         EmbeddedDb::Options o;
         o.createSchema = false;
+        o.create = true;
         EmbeddedDb db(file, QStringLiteral("bench"), o);
         db.execute(QStringLiteral("CREATE TABLE urun (id INTEGER PRIMARY KEY, kod TEXT COLLATE NOCASE_TR, "
                                   "ad TEXT COLLATE NOCASE_TR, fiyat REAL, miktar INTEGER, iskonto REAL, "

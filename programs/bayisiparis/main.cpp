@@ -80,20 +80,19 @@ void ensureHostEntries()
     }
 }
 
-// Applies the settings switches; false (with a message on stderr) for a bad value.
+// Applies the settings switches; false (with a message on stderr) for a bad
+// value. Every switch is checked before anything is written.
 bool applySettingsSwitches(const QStringList &args)
 {
     const QString configDir = option(args, QStringLiteral("--config-dir"));
-    if (!configDir.isEmpty()) {
-        const QString path = QFileInfo(configDir).absoluteFilePath();
-        QDir().mkpath(path);
-        SetSettingsFolder(path);
-    }
-
     const QString demo = option(args, QStringLiteral("--demo"));
     QString database = option(args, QStringLiteral("--database"));
+    const QString musteri = option(args, QStringLiteral("--musteri"));
+    const QString terminal = option(args, QStringLiteral("--terminal")).trimmed();
+    const QString mp = option(args, QStringLiteral("--mp"));
+
+    const DemoUser *user = nullptr;
     if (!demo.isEmpty()) {
-        const DemoUser *user = nullptr;
         for (const DemoUser &u : kDemoUsers)
             if (demo == QLatin1String(u.name))
                 user = &u;
@@ -101,37 +100,60 @@ bool applySettingsSwitches(const QStringList &args)
             std::fprintf(stderr, "--demo: dealer, salesman or support\n");
             return false;
         }
-        writeIni(QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QLatin1String(user->musteri));
-        writeIni(QStringLiteral("Kurulum"), QStringLiteral("TerminalNo"), QLatin1String(user->terminal));
-        writeIni(QStringLiteral("Kurulum"), QStringLiteral("MP"), QLatin1String(user->mp));
         if (database.isEmpty())
             database = QStringLiteral("demo/demo.db");
     }
-    if (!database.isEmpty()) {
-        const QString file = QFileInfo(database).absoluteFilePath();
-        if (!QFileInfo::exists(file)) {
-            std::fprintf(stderr, "--database: %s not found\n", qPrintable(QDir::toNativeSeparators(file)));
+    const QString file = database.isEmpty() ? QString() : QFileInfo(database).absoluteFilePath();
+    if (!file.isEmpty() && !QFileInfo(file).isFile()) {
+        std::fprintf(stderr, "--database: %s not found\n", qPrintable(QDir::toNativeSeparators(file)));
+        return false;
+    }
+    if (!terminal.isEmpty()) {
+        bool ok = false;
+        const int n = terminal.toInt(&ok);
+        if (!ok || n < 1) {
+            std::fprintf(stderr, "--terminal: a terminal number (1, 2, ...)\n");
             return false;
         }
-        writeIni(QStringLiteral("Connect"), QStringLiteral("Veritabani"), file);
-        ensureHostEntries();
+    }
+    if (!mp.isEmpty() && mp != u"0" && mp != u"1") {
+        std::fprintf(stderr, "--mp: 0 or 1\n");
+        return false;
     }
 
+    if (!configDir.isEmpty()) {
+        const QString path = QFileInfo(configDir).absoluteFilePath();
+        QDir().mkpath(path);
+        SetSettingsFolder(path);
+    }
+    bool written = true;
+    const auto write = [&written](const QString &section, const QString &key, const QString &value) {
+        QString error;
+        if (written && !WriteIni(QString::fromUtf16(kAyarlarIni), section, key, value, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            written = false;
+        }
+    };
+    if (user) {
+        write(QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QLatin1String(user->musteri));
+        write(QStringLiteral("Kurulum"), QStringLiteral("TerminalNo"), QLatin1String(user->terminal));
+        write(QStringLiteral("Kurulum"), QStringLiteral("MP"), QLatin1String(user->mp));
+    }
+    if (!file.isEmpty()) {
+        write(QStringLiteral("Connect"), QStringLiteral("Veritabani"), file);
+        if (written)
+            ensureHostEntries();
+    }
+    if (!written)
+        return false;
+
     TDataListeModul &dm = TDataListeModul::instance();
-    const QString musteri = option(args, QStringLiteral("--musteri"));
     if (!musteri.isEmpty())
         dm.setInstallValue(QStringLiteral("Musteri"), musteri);
-    const QString terminal = option(args, QStringLiteral("--terminal"));
     if (!terminal.isEmpty())
         dm.setInstallValue(QStringLiteral("TerminalNo"), terminal);
-    const QString mp = option(args, QStringLiteral("--mp"));
-    if (!mp.isEmpty()) {
-        if (mp != u"0" && mp != u"1") {
-            std::fprintf(stderr, "--mp: 0 or 1\n");
-            return false;
-        }
+    if (!mp.isEmpty())
         dm.setInstallValue(QStringLiteral("MP"), mp);
-    }
     return true;
 }
 

@@ -7,12 +7,43 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
+#include <csignal>
 #include <cstdio>
+#include <signal.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
+
+// The files a stopped run must not leave behind, set before the build starts.
+std::string g_temp[4];
+
+extern "C" void removeTemporaryAndDie(int sig)
+{
+    // only async-signal-safe calls here
+    for (const std::string &f : g_temp)
+        if (!f.empty())
+            ::unlink(f.c_str());
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void cleanUpOnSignals(const QString &file)
+{
+    const QByteArray temp = QFile::encodeName(DemoData::temporaryFile(file));
+    int i = 0;
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        g_temp[i++] = temp.toStdString() + suffix;
+    struct sigaction sa = {};
+    sa.sa_handler = removeTemporaryAndDie;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &sa, nullptr);
+}
 
 void print(const QString &text)
 {
@@ -75,10 +106,16 @@ int main(int argc, char **argv)
     }
     options.overwrite = parser.isSet(force);
     const QString file = parser.value(out);
-    if (QFileInfo::exists(file) && !options.overwrite) {
-        printError(QStringLiteral("Dosya zaten var: %1 (üzerine yazmak için --force kullanın)").arg(file));
+    try {
+        DemoData::checkTarget(file, options.overwrite);
+    } catch (const DbError &e) {
+        if (QFileInfo::exists(file) && !QFileInfo(file).isDir() && !options.overwrite)
+            printError(QStringLiteral("Dosya zaten var: %1 (üzerine yazmak için --force kullanın)").arg(file));
+        else
+            printError(e.message());
         return 1;
     }
+    cleanUpOnSignals(file);
 
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     QElapsedTimer timer;
@@ -93,7 +130,7 @@ int main(int argc, char **argv)
                                      .arg(percent, 3)
                                      .arg(step)
                                      .arg(tr.toString(timer.elapsed() / 1000.0, 'f', 1));
-            print(QStringLiteral("\r%") + line);
+            print(QStringLiteral("\r") + line);
             return true;
         });
         print(QStringLiteral("\n"));

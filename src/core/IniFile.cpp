@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 bool isHeader(const QString &trimmed)
@@ -18,6 +20,17 @@ bool isHeader(const QString &trimmed)
 bool isComment(const QString &trimmed)
 {
     return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+// Blank lines, comments, [section] headers and key=value lines; anything
+// else (a cut-off header, text without '=', control characters) means damage.
+bool parses(const QString &line)
+{
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 && c != u'\t')
+            return false;
+    const QString t = line.trimmed();
+    return t.isEmpty() || isComment(t) || isHeader(t) || t.contains(QLatin1Char('='));
 }
 
 QString unquoted(const QString &v)
@@ -33,6 +46,7 @@ bool IniFile::load(const QString &path)
 {
     m_lines.clear();
     m_crlf = false;
+    m_damage.clear();
     const QFileInfo fi(path);
     if (!fi.exists())
         return true;
@@ -44,32 +58,66 @@ bool IniFile::load(const QString &path)
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = FromCp1254(bytes);
-    m_crlf = text.contains(QLatin1String("\r\n"));
-    text.remove(QLatin1Char('\r'));
-    m_lines = text.split(QLatin1Char('\n'));
+    m_crlf = bytes.contains("\r\n");
+
+    // Line by line: a line that is valid UTF-8 is UTF-8, any other one is
+    // Windows-1254. A file with both kinds of lines was damaged by an editor
+    // or a copy; it is read, but never written back.
+    int firstUtf8 = -1;
+    int firstCp1254 = -1;
+    int firstBroken = -1;
+    const QList<QByteArray> raw = bytes.split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QByteArray line = raw.at(i);
+        line.removeIf([](char c) { return c == '\r'; });
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(line);
+        if (utf8.hasError()) {
+            text = FromCp1254(line);
+            if (firstCp1254 < 0)
+                firstCp1254 = int(i);
+        } else if (firstUtf8 < 0 && std::any_of(line.cbegin(), line.cend(), [](char c) { return c & 0x80; })) {
+            firstUtf8 = int(i);
+        }
+        if (firstBroken < 0 && !parses(text))
+            firstBroken = int(i);
+        m_lines << text;
+    }
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
+
+    if (firstUtf8 >= 0 && firstCp1254 >= 0)
+        m_damage = QStringLiteral("%1. satır UTF-8 değil, %2. satır UTF-8").arg(firstCp1254 + 1).arg(firstUtf8 + 1);
+    else if (firstBroken >= 0)
+        m_damage = QStringLiteral("%1. satır bir ayar satırı değil").arg(firstBroken + 1);
     return true;
 }
 
-bool IniFile::save(const QString &path) const
+bool IniFile::save(const QString &path, QString *error) const
 {
     const QFileInfo fi(path);
-    if (!QDir().mkpath(fi.absolutePath()))
+    const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+    if (!m_damage.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 bozuk (%2); dosyaya yazılmadı.").arg(shown, m_damage);
         return false;
+    }
+    const auto failed = [&] {
+        if (error)
+            *error = QStringLiteral("%1 dosyasına yazılamadı.").arg(shown);
+        return false;
+    };
+    if (!QDir().mkpath(fi.absolutePath()))
+        return failed();
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return failed();
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString &line : m_lines)
         text += line + eol;
     f.write(text.toUtf8());
-    return f.commit();
+    return f.commit() || failed();
 }
 
 int IniFile::findSection(const QString &section) const

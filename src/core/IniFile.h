@@ -6,15 +6,20 @@
 // An INI file as Windows profile functions see it: sections and keys match
 // ignoring case, values are trimmed and one pair of surrounding quotes is
 // dropped, comments and unknown lines are kept as they are when saving.
-// Reads UTF-8 (with or without BOM) and, for older files, Windows-1254;
-// writes UTF-8.
+// Reads line by line: UTF-8 (with or without BOM) and, for lines that are not
+// UTF-8, Windows-1254; writes UTF-8. A file that mixes both kinds of lines or
+// holds lines that are not INI lines is damaged: it is read as far as it goes
+// but never saved, so that it keeps its bytes.
 class IniFile
 {
 public:
     // An absent file loads as empty. False when the file exists but cannot be read.
     bool load(const QString &path);
-    // Writes atomically, creating the folder when needed.
-    bool save(const QString &path) const;
+    // Writes atomically, creating the folder when needed. False (with the
+    // reason in *error) when writing fails or the loaded file was damaged.
+    bool save(const QString &path, QString *error = nullptr) const;
+    // Why the loaded file is damaged; empty when it decoded cleanly and parsed.
+    const QString &damage() const { return m_damage; }
 
     bool contains(const QString &section, const QString &key) const;
     QString value(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
@@ -30,4 +35,5 @@ private:
 
     QStringList m_lines;
     bool m_crlf = false;
+    QString m_damage;
 };

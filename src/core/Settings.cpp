@@ -59,14 +59,18 @@ QString ReadIni(const QString &fileName, const QString &section, const QString &
     return ini.value(section, key, defaultValue);
 }
 
-bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value)
+bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value,
+              QString *error)
 {
     const QString path = SettingsFilePath(fileName);
     IniFile ini;
-    if (!ini.load(path))
+    if (!ini.load(path)) {
+        if (error)
+            *error = QStringLiteral("%1 okunamadı; dosyaya yazılmadı.").arg(QDir::toNativeSeparators(path));
         return false;
+    }
     ini.setValue(section, key, value);
-    return ini.save(path);
+    return ini.save(path, error);
 }
 
 bool WriteMachineRegistry(const QString &, const QString &, const QString &)

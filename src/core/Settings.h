@@ -19,8 +19,11 @@ inline constexpr char16_t kAyarlarIni[] = u"Ayarlar.ini";
 // Reads one value; an absent file or key gives defaultValue. A file that exists
 // but cannot be read shows "Ini dosyadan okunamadı" / "Hata" and gives "".
 QString ReadIni(const QString &fileName, const QString &section, const QString &key, const QString &defaultValue);
-// Writes one value (UTF-8 file); false when the file cannot be written.
-bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value);
+// Writes one value (UTF-8 file); false when the file cannot be read or
+// written, or is damaged (IniFile::damage: a damaged file keeps its bytes).
+// *error then names the file and the reason.
+bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value,
+              QString *error = nullptr);
 
 // Machine-wide registry value. The SQL client alias it served is not needed
 // with ODBC on this platform: nothing is written and false is returned.

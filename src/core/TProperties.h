@@ -72,7 +72,8 @@ public:
     int P_GroupColor() const { return FP_GroupColor; }
 
     // Read from Ayarlar.ini and decrypted at every call, never cached. A missing
-    // or damaged entry raises BayiError ("Invalid file format", ...).
+    // or damaged entry raises BayiError naming the key
+    // ("[Connect] Host: Invalid Base64 Character").
     QString HostName() const;
     // The presence service runs on the SQL Server's host.
     QString ServisHost() const;
@@ -87,6 +88,11 @@ public:
 
     // Cipher key text of the stored values: DeriveKeyText(OwnBase64Decode(ProgramKey)).
     QString KeyText() const;
+    // The [Guvenlik] credentials decrypted (DecryptStoredValue); a damaged one
+    // raises BayiError naming the key ("[Guvenlik] Password: Invalid file format").
+    QString DecryptedUserName() const;
+    QString DecryptedPassword() const;
+    QString DecryptedDatabase() const;
 
     // Server settings (tb_ayarlar), filled after login.
     QString IskKolon1;

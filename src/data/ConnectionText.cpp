@@ -44,8 +44,10 @@ bool hasEdgeSpace(const QString &v)
 // OLE DB form: double quotes unless the value holds them and no single quote.
 QString adoQuote(const QString &value)
 {
+    // a leading '=' would join the key's '=' into "==", an '=' inside the key
     const bool needs = value.contains(u';') || hasEdgeSpace(value)
-                       || (!value.isEmpty() && (value.front() == u'"' || value.front() == u'\''));
+                       || (!value.isEmpty()
+                           && (value.front() == u'"' || value.front() == u'\'' || value.front() == u'='));
     if (!needs)
         return value;
     if (value.contains(u'"') && !value.contains(u'\''))
@@ -55,23 +57,10 @@ QString adoQuote(const QString &value)
     return u'"' + v + u'"';
 }
 
-} // namespace
-
-QString adoConnectionText(const ServerLogin &login)
-{
-    QString dataSource = login.host;
-    if (login.port > 0)
-        dataSource += u',' + QString::number(login.port);
-    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=")
-           + adoQuote(login.user) + QStringLiteral(";Initial Catalog=") + adoQuote(login.database)
-           + QStringLiteral(";Data Source=") + adoQuote(dataSource) + QStringLiteral(";Password=")
-           + adoQuote(login.password) + QStringLiteral(";Application Name=") + adoQuote(login.appName);
-}
-
 // Reads a quoted value from just after its opening quote up to the closing
 // one, where a doubled closing character stands for itself. False when the
 // text ends first.
-static bool readQuoted(const QString &text, qsizetype &i, QChar close, QString &value)
+bool readQuoted(const QString &text, qsizetype &i, QChar close, QString &value)
 {
     const qsizetype n = text.size();
     while (i < n) {
@@ -87,6 +76,19 @@ static bool readQuoted(const QString &text, qsizetype &i, QChar close, QString &
         value += text[i++];
     }
     return false;
+}
+
+} // namespace
+
+QString adoConnectionText(const ServerLogin &login)
+{
+    QString dataSource = login.host;
+    if (login.port > 0)
+        dataSource += u',' + QString::number(login.port);
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=")
+           + adoQuote(login.user) + QStringLiteral(";Initial Catalog=") + adoQuote(login.database)
+           + QStringLiteral(";Data Source=") + adoQuote(dataSource) + QStringLiteral(";Password=")
+           + adoQuote(login.password) + QStringLiteral(";Application Name=") + adoQuote(login.appName);
 }
 
 ConnectionAttributes parseAdoConnectionText(const QString &text)
@@ -181,12 +183,59 @@ ConnectionAttributes parseOdbcConnectionString(const QString &text)
 QString odbcQuote(const QString &value)
 {
     const bool needs = value.contains(u';') || value.contains(u'}') || hasEdgeSpace(value)
-                       || (!value.isEmpty() && value.front() == u'{');
+                       || (!value.isEmpty() && (value.front() == u'{' || value.front() == u'='));
     if (!needs)
         return value;
     QString v = value;
     v.replace(u'}', QStringLiteral("}}"));
     return u'{' + v + u'}';
+}
+
+QString scrubConnectionSecrets(const QString &text)
+{
+    const QString mask = QStringLiteral("***");
+    QString out;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // a password key as a whole word, then '='
+        qsizetype keyLen = 0;
+        const bool wordStart = i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'_');
+        if (wordStart) {
+            for (const QLatin1StringView key : {QLatin1StringView("Password"), QLatin1StringView("PWD")}) {
+                if (QStringView(text).mid(i, key.size()).compare(key, Qt::CaseInsensitive) == 0) {
+                    keyLen = key.size();
+                    break;
+                }
+            }
+        }
+        qsizetype eq = i + keyLen;
+        while (keyLen > 0 && eq < n && text[eq].isSpace())
+            ++eq;
+        if (keyLen == 0 || eq >= n || text[eq] != u'=') {
+            out += text[i++];
+            continue;
+        }
+        qsizetype v = eq + 1;
+        while (v < n && text[v].isSpace())
+            ++v;
+        out += QStringView(text).mid(i, v - i);
+        out += mask;
+        // The value as the readers take it: a quoted or braced part with its
+        // doubled closing character, then everything up to the next ';'. An
+        // unterminated quote runs to the end.
+        i = v;
+        if (i < n && (text[i] == u'"' || text[i] == u'\'' || text[i] == u'{')) {
+            const QChar close = text[i] == u'{' ? QChar(u'}') : text[i];
+            ++i;
+            QString ignored;
+            if (!readQuoted(text, i, close, ignored))
+                break;
+        }
+        while (i < n && text[i] != u';')
+            ++i;
+    }
+    return out;
 }
 
 bool isFreeTdsDriver(const QString &driver)

@@ -21,7 +21,9 @@ struct ConnectionSettings
     QString rawOdbc;
 };
 
-// Opens the connection; throws DbConnectionError when it cannot be made.
+// Opens the connection; throws DbConnectionError when it cannot be made. An
+// embedded file is only opened, never made: a missing, empty, foreign,
+// corrupt or newer file raises DatabaseFileError (server/schema/Schema.h).
 // Messages never carry the password or the connection text.
 std::unique_ptr<Db> openDatabase(const ConnectionSettings &settings);
 

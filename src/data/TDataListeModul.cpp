@@ -1,6 +1,7 @@
 #include "data/TDataListeModul.h"
 
 #include "core/Ciphers.h"
+#include "core/ErrorLogFile.h"
 #include "core/MachineId.h"
 #include "core/Probes.h"
 #include "core/Prompter.h"
@@ -12,9 +13,11 @@
 #include "data/LoginSql.h"
 #include "data/OdbcDb.h"
 #include "server/EmbeddedDb.h"
+#include "server/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
 #include <QSysInfo>
@@ -171,14 +174,14 @@ ConnectionSettings TDataListeModul::BannerSettings()
     TProperties &p = Properties();
     ConnectionSettings s;
     s.appName = QStringLiteral("banner");
-    s.database = DecryptStoredValue(p.DataBase(), p.KeyText());
+    s.database = p.DecryptedDatabase();
     const QString embedded = p.EmbeddedDatabase();
     if (!embedded.isEmpty()) {
         s.embeddedFile = embedded;
         return s;
     }
-    s.user = DecryptStoredValue(p.UserName(), p.KeyText());
-    s.password = DecryptStoredValue(p.Password(), p.KeyText());
+    s.user = p.DecryptedUserName();
+    s.password = p.DecryptedPassword();
     s.host = p.HostName();
     s.port = p.Port();
     return s;
@@ -220,13 +223,13 @@ int TDataListeModul::KullaniciGirisTest(const QString &userCode, const QString &
 
     ConnectionSettings s;
     s.appName = userCode + QStringLiteral(".t") + QString::number(terminal) + QStringLiteral(".v") + ProgramVersionText();
-    props.KDatabase = DecryptStoredValue(props.DataBase(), props.KeyText());
+    props.KDatabase = props.DecryptedDatabase();
     s.database = props.KDatabase;
     if (!embeddedFile.isEmpty()) {
         s.embeddedFile = embeddedFile;
     } else {
-        s.user = DecryptStoredValue(props.UserName(), props.KeyText());
-        s.password = DecryptStoredValue(props.Password(), props.KeyText());
+        s.user = props.DecryptedUserName();
+        s.password = props.DecryptedPassword();
         s.host = props.HostName();
         s.port = props.Port();
     }
@@ -237,10 +240,23 @@ int TDataListeModul::KullaniciGirisTest(const QString &userCode, const QString &
     m_haveSettings = true;
 
     QCoreApplication::processEvents();
+    m_loginFailure.clear();
     try {
         m_db = openConnection(s);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         m_db.reset();
+        // The user sees the fixed text for a connection failure; the log keeps
+        // the reason. A refused database file gets its reason shown as well:
+        // trying again later would not help there.
+        const bool refusedFile = dynamic_cast<const DatabaseFileError *>(&e) != nullptr;
+        const QString reason = scrubConnectionSecrets(e.message());
+        appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QStringLiteral("TDataListeModul"),
+                                    refusedFile              ? QStringLiteral("DatabaseFileError")
+                                    : e.isConnectionFailure() ? QStringLiteral("DbConnectionError")
+                                                              : QStringLiteral("DbError"),
+                                    QStringLiteral("KullaniciGirisTest: ") + reason));
+        if (refusedFile)
+            m_loginFailure = QStringLiteral("Veritabanına bağlanılamadı. %1").arg(reason);
         return LoginResult::ConnectionFailed;
     }
 

@@ -64,6 +64,11 @@ public:
     // The login check; result codes in LoginResult, other values are the server's.
     // Connects dbSirket on the way and fills ProgramUser() from the answer.
     int KullaniciGirisTest(const QString &userCode, const QString &password, int loginKind, bool recheck);
+    // After result ConnectionFailed: the message for a database file that was
+    // refused (missing, empty, foreign, corrupt, newer), naming the file and
+    // the reason; empty for an ordinary connection failure. The reason of every
+    // failure goes to the error log.
+    const QString &LoginFailureMessage() const { return m_loginFailure; }
     // A dealer's permissions for this terminal (ap_CariYetkiGetir).
     void YetkiYukle(const QString &cariKodu, int terminalNo);
     // Opens the presence connection and identifies (only when DorvinHost is off).
@@ -98,6 +103,7 @@ private:
     // installation's terminal number.
     const TProgramUser *m_salesmanUser = nullptr;
     int m_installTerminal = 0;
+    QString m_loginFailure;
 };
 
 // The operating system's product identifier sent with the login: product name

@@ -86,6 +86,14 @@ LoginOutcome LoginOutcomeFor(int resultCode)
     }
 }
 
+LoginOutcome LoginOutcomeFor(int resultCode, const QString &failureMessage)
+{
+    LoginOutcome outcome = LoginOutcomeFor(resultCode);
+    if (resultCode == 1 && !failureMessage.isEmpty())
+        outcome.message = failureMessage;
+    return outcome;
+}
+
 QString IniBoolText(bool value)
 {
     return value ? QStringLiteral("-1") : QStringLiteral("0");
@@ -124,12 +132,17 @@ void WriteLoginChoices(bool local, bool passChk)
 
 // ------------------------------------------------------------ remembered password
 
-QString RememberedPasswordKey()
+QString RememberedPasswordKey(const QString &userCode)
+{
+    return QStringLiteral("Giris/Pass:%1@%2").arg(userCode, QDir::cleanPath(SettingsFolder()));
+}
+
+QString SharedRememberedPasswordKey()
 {
     return QStringLiteral("Giris/Pass");
 }
 
-QString LoadRememberedPassword(PasswordStore &store, bool remember)
+QString LoadRememberedPassword(PasswordStore &store, bool remember, const QString &userCode)
 {
     const QString path = SettingsFilePath(kIni);
     IniFile ini;
@@ -145,7 +158,7 @@ QString LoadRememberedPassword(PasswordStore &store, bool remember)
                 plain.clear();
             }
             if (!plain.isEmpty()) {
-                store.write(RememberedPasswordKey(), plain);
+                store.write(RememberedPasswordKey(userCode), plain);
                 return plain;
             }
         }
@@ -153,18 +166,20 @@ QString LoadRememberedPassword(PasswordStore &store, bool remember)
     if (!remember)
         return {};
     QString password;
-    if (store.read(RememberedPasswordKey(), password) != PasswordStore::Status::Ok)
+    if (store.read(RememberedPasswordKey(userCode), password) != PasswordStore::Status::Ok)
         password.clear();
     return password;
 }
 
-RememberResult SaveRememberedPassword(PasswordStore &store, bool remember, const QString &password, QString *error)
+RememberResult SaveRememberedPassword(PasswordStore &store, bool remember, const QString &userCode,
+                                      const QString &password, QString *error)
 {
+    store.remove(SharedRememberedPasswordKey());
     if (!remember) {
-        store.remove(RememberedPasswordKey());
+        store.remove(RememberedPasswordKey(userCode));
         return RememberResult::Cleared;
     }
-    const auto status = store.write(RememberedPasswordKey(), password, error);
+    const auto status = store.write(RememberedPasswordKey(userCode), password, error);
     return status == PasswordStore::Status::Ok ? RememberResult::Stored : RememberResult::NotStored;
 }
 

@@ -28,6 +28,9 @@ struct LoginOutcome
     QString message;       // shown (attention) when not empty
 };
 LoginOutcome LoginOutcomeFor(int resultCode);
+// The same; for result 1 a non-empty failureMessage (a refused database file)
+// replaces the fixed "try again later" text.
+LoginOutcome LoginOutcomeFor(int resultCode, const QString &failureMessage);
 
 // Numeric Boolean text of the settings file: "-1" true, "0" false. Reading
 // also understands "True"/"False" and any other integer.
@@ -49,19 +52,24 @@ void WriteLoginChoices(bool local, bool passChk);
 
 // ------------------------------------------------------------ remembered password
 
-// Key of the remembered password in the keychain.
-QString RememberedPasswordKey();
+// Key of a user's remembered password in the keychain: the user code and the
+// settings folder, so that users (and installations) never share an entry.
+QString RememberedPasswordKey(const QString &userCode);
+// The one entry older versions kept for everybody; never read, removed when a
+// password is saved or forgotten.
+QString SharedRememberedPasswordKey();
 
-// The remembered password when remember is on, else empty. A "Pass" value
-// left in Ayarlar.ini by older versions is removed from the file in any case;
-// with remember on it is decoded, moved into the store and returned.
-QString LoadRememberedPassword(PasswordStore &store, bool remember);
+// The remembered password of userCode when remember is on, else empty. A
+// "Pass" value left in Ayarlar.ini by older versions is removed from the file
+// in any case; with remember on it is decoded, moved into the store under
+// userCode (the code that file remembers) and returned.
+QString LoadRememberedPassword(PasswordStore &store, bool remember, const QString &userCode);
 
 enum class RememberResult { Stored, Cleared, NotStored };
-// Stores (remember) or forgets the password. NotStored: the store is missing
-// or refused; *error then holds its text.
-RememberResult SaveRememberedPassword(PasswordStore &store, bool remember, const QString &password,
-                                      QString *error = nullptr);
+// Stores (remember) or forgets the password of userCode. NotStored: the store
+// is missing or refused; *error then holds its text.
+RememberResult SaveRememberedPassword(PasswordStore &store, bool remember, const QString &userCode,
+                                      const QString &password, QString *error = nullptr);
 // Shown once per run when the password cannot be kept.
 QString PasswordNotRememberedMessage();
 inline bool PasswordNotRememberedShown = false;

@@ -69,6 +69,7 @@ LoginHooks &loginHooks()
         h.kullaniciGirisTest = [](const QString &code, const QString &password, int kind, bool recheck) {
             return TDataListeModul::instance().KullaniciGirisTest(code, password, kind, recheck);
         };
+        h.loginFailureMessage = [] { return TDataListeModul::instance().LoginFailureMessage(); };
         return h;
     }();
     return hooks;
@@ -90,6 +91,14 @@ TfrmGirisEkrani::TfrmGirisEkrani(QWidget *parent, LoginHooks hooks)
     cxLabel2->setObjectName(QStringLiteral("cxLabel2"));
     edtKullaniciKodu = new QLineEdit(this);
     edtKullaniciKodu->setObjectName(QStringLiteral("edtKullaniciKodu"));
+    // A remembered password belongs to its user code only.
+    connect(edtKullaniciKodu, &QLineEdit::textEdited, this, [this](const QString &code) {
+        if (code != m_rememberedFor && !m_rememberedPassword.isEmpty()
+            && edtKullaniciSifre->text() == m_rememberedPassword) {
+            edtKullaniciSifre->clear();
+            m_rememberedPassword.clear();
+        }
+    });
     cxLabel2->setBuddy(edtKullaniciKodu);
 
     cxLabel3 = new QLabel(QStringLiteral("Kullanıcı Şifresi"), this);
@@ -243,7 +252,9 @@ void TfrmGirisEkrani::FormShow()
     chkLocal->setChecked(memory.local);
     chkSifre->setChecked(memory.passChk);
     lblTerminal->setText(QStringLiteral("Terminal : ") + QString::number(ProgramUser().TerninalNo));
-    edtKullaniciSifre->setText(LoadRememberedPassword(passwordStore(), memory.passChk));
+    m_rememberedFor = memory.bayiKodu;
+    m_rememberedPassword = LoadRememberedPassword(passwordStore(), memory.passChk, m_rememberedFor);
+    edtKullaniciSifre->setText(m_rememberedPassword);
 
     if (edtKullaniciKodu->text().isEmpty())
         edtKullaniciKodu->setFocus();
@@ -311,10 +322,11 @@ bool TfrmGirisEkrani::FormCloseQuery(bool ok)
     {
         // Also when an error leaves the attempt: ready for the next one, wait window gone.
         const auto restore = qScopeGuard([] { LoginInProgress = true; });
-        WaitWindow wait;
-        Properties().SetLocalConnection(chkLocal->isChecked());
+        // A cancel closes whatever the settings hold: nothing is read for it.
         if (!ok)
             return true;
+        WaitWindow wait;
+        Properties().SetLocalConnection(chkLocal->isChecked());
         if (m_hooks.updateStarted && m_hooks.updateStarted())
             return true;
 
@@ -322,7 +334,8 @@ bool TfrmGirisEkrani::FormCloseQuery(bool ok)
         const QString password = edtKullaniciSifre->text();
         const int result = m_hooks.kullaniciGirisTest ? m_hooks.kullaniciGirisTest(code, password, fGirisSekli, false)
                                                       : 1;
-        outcome = LoginOutcomeFor(result);
+        outcome = LoginOutcomeFor(result, result == 1 && m_hooks.loginFailureMessage ? m_hooks.loginFailureMessage()
+                                                                                      : QString());
         if (outcome.success) {
             TProgramUser &user = ProgramUser();
             WriteLoginSuccess(code, user.TerninalNo);
@@ -347,8 +360,11 @@ bool TfrmGirisEkrani::FormCloseQuery(bool ok)
 void TfrmGirisEkrani::FormClose()
 {
     bool remember = chkSifre->isChecked();
+    const QString code = edtKullaniciKodu->text();
+    if (!remember && !m_rememberedFor.isEmpty() && m_rememberedFor != code)
+        SaveRememberedPassword(passwordStore(), false, m_rememberedFor, QString());
     QString error;
-    if (SaveRememberedPassword(passwordStore(), remember, edtKullaniciSifre->text(), &error)
+    if (SaveRememberedPassword(passwordStore(), remember, code, edtKullaniciSifre->text(), &error)
         == RememberResult::NotStored) {
         remember = false;
         if (!PasswordNotRememberedShown) {

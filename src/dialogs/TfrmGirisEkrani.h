@@ -21,6 +21,9 @@ struct LoginHooks
     // The login procedure (TDataListeModul::KullaniciGirisTest): user code,
     // password, login kind, re-check → result code.
     std::function<int(const QString &code, const QString &password, int kind, bool recheck)> kullaniciGirisTest;
+    // After result 1: why the database could not be used when retrying cannot
+    // help (TDataListeModul::LoginFailureMessage); empty otherwise.
+    std::function<QString()> loginFailureMessage;
     // Makes the dealer's customer the session's customer (MusteriYukle).
     std::function<void(const QString &code, int terminal)> musteriYukle;
     // Checks the update server; true when a newer version was found and the
@@ -92,4 +95,7 @@ private:
     QString m_installationError;
     bool m_shown = false;
     bool m_closing = false;
+    // The code whose remembered password was filled in, and that password.
+    QString m_rememberedFor;
+    QString m_rememberedPassword;
 };

@@ -3,10 +3,13 @@
 #include "core/Settings.h"
 
 #include <QDateTime>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
 #include <curl/curl.h>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -74,6 +77,23 @@ TMailSend::TMailSend(const QString &host, const QString &displayName, const QStr
 {
 }
 
+bool TMailSend::isOnThisMachine(const QString &host)
+{
+    QString h = host.trimmed();
+    if (h.startsWith(u'[') && h.endsWith(u']'))
+        h = h.mid(1, h.size() - 2);
+    if (h.compare(u"localhost", Qt::CaseInsensitive) == 0 || h.compare(u"localhost.", Qt::CaseInsensitive) == 0)
+        return true;
+    // Only literal addresses: a name is never taken for local by its look.
+    QHostAddress address;
+    if (!address.setAddress(h))
+        return false;
+    if (address.isLoopback())
+        return true;
+    const QList<QHostAddress> local = QNetworkInterface::allAddresses();
+    return std::any_of(local.cbegin(), local.cend(), [&](const QHostAddress &a) { return a.isEqual(address); });
+}
+
 QStringList TMailSend::splitRecipients(const QString &recipients)
 {
     static const QRegularExpression sep(QStringLiteral("[,;]"));
@@ -135,9 +155,7 @@ bool TMailSend::SendMesaj(const QString &recipients, const QString &subject, con
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         // The password never crosses the network in clear: TLS is required
         // except for a server on this machine.
-        const bool loopback = m_host == QLatin1String("localhost") || m_host.startsWith(QLatin1String("127."))
-                              || m_host == QLatin1String("::1");
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(loopback ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(isOnThisMachine(m_host) ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
         curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());

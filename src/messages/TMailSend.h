@@ -37,6 +37,10 @@ public:
 
     // The message as sent (headers and body, CRLF line ends).
     QByteArray buildMessage(const QStringList &recipients, const QString &subject, const QStringList &lines) const;
+    // True for a server on this machine, the only one that may be reached
+    // without TLS: "localhost", a loopback address or an address of one of
+    // this machine's interfaces, written as an address. No name is resolved.
+    static bool isOnThisMachine(const QString &host);
     // Addresses of a recipient list; empty when any of them is not a plain address.
     static QStringList splitRecipients(const QString &recipients);
 

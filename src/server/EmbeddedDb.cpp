@@ -6,6 +6,8 @@
 #include "server/schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QDate>
 #include <QDateTime>
@@ -113,15 +115,37 @@ std::unique_ptr<EmbeddedDb> EmbeddedDb::inMemory(const QString &appName) { retur
 
 std::unique_ptr<EmbeddedDb> EmbeddedDb::inMemory(const QString &appName, const Options &options)
 {
-    return std::make_unique<EmbeddedDb>(QString::fromLatin1(InMemory), appName, options);
+    Options o = options;
+    o.create = true; // a database in memory always starts empty
+    return std::make_unique<EmbeddedDb>(QString::fromLatin1(InMemory), appName, o);
+}
+
+std::unique_ptr<EmbeddedDb> EmbeddedDb::openOrCreate(const QString &file, const QString &appName)
+{
+    Options o;
+    o.create = true;
+    return std::make_unique<EmbeddedDb>(file, appName, o);
 }
 
 void EmbeddedDb::openHandle()
 {
     const QByteArray path = m_file.toUtf8();
     const bool memory = m_file == QLatin1String(InMemory);
+    const bool create = memory || m_options.create;
+    if (!create) {
+        // Checked before SQLite sees the file: opening would already create it.
+        const QFileInfo fi(m_file);
+        const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+        if (!fi.exists())
+            throw DatabaseFileError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(shown));
+        if (fi.isDir())
+            throw DatabaseFileError(QStringLiteral("Veritabanı dosyası yerinde bir klasör var: %1").arg(shown));
+        if (fi.size() == 0)
+            throw DatabaseFileError(QStringLiteral("Veritabanı dosyası boş: %1").arg(shown));
+    }
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     auto failOpen = [&](const QString &why) {
         if (db)
             sqlite3_close_v2(db);
@@ -156,11 +180,17 @@ void EmbeddedDb::openHandle()
     // set-up switches to WAL itself once it knows the file is ours
     const bool setWal = !memory && !m_options.createSchema;
     rc = sqlite3_exec(db, setWal ? "PRAGMA journal_mode=WAL" : "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
+        const QString shown = Schema::fileNameOf(db);
+        sqlite3_close_v2(db);
+        m_db = nullptr;
+        throw DatabaseFileError(QStringLiteral("Veritabanı dosyası bozuk: %1").arg(shown));
+    }
     if (rc != SQLITE_OK)
         failOpen(QString::fromUtf8(sqlite3_errmsg(db)));
     try {
         if (m_options.createSchema) {
-            Schema::ensure(db);
+            Schema::ensure(db, create);
             // the schema set-up installs a plain busy timeout; statements wait up to their deadline
             sqlite3_busy_handler(db, &EmbeddedDb::busyHandler, this);
         }

@@ -27,20 +27,29 @@ public:
     struct Options
     {
         bool createSchema = true;                       // create / upgrade the server schema on open
+        // Make a new database when the file is missing or empty. Only the tools
+        // and tests that set up databases ask for it; the client never does.
+        bool create = false;
         ProcedureRegistry *procedures = nullptr;         // null: ProcedureRegistry::global()
         QString databaseName = QStringLiteral("NORSEL"); // what DB_NAME() answers
     };
 
     static constexpr const char *InMemory = ":memory:";
 
-    // Opens (and creates when missing) the file; appName is the connection's
-    // application name, as the server's process list shows it.
-    // Throws DbConnectionError when the file cannot be opened or is not a database.
+    // Opens the file; appName is the connection's application name, as the
+    // server's process list shows it. Without Options::create a missing, empty,
+    // foreign, corrupt or newer file is refused with a DatabaseFileError naming
+    // it and left as it is. Throws DbConnectionError when the file cannot be
+    // opened.
     EmbeddedDb(const QString &file, const QString &appName);
     EmbeddedDb(const QString &file, const QString &appName, const Options &options);
     ~EmbeddedDb() override;
     EmbeddedDb(const EmbeddedDb &) = delete;
     EmbeddedDb &operator=(const EmbeddedDb &) = delete;
+
+    // Opens the file, making a new database when it is missing or empty
+    // (tools and test fixtures).
+    static std::unique_ptr<EmbeddedDb> openOrCreate(const QString &file, const QString &appName);
 
     // A private database in memory (tests).
     static std::unique_ptr<EmbeddedDb> inMemory(const QString &appName = QStringLiteral("test"));

@@ -32,7 +32,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath(QStringLiteral("basket.db"));
-        db = std::make_unique<EmbeddedDb>(file, QStringLiteral("test"));
+        db = EmbeddedDb::openOrCreate(file, QStringLiteral("test"));
         run("INSERT INTO tb_ayarlar (SUBE_KODU, DEPO_KODU, SUBE_ADI, SANALPOS_ISACTIVE) VALUES ('1', 0, 'MERKEZ', 1)");
         run("INSERT INTO TB_SUBELER (SUBE_KODU, DEPO_KODU, SUBE_ADI) VALUES ('2', 5, 'ANKARA DEPO')");
         run("INSERT INTO TB_KOSUL (KOSUL_KODU, ACIKLAMA, ISK1) VALUES ('K10', 'On', 10)");

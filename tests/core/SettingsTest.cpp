@@ -92,6 +92,46 @@ TEST_F(IniTest, ReadWriteLikeProfileFunctions)
     EXPECT_EQ(ReadIni(ini, QStringLiteral("Giris"), QStringLiteral("bayi_kodu"), QString()), QStringLiteral("İŞ-ğ"));
 }
 
+// Each line decodes on its own; a file that mixes encodings or holds lines
+// that are not INI lines is read but never rewritten.
+TEST_F(IniTest, DamagedFileIsReadLineByLineAndKeepsItsBytes)
+{
+    const QString ini = QStringLiteral("Ayarlar.ini");
+    const QByteArray utf8Path = QStringLiteral("Veritabani=/home/ayşe/demo.db\n").toUtf8();
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char16_t *reason; // nullptr: clean, written
+    } cases[] = {
+        {"one Windows-1254 line in a UTF-8 file",
+         ToCp1254(QStringLiteral("; Ayarlar dosyası\n")) + "[Connect]\n" + utf8Path, u"1. satır UTF-8 değil, 3. satır UTF-8"},
+        {"a line that is no INI line", "[Connect]\n" + utf8Path + "bozuk satir\n", u"3. satır bir ayar satırı değil"},
+        {"a cut-off header", "[Connect]\n" + utf8Path + "[Giris\n", u"3. satır bir ayar satırı değil"},
+        {"control characters", "[Connect]\n" + utf8Path + QByteArray("x=\0\0\0\n", 6), u"3. satır bir ayar satırı değil"},
+        {"UTF-8 throughout", "[Connect]\n" + utf8Path, nullptr},
+        {"Windows-1254 throughout", "[Connect]\n" + ToCp1254(QString::fromUtf8(utf8Path)), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.bytes);
+        EXPECT_EQ(ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), QString()),
+                  QStringLiteral("/home/ayşe/demo.db"));
+        QString error;
+        const bool written = WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x"), &error);
+        if (!c.reason) {
+            EXPECT_TRUE(written) << error.toStdString();
+            EXPECT_EQ(ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), QString()),
+                      QStringLiteral("/home/ayşe/demo.db"));
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readFile(), c.bytes);
+        EXPECT_EQ(error, QStringLiteral("%1 bozuk (%2); dosyaya yazılmadı.")
+                             .arg(QDir::toNativeSeparators(path()), QString::fromUtf16(c.reason)));
+    }
+}
+
 TEST_F(IniTest, UnreadableFileReportsAndGivesEmpty)
 {
     TestPrompter prompts;
@@ -106,7 +146,7 @@ TEST_F(IniTest, UnreadableFileReportsAndGivesEmpty)
     // The same file seen by the settings object: one report, then the empty host fails to decrypt.
     prompts.clear();
     TProperties p;
-    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(false); }), QStringLiteral("Invalid file format"));
+    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(false); }), QStringLiteral("[Connect] Host: Invalid file format"));
     EXPECT_GE(prompts.log.size(), 2u);
 }
 
@@ -175,15 +215,22 @@ TEST_F(PropertiesTest, PortFallsBackToBuiltIn)
 TEST_F(PropertiesTest, MissingOrDamagedEntriesRaise)
 {
     TProperties p;
-    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(false); }), QStringLiteral("Invalid file format"));
+    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(false); }), QStringLiteral("[Connect] Host: Invalid file format"));
     setConnect(QStringLiteral("Host"), QStringLiteral("sql.norsel.com.tr"));
     EXPECT_NO_THROW(p.SetLocalConnection(false));
     // Host_Local absent: fails as soon as the Local box is chosen.
-    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(true); }), QStringLiteral("Invalid file format"));
+    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(true); }), QStringLiteral("[Connect] Host_Local: Invalid file format"));
 
+    // Every cipher error names the entry that could not be read.
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("bozuk!"));
     EXPECT_THROW(p.SetLocalConnection(false), BayiError);
-    EXPECT_EQ(errorOf([&] { p.HostName(); }), QStringLiteral("Invalid Base64 Character"));
+    EXPECT_EQ(errorOf([&] { p.HostName(); }), QStringLiteral("[Connect] Host: Invalid Base64 Character"));
+    WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Port"), QStringLiteral("QUJD"));
+    EXPECT_EQ(errorOf([&] { p.Port(); }), QStringLiteral("[Connect] Port: Invalid file format"));
+    WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Guvenlik"), QStringLiteral("Password"), QStringLiteral("x!"));
+    const TProperties damaged;
+    EXPECT_EQ(errorOf([&] { damaged.DecryptedPassword(); }), QStringLiteral("[Guvenlik] Password: Invalid Base64 Character"));
+    EXPECT_EQ(damaged.DecryptedDatabase(), DecryptStoredValue(damaged.DataBase(), damaged.KeyText()));
 
     for (const QString &port : {QStringLiteral("25OO"), QStringLiteral(""), QStringLiteral("70000")}) {
         setConnect(QStringLiteral("Port"), port);

@@ -1,7 +1,10 @@
 #include "data/ConnectionText.h"
 #include "data/DbFactory.h"
 #include "db/DbError.h"
+#include "server/EmbeddedDb.h"
+#include "server/schema/Schema.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,17 +104,22 @@ TEST(ConnectionText, AwkwardValuesRoundTrip)
         {u"\"lead", u"\"lead"},
         {u"it's;both\"", u"{it's;both\"}"},
         {u"a=b==c", u"a=b==c"},
+        {u"==", u"{==}"},
+        {u"=lead", u"{=lead}"},
+        {u"=x;}", u"{=x;}}}"},
         {u"", u""},
     };
     for (const Case &c : cases) {
         ServerLogin l = typicalLogin();
         l.password = u16(c.value);
         l.user = u16(c.value).isEmpty() ? QStringLiteral("u") : u16(c.value);
+        l.database = u16(c.value).isEmpty() ? QStringLiteral("DB") : u16(c.value);
         l.appName = QStringLiteral("Uygulama Adı;1");
         const QString ado = adoConnectionText(l);
         const ConnectionAttributes parsed = parseAdoConnectionText(ado);
         EXPECT_EQ(attr(parsed, QStringLiteral("Password")), l.password) << qPrintable(ado);
         EXPECT_EQ(attr(parsed, QStringLiteral("User ID")), l.user) << qPrintable(ado);
+        EXPECT_EQ(attr(parsed, QStringLiteral("Initial Catalog")), l.database) << qPrintable(ado);
         EXPECT_EQ(attr(parsed, QStringLiteral("Application Name")), l.appName);
         EXPECT_EQ(attr(parsed, QStringLiteral("Data Source")), QStringLiteral("85.105.12.34,1433"));
 
@@ -120,6 +128,7 @@ TEST(ConnectionText, AwkwardValuesRoundTrip)
         const ConnectionAttributes back = parseOdbcConnectionString(odbc);
         EXPECT_EQ(attr(back, QStringLiteral("PWD")), l.password) << qPrintable(odbc);
         EXPECT_EQ(attr(back, QStringLiteral("UID")), l.user);
+        EXPECT_EQ(attr(back, QStringLiteral("Database")), l.database);
         EXPECT_EQ(attr(back, QStringLiteral("APP")), l.appName);
         EXPECT_EQ(attr(back, QStringLiteral("Port")), QStringLiteral("1433"));
     }
@@ -184,6 +193,11 @@ TEST(DbFactory, PrefersTheEmbeddedFile)
     s.host = QStringLiteral("127.0.0.1"); // ignored while a file is given
     s.rawOdbc = QStringLiteral("Driver={Yok};PWD=x");
     s.appName = QStringLiteral("test");
+    // The client never makes a database: a missing file stays missing.
+    EXPECT_THROW(openDatabase(s), DatabaseFileError);
+    EXPECT_FALSE(QFile::exists(s.embeddedFile));
+
+    EmbeddedDb::openOrCreate(s.embeddedFile, QStringLiteral("setup"));
     const std::unique_ptr<Db> db = openDatabase(s);
     EXPECT_EQ(db->backendName(), QStringLiteral("embedded"));
     EXPECT_TRUE(db->isConnected());

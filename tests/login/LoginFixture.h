@@ -81,7 +81,7 @@ protected:
     EmbeddedDb &serverDb()
     {
         if (!server)
-            server = std::make_unique<EmbeddedDb>(dbFile(), QStringLiteral("test"));
+            server = EmbeddedDb::openOrCreate(dbFile(), QStringLiteral("test"));
         return *server;
     }
 

@@ -1,11 +1,13 @@
 #include "core/Session.h"
 #include "LoginFixture.h"
 
+#include "core/ErrorLogFile.h"
 #include "data/LoginSql.h"
 #include "server/Procedures.h"
 #include "server/procedures/LoginProcedures.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 
@@ -184,6 +186,68 @@ TEST_F(LoginTest, UnreachableDatabaseGivesOne)
     EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 1);
     EXPECT_FALSE(module->isConnected());
     EXPECT_TRUE(prompter->messages().isEmpty());
+}
+
+// The reason of a failed connection always reaches the error log (without
+// secrets); a refused database file is named to the user as well, since
+// trying again later would not help.
+TEST_F(LoginTest, FailureReasonIsLoggedAndRefusedFilesAreNamed)
+{
+    const QString log = dir.filePath(QStringLiteral("hata.log"));
+    setErrorLogPath(log);
+    const auto guard = qScopeGuard([] { setErrorLogPath(QString()); });
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write(dir.filePath(QStringLiteral("bozuk.db")), QByteArray(4096, 'x'));
+    {
+        EmbeddedDb::Options o;
+        o.createSchema = false;
+        o.create = true;
+        EmbeddedDb other(dir.filePath(QStringLiteral("baska.db")), QStringLiteral("other"), o);
+        other.execute(QStringLiteral("CREATE TABLE notlar (id INTEGER)"));
+    }
+    const struct
+    {
+        const char *file;
+        const char16_t *reason;
+    } cases[] = {
+        {"yok.db", u"Veritabanı dosyası bulunamadı: "},
+        {"bozuk.db", u"Veritabanı dosyası bozuk: "},
+        {"baska.db", u"Veritabanı dosyası bu programa ait değil: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile::remove(log);
+        const QString file = dir.filePath(QLatin1String(c.file));
+        writeIni({{QStringLiteral("Connect"), QStringLiteral("Veritabani"), QLatin1String(c.file)},
+                  {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
+        dealerInstallation(QString::fromLatin1(Dealer), 1);
+        EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 1);
+        const QString reason = QString::fromUtf16(c.reason) + QDir::toNativeSeparators(file);
+        EXPECT_EQ(module->LoginFailureMessage(), QStringLiteral("Veritabanına bağlanılamadı. ") + reason);
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(reason));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("yok.db"))));
+    }
+
+    // A server that cannot be reached keeps the fixed message; the log still
+    // tells why, without the password.
+    QFile::remove(log);
+    writeIni({{QStringLiteral("Connect"), QStringLiteral("Host"), EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))},
+              {QStringLiteral("Connect"), QStringLiteral("Port"),
+               EncryptForSettings(QStringLiteral("host"), QString::number(closedPort()))},
+              {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
+    EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 1);
+    EXPECT_TRUE(module->LoginFailureMessage().isEmpty());
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("KullaniciGirisTest: "))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(properties->DecryptedPassword())) << logged.toStdString();
 }
 
 TEST_F(LoginTest, UnreachableHostGivesThreeOnlyWithThePresenceService)

@@ -204,13 +204,14 @@ TEST_F(LoginScreenTest, CancelStartsNoSessionButKeepsTheBoxes)
 {
     auto dlg = open();
     dlg->chkSifre->setChecked(true);
+    dlg->edtKullaniciKodu->setText(QStringLiteral("120.01.001"));
     dlg->edtKullaniciSifre->setText(QStringLiteral("gizli"));
     dlg->btnHayir->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(attempts.empty());
     EXPECT_FALSE(sessionState().SessionActive);
     EXPECT_EQ(ini(u"Giris", u"PassChk"), u"-1");
-    EXPECT_EQ(store->entries.value(RememberedPasswordKey()), u"gizli");
+    EXPECT_EQ(store->entries.value(RememberedPasswordKey(QStringLiteral("120.01.001"))), u"gizli");
     EXPECT_EQ(ini(u"Giris", u"Pass"), u"<none>") << "the password never goes to the settings file";
 
     // Escape (reject) goes the same way.
@@ -255,7 +256,7 @@ TEST_F(LoginScreenTest, RememberedPasswordLivesInTheKeychain)
         dlg->chkSifre->setChecked(true);
         login(*dlg, QStringLiteral("120.01.001"), QStringLiteral("gizli"));
     }
-    EXPECT_EQ(store->entries.value(RememberedPasswordKey()), u"gizli");
+    EXPECT_EQ(store->entries.value(RememberedPasswordKey(QStringLiteral("120.01.001"))), u"gizli");
     EXPECT_EQ(ini(u"Giris", u"PassChk"), u"-1");
     EXPECT_EQ(ini(u"Giris", u"Pass"), u"<none>");
     EXPECT_TRUE(prompter->messages().isEmpty());
@@ -266,7 +267,8 @@ TEST_F(LoginScreenTest, RememberedPasswordLivesInTheKeychain)
         dlg->chkSifre->setChecked(false);
         dlg->btnHayir->click();
     }
-    EXPECT_FALSE(store->entries.contains(RememberedPasswordKey())) << "unticking forgets the password";
+    EXPECT_FALSE(store->entries.contains(RememberedPasswordKey(QStringLiteral("120.01.001"))))
+        << "unticking forgets the password";
     EXPECT_EQ(ini(u"Giris", u"PassChk"), u"0");
     auto dlg = open();
     EXPECT_TRUE(dlg->edtKullaniciSifre->text().isEmpty());
@@ -297,7 +299,7 @@ TEST_F(LoginScreenTest, LegacyPasswordInTheSettingsFileMovesOut)
         dlg->btnHayir->click();
     }
     EXPECT_EQ(ini(u"Giris", u"Pass"), u"<none>");
-    EXPECT_EQ(store->entries.value(RememberedPasswordKey()), u"eskişifre");
+    EXPECT_EQ(store->entries.value(RememberedPasswordKey(QString())), u"eskişifre");
 
     // No keychain: still removed from the file, used for this one dialog.
     store->serviceAvailable = false;
@@ -308,7 +310,7 @@ TEST_F(LoginScreenTest, LegacyPasswordInTheSettingsFileMovesOut)
 
     // Damaged value: dropped without a password.
     writeIni(u"Giris", u"Pass", QStringLiteral("@@@"));
-    EXPECT_TRUE(LoadRememberedPassword(*store, true).isEmpty());
+    EXPECT_TRUE(LoadRememberedPassword(*store, true, QString()).isEmpty());
     EXPECT_EQ(ini(u"Giris", u"Pass"), u"<none>");
 }
 
@@ -352,6 +354,77 @@ TEST_F(LoginScreenTest, ErrorDuringAnAttemptLeavesTheDialogReady)
     login(*dlg, QStringLiteral("120.01.001"), QStringLiteral("x"));
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(sessionState().SessionActive);
+}
+
+TEST_F(LoginScreenTest, CancelClosesWhateverTheHostEntryHolds)
+{
+    writeIni(u"Connect", u"Host", QStringLiteral("bozuk!"));
+    auto dlg = open();
+    // "Giriş" reports the entry that could not be read ...
+    try {
+        dlg->btnEvet->click();
+        ADD_FAILURE() << "a damaged host was accepted";
+    } catch (const BayiError &e) {
+        EXPECT_EQ(e.message(), u"[Connect] Host: Invalid Base64 Character");
+    }
+    EXPECT_TRUE(dlg->isVisible());
+    // ... and "Vazgeç" still closes.
+    dlg->btnHayir->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(attempts.empty());
+    EXPECT_FALSE(sessionState().SessionActive);
+}
+
+// A refused database file is named instead of "try again later"; the
+// dialog stays open like for any failed connection.
+TEST_F(LoginScreenTest, RefusedDatabaseFileIsNamedInTheMessage)
+{
+    const QString reason = QStringLiteral("Veritabanına bağlanılamadı. Veritabanı dosyası bozuk: /veri/server.db");
+    LoginHooks h = hooks();
+    h.loginFailureMessage = [&] { return reason; };
+    results = {1};
+    TfrmGirisEkrani dlg(nullptr, h);
+    dlg.show();
+    QCoreApplication::processEvents();
+    login(dlg, QStringLiteral("120.01.001"), QStringLiteral("gizli"));
+    EXPECT_EQ(prompter->messages(), QStringList{reason});
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+// One keychain entry per user code and settings folder: another user, or the
+// same code in another installation, never gets the password filled in.
+TEST_F(LoginScreenTest, RememberedPasswordBelongsToItsUserAndFolder)
+{
+    const QString first = QStringLiteral("120.01.001");
+    {
+        auto dlg = open();
+        dlg->chkSifre->setChecked(true);
+        login(*dlg, first, QStringLiteral("gizli"));
+    }
+    EXPECT_EQ(store->entries.size(), 1);
+    store->entries.insert(SharedRememberedPasswordKey(), QStringLiteral("eski-ortak"));
+
+    // The same code in another settings folder finds nothing.
+    QTemporaryDir other;
+    SetSettingsFolder(other.path());
+    writeIni(u"Giris", u"bayi_kodu", first);
+    writeIni(u"Giris", u"PassChk", QStringLiteral("-1"));
+    {
+        auto dlg = open();
+        EXPECT_TRUE(dlg->edtKullaniciSifre->text().isEmpty());
+        dlg->btnHayir->click();
+    }
+    EXPECT_FALSE(store->entries.contains(SharedRememberedPasswordKey())) << "the old shared entry is dropped";
+    SetSettingsFolder(dir.path());
+
+    // Typing another code takes the filled-in password away.
+    auto dlg = open();
+    EXPECT_EQ(dlg->edtKullaniciSifre->text(), u"gizli");
+    QTest::keyClicks(dlg->edtKullaniciKodu, QStringLiteral("9"));
+    EXPECT_TRUE(dlg->edtKullaniciSifre->text().isEmpty());
+    dlg->btnHayir->click();
+    EXPECT_EQ(store->entries.value(RememberedPasswordKey(first)), u"gizli");
+    EXPECT_NE(RememberedPasswordKey(first), RememberedPasswordKey(QStringLiteral("120.01.002")));
 }
 
 TEST_F(LoginScreenTest, UpdateFoundEndsTheLoginWithoutAttempt)

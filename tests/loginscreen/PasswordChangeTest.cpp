@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         LoginTest::SetUp();
-        db = std::make_unique<EmbeddedDb>(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        db = EmbeddedDb::openOrCreate(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
         db->execute(QStringLiteral("insert into tb_carisabit(CARI_KOD,CARI_ISIM,sifre1,sifre3) "
                                    "values(:k,'Bayi',:s1,:s3)"),
                     {{QStringLiteral("k"), QStringLiteral("120.01.001")},

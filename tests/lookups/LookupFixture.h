@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        db = std::make_unique<EmbeddedDb>(m_dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        db = EmbeddedDb::openOrCreate(m_dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
         seed();
     }
 

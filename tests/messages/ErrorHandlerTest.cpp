@@ -153,7 +153,14 @@ TEST_F(MessagesTest, SecretsNeverReachLogOrDialog)
     } cases[] = {
         {QStringLiteral("Login failed: Password=geheim;User ID=sa"), QStringLiteral("Login failed: Password=***;User ID=sa")},
         {QStringLiteral("DRIVER={FreeTDS};PWD={a;b}}c};UID=x"), QStringLiteral("DRIVER={FreeTDS};PWD=***;UID=x")},
-        {QStringLiteral("password = \"x;y\" and more"), QStringLiteral("password = *** and more")},
+        // values end where the connection-text readers end them: after the
+        // quoted part, at the next ';'
+        {QStringLiteral("password = \"x;y\" and more"), QStringLiteral("password = ***")},
+        {QStringLiteral("Password='x\"y;secretTail';Data Source=h"), QStringLiteral("Password=***;Data Source=h")},
+        {QStringLiteral("Password='it''s;secretTail'"), QStringLiteral("Password=***")},
+        {QStringLiteral("PWD=\"new\"ser;UID=x"), QStringLiteral("PWD=***;UID=x")},
+        {QStringLiteral("Password=line\nbreak;User ID=sa"), QStringLiteral("Password=***;User ID=sa")},
+        {QStringLiteral("PWD={never closed;UID=x"), QStringLiteral("PWD=***")},
         {QStringLiteral("Pwd=abc"), QStringLiteral("Pwd=***")},
         {QStringLiteral("Passwords differ"), QStringLiteral("Passwords differ")},
     };

@@ -5,6 +5,8 @@
 #include "messages/TMailSend.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -128,6 +130,38 @@ TEST(MailSend, RecipientLists)
     EXPECT_TRUE(TMailSend::splitRecipients(QStringLiteral("a@x.com, <b@y.com>")).isEmpty());
     EXPECT_TRUE(TMailSend::splitRecipients(QStringLiteral("a@x.com\r\nBcc: e@vil.com")).isEmpty());
     EXPECT_TRUE(TMailSend::splitRecipients(QString()).isEmpty());
+}
+
+// Only a server that is really on this machine may go without TLS.
+TEST(MailSend, TlsExemptionOnlyForThisMachine)
+{
+    const struct
+    {
+        QString host;
+        bool local;
+    } cases[] = {
+        {QStringLiteral("localhost"), true},
+        {QStringLiteral("LocalHost"), true},
+        {QStringLiteral("127.0.0.1"), true},
+        {QStringLiteral("127.8.9.10"), true},
+        {QStringLiteral("::1"), true},
+        {QStringLiteral("[::1]"), true},
+        {QStringLiteral("127.x.example"), false},
+        {QStringLiteral("127.0.0.1.example.com"), false},
+        {QStringLiteral("localhost.example.com"), false},
+        {QStringLiteral("smtp.dorvin.com.tr"), false},
+        {QStringLiteral("192.0.2.1"), false}, // documentation range, never a local interface here
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TMailSend::isOnThisMachine(c.host), c.local) << c.host.toStdString();
+
+    // An address of one of this machine's interfaces counts as well.
+    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback() && a.scopeId().isEmpty()) {
+            EXPECT_TRUE(TMailSend::isOnThisMachine(a.toString())) << a.toString().toStdString();
+        }
+    }
 }
 
 TEST(MailSend, DeliversToALocalServerWithoutTls)

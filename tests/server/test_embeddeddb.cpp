@@ -1,5 +1,8 @@
 #include "ServerTestUtil.h"
 
+#include "server/schema/Schema.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -301,6 +304,7 @@ TEST(EmbeddedDbFile, ConnectionsShareCommittedRows)
     const QString file = dir.filePath(QStringLiteral("server.db"));
     EmbeddedDb::Options o;
     o.createSchema = false;
+    o.create = true;
     EmbeddedDb a(file, QStringLiteral("ui"), o);
     a.execute(QStringLiteral("CREATE TABLE t (id INTEGER, ad TEXT)"));
     EmbeddedDb b(file, QStringLiteral("banner"), o);
@@ -320,7 +324,18 @@ TEST(EmbeddedDbFile, ConnectionsShareCommittedRows)
     EXPECT_EQ(scalar(a, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
 }
 
-TEST(EmbeddedDbFile, UnusableFilesAreConnectionErrors)
+// An SQLite file of some other program, without a journal beside it.
+static void makeForeignDatabase(const QString &file)
+{
+    EmbeddedDb::Options o;
+    o.createSchema = false;
+    o.create = true;
+    EmbeddedDb other(file, QStringLiteral("other"), o);
+    other.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    other.execute(QStringLiteral("CREATE TABLE notlar (id INTEGER)"));
+}
+
+TEST(EmbeddedDbFile, UnusableFilesAreRefusedByName)
 {
     QTemporaryDir dir;
     const QString junk = dir.filePath(QStringLiteral("junk.db"));
@@ -335,10 +350,78 @@ TEST(EmbeddedDbFile, UnusableFilesAreConnectionErrors)
         try {
             EmbeddedDb db(file, QStringLiteral("ui"), o);
             FAIL() << file.toStdString();
-        } catch (const DbError &e) {
-            EXPECT_TRUE(e.isConnectionFailure()) << e.message().toStdString();
+        } catch (const DatabaseFileError &e) {
+            // reopening gives the same: not a connection the handler could restore
+            EXPECT_FALSE(e.isConnectionFailure()) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
         }
+    }
+    // A folder that cannot hold the file is a failure to open, not a refusal.
+    o.create = true;
+    try {
+        EmbeddedDb db(dir.filePath(QStringLiteral("yok/alt/server.db")), QStringLiteral("ui"), o);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConnectionFailure()) << e.message().toStdString();
+    }
+}
+
+// Without the create flag a file that is not a current database of this
+// program is refused with its name and the reason, and keeps its bytes.
+TEST(EmbeddedDbFile, OnlyTheCreateFlagMakesADatabase)
+{
+    QTemporaryDir dir;
+    const auto bytesOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+
+    const QString newer = dir.filePath(QStringLiteral("yeni.db"));
+    {
+        auto db = EmbeddedDb::openOrCreate(newer, QStringLiteral("setup"));
+        db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db->execute(QStringLiteral("UPDATE tb_schema_info SET SCHEMA_VERSION = SCHEMA_VERSION + 1"));
+        db->execute(QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1));
+    }
+    const QString empty = dir.filePath(QStringLiteral("bos.db"));
+    write(empty, {});
+    const QString corrupt = dir.filePath(QStringLiteral("bozuk.db"));
+    write(corrupt, QByteArray("SQLite format 3") + QByteArray(5000, '\x7f'));
+    const QString foreign = dir.filePath(QStringLiteral("baska.db"));
+    makeForeignDatabase(foreign);
+
+    const struct
+    {
+        QString file;
+        const char16_t *reason;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("yok.db")), u"Veritabanı dosyası bulunamadı: "},
+        {empty, u"Veritabanı dosyası boş: "},
+        {corrupt, u"Veritabanı dosyası bozuk: "},
+        {foreign, u"Veritabanı dosyası bu programa ait değil: "},
+        {newer, u"Veritabanı dosyası bu programın daha yeni bir sürümüyle oluşturulmuş: "},
+    };
+    for (const auto &c : cases) {
+        const QByteArray before = bytesOf(c.file);
+        try {
+            EmbeddedDb db(c.file, QStringLiteral("ui"));
+            ADD_FAILURE() << "opened " << c.file.toStdString();
+        } catch (const DatabaseFileError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf16(c.reason) + QDir::toNativeSeparators(c.file));
+        }
+        EXPECT_EQ(bytesOf(c.file), before) << c.file.toStdString();
+        EXPECT_FALSE(QFile::exists(c.file + QStringLiteral("-wal"))) << c.file.toStdString();
+    }
+
+    // The flag turns a missing or empty file into a new database.
+    for (const QString &file : {dir.filePath(QStringLiteral("yeni-yok.db")), empty}) {
+        EXPECT_NO_THROW(EmbeddedDb::openOrCreate(file, QStringLiteral("setup")));
+        EXPECT_NO_THROW(EmbeddedDb(file, QStringLiteral("ui")));
     }
 }
 
@@ -347,10 +430,10 @@ TEST(EmbeddedDbFile, OnlineFilterListsConnectedCustomers)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("server.db"));
     {
-        EmbeddedDb setup(file, QStringLiteral("setup")); // with the server schema
-        setup.execute(QStringLiteral("INSERT INTO tb_carisabit (CARI_KOD, CARI_ISIM) VALUES "
+        auto setup = EmbeddedDb::openOrCreate(file, QStringLiteral("setup")); // with the server schema
+        setup->execute(QStringLiteral("INSERT INTO tb_carisabit (CARI_KOD, CARI_ISIM) VALUES "
                                      "('C001', 'Ankara Oto'), ('C002', 'Bursa Yedek'), ('C003', 'Çorum Parça')"));
-        setup.execute(QStringLiteral("INSERT INTO tblcahar (CARI_KOD, TARIH, VADE_TARIHI, HAREKET_TURU, BORC) "
+        setup->execute(QStringLiteral("INSERT INTO tblcahar (CARI_KOD, TARIH, VADE_TARIHI, HAREKET_TURU, BORC) "
                                      "VALUES ('C002', :T, :V, 'F', 250)"),
                       {{p("T"), QDate::currentDate().addDays(-100)}, {p("V"), QDate::currentDate().addDays(-90)}});
     }
@@ -387,6 +470,7 @@ TEST(EmbeddedDbFile, ProcedureRerunsWhenAnotherConnectionWroteSinceItsFirstRead)
     ProcedureRegistry procs;
     EmbeddedDb::Options o;
     o.createSchema = false;
+    o.create = true;
     o.procedures = &procs;
     EmbeddedDb a(file, QStringLiteral("ui"), o);
     EmbeddedDb b(file, QStringLiteral("banner"), o);
@@ -410,13 +494,7 @@ TEST(EmbeddedDbFile, ForeignDatabaseIsRefusedAndLeftUntouched)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("baska.db"));
-    {
-        EmbeddedDb::Options o;
-        o.createSchema = false;
-        EmbeddedDb other(file, QStringLiteral("other"), o);
-        other.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        other.execute(QStringLiteral("CREATE TABLE notlar (id INTEGER)"));
-    }
+    makeForeignDatabase(file);
     const QByteArray before = [&] {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

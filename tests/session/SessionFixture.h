@@ -24,7 +24,7 @@ protected:
         appState() = AppState{};
         prompter = std::make_unique<TestPrompter>();
         w = std::make_unique<TfrmListeMain>();
-        db = std::make_unique<EmbeddedDb>(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
+        db = EmbeddedDb::openOrCreate(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
     }
     void TearDown() override
     {

@@ -30,17 +30,41 @@ void removeDatabaseFiles(const QString &file)
 
 } // namespace
 
+QString temporaryFile(const QString &file)
+{
+    return QFileInfo(file).absoluteFilePath() + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+}
+
+void checkTarget(const QString &file, bool overwrite)
+{
+    const QFileInfo target(file);
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    const QFileInfo dir(target.absolutePath());
+    if (!dir.exists())
+        throw DbError(QStringLiteral("Klasör bulunamadı: %1").arg(folder));
+    if (!dir.isDir())
+        throw DbError(QStringLiteral("Klasör değil: %1").arg(folder));
+    if (target.isDir())
+        throw DbError(QStringLiteral("Hedef bir klasör: %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    if (target.exists() && !overwrite)
+        throw DbError(QStringLiteral("Dosya zaten var: %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    // The database is built beside the target: try that before any work.
+    const QString temp = temporaryFile(file);
+    QFile probe(temp);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DbError(QStringLiteral("Klasöre yazılamıyor: %1 (%2)").arg(folder, probe.errorString()));
+    probe.close();
+    probe.remove();
+}
+
 Summary generate(const QString &file, const DemoOptions &options, const Progress &progress)
 {
     if (options.products < MinProducts || options.products > MaxProducts)
         throw DbError(QStringLiteral("Ürün sayısı %1 ile %2 arasında olmalıdır.").arg(MinProducts).arg(MaxProducts));
+    checkTarget(file, options.overwrite);
     const QFileInfo target(file);
-    if (!target.absoluteDir().exists())
-        throw DbError(QStringLiteral("Klasör bulunamadı: %1").arg(QDir::toNativeSeparators(target.absolutePath())));
-    if (target.exists() && !options.overwrite)
-        throw DbError(QStringLiteral("Dosya zaten var: %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
 
-    const QString temp = target.absoluteFilePath() + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    const QString temp = temporaryFile(file);
     removeDatabaseFiles(temp);
 
     sqlite3 *db = nullptr;

@@ -39,6 +39,13 @@ struct Summary
 // next to it, which is renamed into place only when everything succeeded;
 // on failure or cancellation no file is left behind. Throws DbError.
 Summary generate(const QString &file, const DemoOptions &options, const Progress &progress = {});
+// The file generate() builds before renaming it to `file` (beside it, named
+// by the process id). Its "-journal", "-wal" and "-shm" companions may exist too.
+QString temporaryFile(const QString &file);
+// Throws DbError when `file` cannot become the demo database: its folder is
+// missing or not writable, it is a folder, or it exists and overwrite is off.
+// generate() checks this before any work.
+void checkTarget(const QString &file, bool overwrite);
 
 // The demo users (see programs/demo-db/README.md).
 namespace Users {

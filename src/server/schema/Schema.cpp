@@ -35,12 +35,23 @@ bool isCorruption(int rc)
 
 [[noreturn]] void throwCorrupt(sqlite3 *db)
 {
-    throw DbError(QStringLiteral("Veritabanı dosyası bozuk: %1").arg(fileNameOf(db)));
+    throw DatabaseFileError(QStringLiteral("Veritabanı dosyası bozuk: %1").arg(fileNameOf(db)));
 }
 
 [[noreturn]] void throwForeign(sqlite3 *db)
 {
-    throw DbError(QStringLiteral("Veritabanı dosyası bu programa ait değil: %1").arg(fileNameOf(db)));
+    throw DatabaseFileError(QStringLiteral("Veritabanı dosyası bu programa ait değil: %1").arg(fileNameOf(db)));
+}
+
+[[noreturn]] void throwNewer(sqlite3 *db)
+{
+    throw DatabaseFileError(
+        QStringLiteral("Veritabanı dosyası bu programın daha yeni bir sürümüyle oluşturulmuş: %1").arg(fileNameOf(db)));
+}
+
+[[noreturn]] void throwEmpty(sqlite3 *db)
+{
+    throw DatabaseFileError(QStringLiteral("Veritabanı dosyası boş: %1").arg(fileNameOf(db)));
 }
 
 [[noreturn]] void throwFailure(sqlite3 *db, int rc, const QString &what)
@@ -295,12 +306,12 @@ QString fileNameOf(sqlite3 *db)
     return QDir::toNativeSeparators(QString::fromUtf8(name));
 }
 
-void ensure(sqlite3 *db)
+void ensure(sqlite3 *db, bool allowCreate)
 {
-    ensureSteps(db, steps());
+    ensureSteps(db, steps(), allowCreate);
 }
 
-void ensureSteps(sqlite3 *db, const std::vector<Step> &stepList)
+void ensureSteps(sqlite3 *db, const std::vector<Step> &stepList, bool allowCreate)
 {
     const int target = versionOf(stepList);
     setConnectionModes(db);
@@ -309,8 +320,9 @@ void ensureSteps(sqlite3 *db, const std::vector<Step> &stepList)
     if (p.state == State::Foreign)
         throwForeign(db);
     if (p.state == State::Ours && p.version > target)
-        throw DbError(QStringLiteral("Veritabanı dosyası bu programın daha yeni bir sürümüyle oluşturulmuş: %1")
-                          .arg(fileNameOf(db)));
+        throwNewer(db);
+    if (p.state == State::Empty && !allowCreate)
+        throwEmpty(db);
     if (p.state == State::Ours && p.version == target) {
         setWal(db);
         return;
@@ -327,10 +339,11 @@ void ensureSteps(sqlite3 *db, const std::vector<Step> &stepList)
         if (p.state == State::Ours && p.version >= target) {
             rollbackQuietly(db);
             if (p.version > target)
-                throw DbError(QStringLiteral("Veritabanı dosyası bu programın daha yeni bir sürümüyle oluşturulmuş: %1")
-                                  .arg(fileNameOf(db)));
+                throwNewer(db);
             return;
         }
+        if (p.state == State::Empty && !allowCreate)
+            throwEmpty(db);
         if (p.state == State::Empty)
             createInfoTable(db);
         runSteps(db, stepList, p.state == State::Empty ? 0 : p.version, Part::All);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QString>
 #include <vector>
 
@@ -16,6 +18,14 @@ struct sqlite3;
 // and the one row of tb_schema_info (with the program marker). A new database
 // runs every step; an older one runs the steps above its version; each run is
 // one transaction.
+// The database file was refused: missing, empty, foreign, corrupt or made by a
+// newer version. Not a connection failure: opening it again gives the same.
+class DatabaseFileError : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 namespace Schema {
 
 // Program marker of tb_schema_info.PROGRAM.
@@ -39,13 +49,13 @@ const std::vector<Step> &steps();
 int currentVersion();
 
 // Makes `db` an up-to-date database of this program: creates the schema on an
-// empty database, upgrades an older one, and refuses a foreign, newer, corrupt
-// or non-database file with a DbError (the file is then left untouched). Sets
-// WAL mode and a busy timeout. The NOCASE_TR collation must be registered on
-// `db` beforehand.
-void ensure(sqlite3 *db);
+// empty database when allowCreate (otherwise refuses it), upgrades an older
+// one, and refuses a foreign, newer, corrupt or non-database file with a
+// DatabaseFileError (the file is then left untouched). Sets WAL mode and a busy
+// timeout. The NOCASE_TR collation must be registered on `db` beforehand.
+void ensure(sqlite3 *db, bool allowCreate = true);
 // The same with an explicit step list (the version is that of the last step).
-void ensureSteps(sqlite3 *db, const std::vector<Step> &steps);
+void ensureSteps(sqlite3 *db, const std::vector<Step> &steps, bool allowCreate = true);
 
 // For a bulk loader writing a new, empty database: createForBulkLoad makes
 // the tables, views and search index without the secondary indexes;
