@@ -8,7 +8,7 @@
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
-#include "catalogue/TSearchPage.h"
+#include "catalogue/SearchPage.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/TProgramUser.h"
@@ -43,7 +43,7 @@ struct Page
     QTemporaryDir dir;
     std::unique_ptr<EmbeddedDb> db;
     std::unique_ptr<TfrmListeMain> w;
-    TSearchPage *page = nullptr;
+    SearchPage *page = nullptr;
 };
 
 // Made on first use and destroyed in main() while the application still exists.

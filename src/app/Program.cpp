@@ -14,10 +14,10 @@
 #include "app/TfrmListeMain.h"
 #include "basket/OrderPlacement.h"
 #include "basket/SiparisEkle.h"
-#include "basket/TBasketPage.h"
+#include "basket/BasketPage.h"
 #include "basket/TFrmSiparisDetay.h"
-#include "basket/TSiparisOnayPage.h"
-#include "catalogue/TSearchPage.h"
+#include "basket/ApprovalQueuePage.h"
+#include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -73,7 +73,7 @@ private:
 class SiparisEkleEntry final : public BasketEntry
 {
 public:
-    SiparisEkleEntry(std::function<Db &()> db, const ProgramSeams &seams, TSearchPage *const &search)
+    SiparisEkleEntry(std::function<Db &()> db, const ProgramSeams &seams, SearchPage *const &search)
         : m_db(std::move(db)), m_seams(seams), m_search(search)
     {
     }
@@ -81,7 +81,7 @@ public:
     {
         SiparisEkleOptions options;
         options.parent = parent;
-        TSearchPage *const &search = m_search;
+        SearchPage *const &search = m_search;
         options.view.columnVisible = [&search](const QString &name) {
             DataGrid *grid = search ? search->grdArama : nullptr;
             if (grid && grid->columnIndex(name) >= 0)
@@ -106,14 +106,14 @@ public:
 private:
     std::function<Db &()> m_db;
     const ProgramSeams &m_seams;
-    TSearchPage *const &m_search;
+    SearchPage *const &m_search;
 };
 
 // The search page as other pages use it.
 class SearchPageSeam final : public CatalogueSearch
 {
 public:
-    explicit SearchPageSeam(TSearchPage *const &page) : m_page(page) {}
+    explicit SearchPageSeam(SearchPage *const &page) : m_page(page) {}
     bool filtersFilled() const override { return m_page->vrtkontrol(); }
     void runSearch() override { m_page->actBulExecute(); }
     void clearSearch() override { m_page->actTemizleExecute(); }
@@ -122,14 +122,14 @@ public:
     QString stockStateHint(const QString &code) override { return m_page->dealerStockHint(code); }
 
 private:
-    TSearchPage *const &m_page;
+    SearchPage *const &m_page;
 };
 
 // The basket page as other pages use it.
 class BasketPageSeam final : public BasketView
 {
 public:
-    explicit BasketPageSeam(TBasketPage *const &page) : m_page(page) {}
+    explicit BasketPageSeam(BasketPage *const &page) : m_page(page) {}
     void reopen() override { m_page->reopen(); }
     int countAll() override
     {
@@ -139,7 +139,7 @@ public:
     }
 
 private:
-    TBasketPage *const &m_page;
+    BasketPage *const &m_page;
 };
 
 // The test's stand-in when there is one, else the program's own (kept alive by `owned`).
@@ -204,7 +204,7 @@ void Program::buildSearchPage()
 {
     TfrmListeMain &w = window;
     QPointer<TfrmListeMain> win(&w);
-    auto *page = new TSearchPage(m_seams, w.tabArama);
+    auto *page = new SearchPage(m_seams, w.tabArama);
     searchPage = page;
     m_participants << page;
 
@@ -223,7 +223,7 @@ void Program::buildSearchPage()
     page->tabStokListesi = tabStokListesi;
     page->tabOemNumaralari = tabOem;
 
-    TSearchPage::Hooks &h = page->hooks;
+    SearchPage::Hooks &h = page->hooks;
     h.db = m_db;
     h.searchTabActive = [win] { return win && win->pgcWorkArea->currentWidget() == win->tabArama; };
     h.activateSearchTab = [win] {
@@ -285,12 +285,12 @@ void Program::buildBasketPage()
 {
     TfrmListeMain &w = window;
     QPointer<TfrmListeMain> win(&w);
-    auto *page = new TBasketPage(m_seams, w.tabSepet);
+    auto *page = new BasketPage(m_seams, w.tabSepet);
     basketPage = page;
     m_participants << page;
     w.tabSepet->layout()->addWidget(page);
 
-    TBasketPage::Hooks &h = page->hooks;
+    BasketPage::Hooks &h = page->hooks;
     h.db = m_db;
     const std::function<Db &()> db = m_db;
     h.openBasketLookup = [win, db](AcikSepetRehber kind) {
@@ -353,7 +353,7 @@ void Program::buildOrderPages()
 {
     TfrmListeMain &w = window;
     TfrmListeMain *win = &w;
-    TBasketPage *basket = basketPage;
+    BasketPage *basket = basketPage;
 
     OrderEnvironment env;
     env.db = m_db;
@@ -394,7 +394,7 @@ void Program::buildOrderPages()
 
     // The approval queue on "Sipariş Onay".
     QWidget *tab = innerPage(w.pgcSatisDestek, "tabSiparisOnay");
-    auto *page = new TSiparisOnayPage(m_db, tab);
+    auto *page = new ApprovalQueuePage(m_db, tab);
     approvalQueue = page;
     if (!tab->layout()) {
         auto *layout = new QVBoxLayout(tab);
@@ -404,10 +404,10 @@ void Program::buildOrderPages()
     // The queue's options are kept per user.
     for (QCheckBox *box : {page->chkKilit, page->chkMesaj, page->chkSes})
         w.propertiesStore().registerCheckable(box);
-    QObject::connect(w.tmrSiparisOnay, &QTimer::timeout, page, &TSiparisOnayPage::tmrSiparisOnayTimer);
+    QObject::connect(w.tmrSiparisOnay, &QTimer::timeout, page, &ApprovalQueuePage::tmrSiparisOnayTimer);
     // "Sipariş Aç" / double-click: the order detail window; the list follows what it changed.
     const ProgramSeams &seams = m_seams;
-    QObject::connect(page, &TSiparisOnayPage::openOrderRequested, page, [page, db, &seams](int siparisNo) {
+    QObject::connect(page, &ApprovalQueuePage::openOrderRequested, page, [page, db, &seams](int siparisNo) {
         if (OpenSiparisDetay(page->window(), db(), seams, siparisNo))
             page->tmrSiparisOnayTimer();
     });
@@ -415,7 +415,7 @@ void Program::buildOrderPages()
     page->btnKilitle->setEnabled(m_seams.orderTools->available());
     if (!m_seams.orderTools->available())
         page->btnKilitle->setToolTip(QStringLiteral("Sipariş kilitleme henüz kullanılamıyor"));
-    QObject::connect(page, &TSiparisOnayPage::lockRequested, page, [page, &seams](int siparisNo) {
+    QObject::connect(page, &ApprovalQueuePage::lockRequested, page, [page, &seams](int siparisNo) {
         seams.orderTools->lockOrder(page->window(), siparisNo);
         page->tmrSiparisOnayTimer();
     });

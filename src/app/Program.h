@@ -10,9 +10,9 @@
 
 class Db;
 class OrderPlacement;
-class TBasketPage;
-class TSearchPage;
-class TSiparisOnayPage;
+class BasketPage;
+class SearchPage;
+class ApprovalQueuePage;
 class TfrmListeMain;
 
 struct ProgramOptions
@@ -37,9 +37,9 @@ public:
     Db &db() const { return m_db(); }
 
     TfrmListeMain &window;
-    TSearchPage *searchPage = nullptr;
-    TBasketPage *basketPage = nullptr;
-    TSiparisOnayPage *approvalQueue = nullptr;
+    SearchPage *searchPage = nullptr;
+    BasketPage *basketPage = nullptr;
+    ApprovalQueuePage *approvalQueue = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.

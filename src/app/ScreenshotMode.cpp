@@ -8,9 +8,9 @@
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/TfrmBildirim.h"
 #include "messages/TfrmHata.h"
-#include "widgets/TDesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 #include "widgets/TFormArkaplan.h"
-#include "widgets/TCalculator.h"
+#include "widgets/Calculator.h"
 #include "widgets/TfrmAbout.h"
 #include "widgets/TfrmCalculator.h"
 #include "widgets/TfrmPreloader.h"
@@ -148,7 +148,7 @@ void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QStrin
             TfrmPreloader::instance()->showCentred();
             target = TfrmPreloader::instance();
         } else if (what == QLatin1String("alert")) {
-            auto *alert = new TDesktopAlert(QStringLiteral("Uyari (3)"),
+            auto *alert = new DesktopAlert(QStringLiteral("Uyari (3)"),
                                             QStringLiteral("Onay bekleyen 3 sipariş bulunmaktadır."));
             alert->setTiming({1, 1, 60000, 1, 1});
             alert->popup();

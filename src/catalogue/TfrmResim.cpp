@@ -18,13 +18,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TResimView::TResimView(QWidget *parent) : QWidget(parent)
+PictureView::PictureView(QWidget *parent) : QWidget(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setCursor(Qt::PointingHandCursor);
 }
 
-bool TResimView::load(const QByteArray &data, const QString &type)
+bool PictureView::load(const QByteArray &data, const QString &type)
 {
     static const QHash<QString, QByteArray> formats{{QStringLiteral("BMP"), "BMP"},
                                                      {QStringLiteral("JPG"), "JPG"},
@@ -55,23 +55,23 @@ bool TResimView::load(const QByteArray &data, const QString &type)
     return true;
 }
 
-void TResimView::setFitted(bool on)
+void PictureView::setFitted(bool on)
 {
     m_fit = on;
     update();
 }
 
-QPixmap TResimView::current() const
+QPixmap PictureView::current() const
 {
     return m_movie ? m_movie->currentPixmap() : m_pixmap;
 }
 
-QSize TResimView::pictureSize() const
+QSize PictureView::pictureSize() const
 {
     return current().size();
 }
 
-void TResimView::paintEvent(QPaintEvent *)
+void PictureView::paintEvent(QPaintEvent *)
 {
     const QPixmap pm = current();
     if (pm.isNull())
@@ -85,7 +85,7 @@ void TResimView::paintEvent(QPaintEvent *)
     p.drawPixmap(target, pm);
 }
 
-void TResimView::mouseReleaseEvent(QMouseEvent *e)
+void PictureView::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton)
         setFitted(!m_fit);
@@ -163,7 +163,7 @@ void TfrmResim::LoadPictures()
         page->setObjectName(QStringLiteral("Page%1").arg(n));
         auto *l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
-        auto *image = new TResimView(page);
+        auto *image = new PictureView(page);
         image->setObjectName(QStringLiteral("Image%1").arg(n));
         l->addWidget(image);
         pageResim->addTab(page, QStringLiteral("Resim %1").arg(n));

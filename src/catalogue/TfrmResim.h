@@ -13,11 +13,11 @@ class QTabWidget;
 
 // One picture on a tab: natural size or fitted to the tab, switched by a click.
 // A GIF is animated.
-class TResimView : public QWidget
+class PictureView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TResimView(QWidget *parent = nullptr);
+    explicit PictureView(QWidget *parent = nullptr);
     // Decodes data as the type ("BMP", "JPG", "PNG", "GIF"); any other type
     // leaves the view empty. False when the bytes cannot be decoded.
     bool load(const QByteArray &data, const QString &type);

@@ -1,7 +1,7 @@
 #include "widgets/TfrmCalculator.h"
 
 #include "widgets/Icons.h"
-#include "widgets/TCalculator.h"
+#include "widgets/Calculator.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +13,7 @@ TfrmCalculator::TfrmCalculator(QWidget *parent)
     setWindowTitle(QStringLiteral("Hesap Makinası"));
     setWindowIcon(bayiIcon(QStringLiteral("calculator")));
 
-    m_calc = new TCalculator(this);
+    m_calc = new Calculator(this);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(m_calc);

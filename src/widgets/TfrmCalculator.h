@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class TCalculator;
+class Calculator;
 
 // "Hesap Makinası": the calculator control in an always-on-top window;
 // Escape closes it.
@@ -12,8 +12,8 @@ class TfrmCalculator : public QDialog
 public:
     explicit TfrmCalculator(QWidget *parent = nullptr);
 
-    TCalculator *calculator() const { return m_calc; }
+    Calculator *calculator() const { return m_calc; }
 
 private:
-    TCalculator *m_calc = nullptr;
+    Calculator *m_calc = nullptr;
 };

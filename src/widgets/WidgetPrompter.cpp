@@ -1,7 +1,7 @@
 #include "widgets/WidgetPrompter.h"
 
 #include "widgets/ModalDialogs.h"
-#include "widgets/TDesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 #include "widgets/TfrmSorgu.h"
 #include "widgets/TfrmUyari.h"
 
@@ -112,8 +112,8 @@ void WidgetPrompter::playSound(const QByteArray &wave)
 
 void WidgetPrompter::desktopAlert(const QString &caption, const QString &text)
 {
-    auto *alert = new TDesktopAlert(caption, text);
-    connect(alert, &TDesktopAlert::clicked, this,
+    auto *alert = new DesktopAlert(caption, text);
+    connect(alert, &DesktopAlert::clicked, this,
             [this, caption, text] { emit desktopAlertClicked(caption, text); });
     m_lastAlert = alert;
     alert->popup();

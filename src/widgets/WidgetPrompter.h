@@ -3,7 +3,7 @@
 #include "core/Prompter.h"
 
 #include <QObject>
-#include "widgets/TDesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 #include <QPointer>
 #include <memory>
 
@@ -30,7 +30,7 @@ public:
     void desktopAlert(const QString &caption, const QString &text) override;
 
     // The alert shown last (while it is on screen).
-    TDesktopAlert *lastAlert() const { return m_lastAlert; }
+    DesktopAlert *lastAlert() const { return m_lastAlert; }
 
 signals:
     // A desktop alert was clicked.
@@ -39,5 +39,5 @@ signals:
 private:
     std::unique_ptr<QTemporaryFile> m_soundFile;
     QSoundEffect *m_sound = nullptr;
-    QPointer<TDesktopAlert> m_lastAlert;
+    QPointer<DesktopAlert> m_lastAlert;
 };

@@ -2,8 +2,8 @@
 
 #include "RecordingSeams.h"
 #include "app/Program.h"
-#include "catalogue/TSearchPage.h"
-#include "basket/TBasketPage.h"
+#include "catalogue/SearchPage.h"
+#include "basket/BasketPage.h"
 #include "basket/TfrmSepetCariDegistirme.h"
 #include "dialogs/TBaseRehberForm.h"
 #include "widgets/RecordSetModel.h"
@@ -85,7 +85,7 @@ protected:
         return -1;
     }
 
-    TBasketPage *page = nullptr;
+    BasketPage *page = nullptr;
     Program *program = nullptr;
     RecordingBasketEntry entry;
     RecordingPictureViewer pictures;

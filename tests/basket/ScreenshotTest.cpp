@@ -2,7 +2,7 @@
 
 #include "app/Program.h"
 #include "basket/SiparisEkle.h"
-#include "basket/TBasketPage.h"
+#include "basket/BasketPage.h"
 #include "basket/TfrmSiparisEkle.h"
 #include "widgets/DataGrid.h"
 
@@ -79,7 +79,7 @@ TEST_F(BasketScreens, BasketTabWithLines)
     appState().SessionActive = true;
     ProgramOptions options;
     options.db = [this]() -> Db & { return *db; };
-    TBasketPage *page = composeProgram(*w, options).basketPage;
+    BasketPage *page = composeProgram(*w, options).basketPage;
     page->hooks.programAktifMi = [] { return true; };
     const QString pics = pictured();
     addLine(pics, 2);

@@ -5,7 +5,7 @@
 #include "basket/TfrmSiparisBilgi.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataGridModel.h"
-#include "widgets/TDesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 #include "widgets/WidgetPrompter.h"
 
 #include <QAction>
@@ -329,7 +329,7 @@ TEST_F(ApprovalQueueTest, Screens)
     QCoreApplication::processEvents();
     EXPECT_TRUE(hata.grab().save(out + QStringLiteral("/order-hataaciklama.png")));
 
-    TDesktopAlert alert(QStringLiteral("Uyari (5)"), QStringLiteral("120.01.020 ") + cell(4, QStringLiteral("cari_isim")));
+    DesktopAlert alert(QStringLiteral("Uyari (5)"), QStringLiteral("120.01.020 ") + cell(4, QStringLiteral("cari_isim")));
     alert.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(alert.grab().save(out + QStringLiteral("/order-desktop-alert.png")));

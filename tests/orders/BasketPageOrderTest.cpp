@@ -1,6 +1,6 @@
 #include "OrderFixture.h"
 
-#include "basket/TBasketPage.h"
+#include "basket/BasketPage.h"
 
 #include <QPushButton>
 
@@ -19,7 +19,7 @@ TEST_F(OrderTest, OrderFromTheBasketTab)
     dealer(QStringLiteral("120.01.001"));
     fillBasket(2, 1);
 
-    TBasketPage *page = program->basketPage;
+    BasketPage *page = program->basketPage;
     ASSERT_TRUE(page);
     w->ShowPage(w->tabSepet);
     page->reopen();

@@ -3,11 +3,11 @@
 #include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/Program.h"
-#include "basket/TBasketPage.h"
+#include "basket/BasketPage.h"
 #include "app/ServerSettings.h"
 #include "app/TfrmListeMain.h"
 #include "basket/OrderPlacement.h"
-#include "basket/TSiparisOnayPage.h"
+#include "basket/ApprovalQueuePage.h"
 #include "core/Settings.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
@@ -148,7 +148,7 @@ public:
     }
 
     OrderPlacement &placement() { return program->placement(); }
-    TSiparisOnayPage &queue() { return *program->approvalQueue; }
+    ApprovalQueuePage &queue() { return *program->approvalQueue; }
     double grandTotal() { return placement().total(); }
     qint64 count(const QString &sql, const Params &p = {}) { return db->open(sql, p).integer64(0, 0); }
     qint64 orders() { return count(QStringLiteral("SELECT COUNT(*) FROM tb_siparis")); }

@@ -6,11 +6,11 @@
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
-#include "basket/TBasketPage.h"
-#include "basket/TSiparisOnayPage.h"
+#include "basket/BasketPage.h"
+#include "basket/ApprovalQueuePage.h"
 #include "basket/TfrmSiparisBilgi.h"
 #include "basket/TfrmSiparisEkle.h"
-#include "catalogue/TSearchPage.h"
+#include "catalogue/SearchPage.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/TProgramUser.h"
@@ -225,7 +225,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     EXPECT_EQ(ProgramUser().TerninalNo, 1);
 
     // ---------------------------------------------------------------- search
-    TSearchPage *search = programOf(*w)->searchPage;
+    SearchPage *search = programOf(*w)->searchPage;
     ASSERT_TRUE(search);
     w->ShowPage(w->tabArama);
     typeInto(search->edtHizliArama, fragment);
@@ -312,7 +312,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
 
     // ---------------------------------------------------------------- basket tab
     w->actSepet->trigger();
-    TBasketPage *basket = programOf(*w)->basketPage;
+    BasketPage *basket = programOf(*w)->basketPage;
     ASSERT_TRUE(basket);
     DataGrid *lines = basket->GridSepet;
     ASSERT_EQ(lines->rowCount(), 2);
@@ -435,7 +435,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
 
     // The user is on the search page, not on the queue: the tick announces.
     w->ShowPage(w->tabArama);
-    TSiparisOnayPage *queue = programOf(*w)->approvalQueue;
+    ApprovalQueuePage *queue = programOf(*w)->approvalQueue;
     ASSERT_TRUE(queue);
     EXPECT_FALSE(queue->isVisible());
     prompter->clear();

@@ -5,7 +5,7 @@
 #include "RecordingSeams.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
-#include "catalogue/TSearchPage.h"
+#include "catalogue/SearchPage.h"
 #include "core/Settings.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
@@ -127,5 +127,5 @@ protected:
     std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<EmbeddedDb> db;
-    TSearchPage *page = nullptr;
+    SearchPage *page = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "catalogue/SearchHistory.h"
 #include "catalogue/SearchLog.h"
-#include "catalogue/TSearchPage.h"
+#include "catalogue/SearchPage.h"
 #include "db/RecordSet.h"
 
 #include <gtest/gtest.h>

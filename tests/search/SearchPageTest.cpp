@@ -1,6 +1,6 @@
 #include "SearchFixture.h"
 #include "widgets/DataGridModel.h"
-#include "basket/TBasketPage.h"
+#include "basket/BasketPage.h"
 #include "widgets/ApplySessionView.h"
 
 #include "app/SessionSetup.h"
@@ -511,11 +511,11 @@ TEST_F(SearchTest, PictureViewerTabsAndStepping)
     EXPECT_EQ(dlg.pageResim->tabText(0), u"Resim 1");
     EXPECT_EQ(dlg.pageResim->tabText(2), u"Resim 3");
     EXPECT_EQ(dlg.pageResim->currentIndex(), 0);
-    auto *img1 = dlg.pageResim->widget(0)->findChild<TResimView *>(QStringLiteral("Image1"));
+    auto *img1 = dlg.pageResim->widget(0)->findChild<PictureView *>(QStringLiteral("Image1"));
     ASSERT_NE(img1, nullptr);
     EXPECT_FALSE(img1->isEmpty());
     // ".jpeg" ends in "PEG": an empty tab.
-    EXPECT_TRUE(dlg.pageResim->widget(2)->findChild<TResimView *>(QStringLiteral("Image3"))->isEmpty());
+    EXPECT_TRUE(dlg.pageResim->widget(2)->findChild<PictureView *>(QStringLiteral("Image3"))->isEmpty());
     // A click switches fitting.
     EXPECT_FALSE(img1->fitted());
     QTest::mouseClick(img1, Qt::LeftButton);
@@ -547,7 +547,7 @@ TEST_F(SearchTest, AnimatedGifIsAnimated)
         0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
         0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
         0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
-    TResimView view;
+    PictureView view;
     ASSERT_TRUE(view.load(QByteArray(reinterpret_cast<const char *>(gif), sizeof gif), QStringLiteral("GIF")));
     EXPECT_TRUE(view.animated());
     EXPECT_FALSE(view.load(QByteArray("not a picture"), QStringLiteral("PNG")));

@@ -2,7 +2,7 @@
 
 #include "RecordingSeams.h"
 #include "app/Program.h"
-#include "catalogue/TSearchPage.h"
+#include "catalogue/SearchPage.h"
 
 #include "app/ServerSettings.h"
 #include "app/SessionSql.h"

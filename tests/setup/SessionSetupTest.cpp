@@ -1,6 +1,6 @@
 #include "SetupFixture.h"
-#include "basket/TBasketPage.h"
-#include "catalogue/TSearchPage.h"
+#include "basket/BasketPage.h"
+#include "catalogue/SearchPage.h"
 #include "widgets/DataGrid.h"
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "widgets/TCalculator.h"
+#include "widgets/Calculator.h"
 #include "widgets/TfrmCalculator.h"
 
 #include <QLabel>
@@ -9,7 +9,7 @@ namespace {
 
 // Types keys into the control: digits and + - * / = , . % as characters,
 // 'b' Backspace, 'n' F9 (±), 'c' Delete (CE), 'E' Enter.
-void type(TCalculator &calc, const QString &keys)
+void type(Calculator &calc, const QString &keys)
 {
     for (QChar ch : keys) {
         switch (ch.unicode()) {
@@ -51,7 +51,7 @@ TEST(Calculator, KeyboardArithmetic)
         {"3-7=", "-4"},
     };
     for (const auto &c : cases) {
-        TCalculator calc;
+        Calculator calc;
         type(calc, QString::fromUtf8(c.keys));
         EXPECT_EQ(calc.displayText(), QString::fromUtf8(c.display)) << c.keys;
     }
@@ -59,7 +59,7 @@ TEST(Calculator, KeyboardArithmetic)
 
 TEST(Calculator, PendingStepShownAboveTheDisplay)
 {
-    TCalculator calc;
+    Calculator calc;
     auto *pending = calc.findChild<QLabel *>(QStringLiteral("lblIslem"));
     ASSERT_NE(pending, nullptr);
     type(calc, QStringLiteral("12,5+"));
@@ -73,7 +73,7 @@ TEST(Calculator, PendingStepShownAboveTheDisplay)
 
 TEST(Calculator, DivisionByZeroShowsErrorAndRecovers)
 {
-    TCalculator calc;
+    Calculator calc;
     type(calc, QStringLiteral("7/0="));
     EXPECT_EQ(calc.displayText(), QStringLiteral("Sıfıra bölünemez"));
     EXPECT_TRUE(calc.engine().hasError());
@@ -91,7 +91,7 @@ TEST(Calculator, DivisionByZeroShowsErrorAndRecovers)
 
 TEST(Calculator, ButtonsAndMemory)
 {
-    TCalculator calc;
+    Calculator calc;
     auto click = [&](const char *name) {
         auto *b = calc.findChild<QWidget *>(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;

@@ -1,4 +1,4 @@
-#include "widgets/TDesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 #include "widgets/TfrmTusBilgi.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/TfrmPreloader.h"
@@ -61,7 +61,7 @@ TEST(DesktopAlert, ClickReachesPrompterSignalAndAlertFreesItself)
     WidgetPrompter prompter;
     QSignalSpy clicked(&prompter, &WidgetPrompter::desktopAlertClicked);
     prompter.desktopAlert(QStringLiteral("Uyari (2)"), QStringLiteral("Onay bekleyen sipariş var."));
-    QPointer<TDesktopAlert> alert = prompter.lastAlert();
+    QPointer<DesktopAlert> alert = prompter.lastAlert();
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->isVisible());
     EXPECT_TRUE(alert->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -9,8 +9,8 @@
 #include "app/Program.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
-#include "basket/TBasketPage.h"
-#include "catalogue/TSearchPage.h"
+#include "basket/BasketPage.h"
+#include "catalogue/SearchPage.h"
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
@@ -98,11 +98,11 @@ TEST_P(WiringTest, EverySeamIsConnected)
     EXPECT_EQ(w->seams(), &program->seams());
 
     // Hooks the pages and the session rely on are all set by the program.
-    const TSearchPage::Hooks &s = program->searchPage->hooks;
+    const SearchPage::Hooks &s = program->searchPage->hooks;
     for (bool set : {bool(s.db), bool(s.searchTabActive), bool(s.activateSearchTab), bool(s.connectionCheck),
                      bool(s.activeMinutes), bool(s.hideWaitWindow), bool(s.copyGrid)})
         EXPECT_TRUE(set);
-    const TBasketPage::Hooks &b = program->basketPage->hooks;
+    const BasketPage::Hooks &b = program->basketPage->hooks;
     for (bool set : {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
         EXPECT_TRUE(set);
     const ErrorHooks &e = errorHooks();

@@ -1,4 +1,4 @@
-#include "basket/TSiparisOnayPage.h"
+#include "basket/ApprovalQueuePage.h"
 
 #include "basket/OrderSql.h"
 #include "basket/TfrmHataAciklama.h"
@@ -68,7 +68,7 @@ QCheckBox *optionBox(QWidget *parent, const char *name, const QString &caption)
 
 } // namespace
 
-TSiparisOnayPage::TSiparisOnayPage(std::function<Db &()> db, QWidget *parent) : QWidget(parent), m_db(std::move(db))
+ApprovalQueuePage::ApprovalQueuePage(std::function<Db &()> db, QWidget *parent) : QWidget(parent), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("pnlSiparisOnay"));
     auto *layout = new QVBoxLayout(this);
@@ -144,9 +144,9 @@ TSiparisOnayPage::TSiparisOnayPage(std::function<Db &()> db, QWidget *parent) : 
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint &pos) { ppHata->popup(view->viewport()->mapToGlobal(pos)); });
-    connect(HataGster1, &QAction::triggered, this, &TSiparisOnayPage::HataGster1Click);
+    connect(HataGster1, &QAction::triggered, this, &ApprovalQueuePage::HataGster1Click);
 
-    connect(btnSiparisOnayYenile, &QToolButton::clicked, this, &TSiparisOnayPage::tmrSiparisOnayTimer);
+    connect(btnSiparisOnayYenile, &QToolButton::clicked, this, &ApprovalQueuePage::tmrSiparisOnayTimer);
     connect(btnSiparisAc, &QToolButton::clicked, this, [this] {
         if (const int no = currentSiparisNo())
             emit openOrderRequested(no);
@@ -163,7 +163,7 @@ TSiparisOnayPage::TSiparisOnayPage(std::function<Db &()> db, QWidget *parent) : 
     lookingAtPage = [this] { return isVisible() && !window()->isMinimized(); };
 }
 
-void TSiparisOnayPage::useOptionBoxes(QCheckBox *kilit, QCheckBox *mesaj, QCheckBox *ses)
+void ApprovalQueuePage::useOptionBoxes(QCheckBox *kilit, QCheckBox *mesaj, QCheckBox *ses)
 {
     auto swap = [](QCheckBox *&own, QCheckBox *other) {
         if (!other || other == own)
@@ -177,7 +177,7 @@ void TSiparisOnayPage::useOptionBoxes(QCheckBox *kilit, QCheckBox *mesaj, QCheck
     swap(chkSes, ses);
 }
 
-int TSiparisOnayPage::currentSiparisNo() const
+int ApprovalQueuePage::currentSiparisNo() const
 {
     const RecordSet &rs = grdSiparisOnay->recordSet();
     const int row = grdSiparisOnay->currentRow();
@@ -186,14 +186,14 @@ int TSiparisOnayPage::currentSiparisNo() const
     return fieldText(rs, row, u"SIPARIS_NO").toInt();
 }
 
-void TSiparisOnayPage::open()
+void ApprovalQueuePage::open()
 {
     RecordSet rs = m_db().open(SqlBekleyenSiparis,
                                {{QStringLiteral("KILIT"), chkKilit->isChecked() ? QVariant(QStringLiteral("H")) : QVariant()}});
     grdSiparisOnay->setRecordSet(std::move(rs));
 }
 
-void TSiparisOnayPage::tmrSiparisOnayTimer()
+void ApprovalQueuePage::tmrSiparisOnayTimer()
 {
     try {
         open();
@@ -203,7 +203,7 @@ void TSiparisOnayPage::tmrSiparisOnayTimer()
     qrySiparisKontrolAfterOpen();
 }
 
-void TSiparisOnayPage::qrySiparisKontrolAfterOpen()
+void ApprovalQueuePage::qrySiparisKontrolAfterOpen()
 {
     if (sessionState().AppActive && lookingAtPage && lookingAtPage())
         return;
@@ -220,7 +220,7 @@ void TSiparisOnayPage::qrySiparisKontrolAfterOpen()
                                 fieldText(rs, last, u"cari_kodu") + u' ' + fieldText(rs, last, u"cari_isim"));
 }
 
-void TSiparisOnayPage::HataGster1Click()
+void ApprovalQueuePage::HataGster1Click()
 {
     const RecordSet &rs = grdSiparisOnay->recordSet();
     const int row = grdSiparisOnay->currentRow();

@@ -31,7 +31,7 @@ enum class AcikSepetRehber {
 // Content of the basket tab: the basket of the session's customer as ap_Sepet
 // computes it, with ticks, totals and the line commands. Every command reopens
 // the basket; nothing is cached.
-class TBasketPage : public QWidget, public SessionParticipant
+class BasketPage : public QWidget, public SessionParticipant
 {
     Q_OBJECT
 public:
@@ -51,8 +51,8 @@ public:
         std::function<int(TfrmSepetCariDegistirme &)> runCariDegistirme;
     };
 
-    TBasketPage(const ProgramSeams &seams, QWidget *parent = nullptr);
-    ~TBasketPage() override;
+    BasketPage(const ProgramSeams &seams, QWidget *parent = nullptr);
+    ~BasketPage() override;
 
     Hooks hooks;
 

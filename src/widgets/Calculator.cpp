@@ -1,4 +1,4 @@
-#include "widgets/TCalculator.h"
+#include "widgets/Calculator.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +12,7 @@
 
 using Op = CalculatorEngine::Op;
 
-TCalculator::TCalculator(QWidget *parent)
+Calculator::Calculator(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("Calculator"));
@@ -112,7 +112,7 @@ TCalculator::TCalculator(QWidget *parent)
     refresh();
 }
 
-QToolButton *TCalculator::addKey(const char *name, const QString &caption, std::function<void()> action)
+QToolButton *Calculator::addKey(const char *name, const QString &caption, std::function<void()> action)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(QLatin1String(name));
@@ -123,13 +123,13 @@ QToolButton *TCalculator::addKey(const char *name, const QString &caption, std::
     return b;
 }
 
-void TCalculator::run(const std::function<void()> &action)
+void Calculator::run(const std::function<void()> &action)
 {
     action();
     refresh();
 }
 
-void TCalculator::refresh()
+void Calculator::refresh()
 {
     const QString text = m_engine.display();
     edtDisplay->setText(text);
@@ -138,12 +138,12 @@ void TCalculator::refresh()
     emit displayChanged(text);
 }
 
-QString TCalculator::displayText() const
+QString Calculator::displayText() const
 {
     return edtDisplay->text();
 }
 
-void TCalculator::paste()
+void Calculator::paste()
 {
     QString t = QApplication::clipboard()->text().trimmed();
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
@@ -157,7 +157,7 @@ void TCalculator::paste()
         m_engine.setValue(v);
 }
 
-void TCalculator::keyPressEvent(QKeyEvent *e)
+void Calculator::keyPressEvent(QKeyEvent *e)
 {
     if (e->matches(QKeySequence::Copy)) {
         QApplication::clipboard()->setText(m_engine.display());

@@ -11,7 +11,7 @@ class QVariantAnimation;
 // A small always-on-top notice at the bottom right of the screen: fades in,
 // stays, fades out and frees itself. A click emits clicked() and closes it.
 // While the pointer rests on it, it does not fade out.
-class TDesktopAlert : public QWidget
+class DesktopAlert : public QWidget
 {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
         int fadeOutStepMs = 50;
     };
 
-    TDesktopAlert(const QString &caption, const QString &text, const QPixmap &picture = {},
+    DesktopAlert(const QString &caption, const QString &text, const QPixmap &picture = {},
                   QWidget *parent = nullptr);
 
     void setTiming(const Timing &t) { m_timing = t; }
@@ -56,5 +56,5 @@ private:
     bool m_hovered = false;
     bool m_fadingOut = false;
 
-    static QList<QPointer<TDesktopAlert>> &visibleAlerts();
+    static QList<QPointer<DesktopAlert>> &visibleAlerts();
 };

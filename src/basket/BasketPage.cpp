@@ -1,4 +1,4 @@
-#include "basket/TBasketPage.h"
+#include "basket/BasketPage.h"
 
 #include "basket/BasketSql.h"
 #include "basket/BasketModel.h"
@@ -121,15 +121,15 @@ QLineEdit *totalField(QWidget *parent, const char *name)
 
 } // namespace
 
-TBasketPage::TBasketPage(const ProgramSeams &seams, QWidget *parent) : QWidget(parent), m_seams(seams)
+BasketPage::BasketPage(const ProgramSeams &seams, QWidget *parent) : QWidget(parent), m_seams(seams)
 {
     setObjectName(QStringLiteral("pnlSepet"));
     build();
 }
 
-TBasketPage::~TBasketPage() = default;
+BasketPage::~BasketPage() = default;
 
-void TBasketPage::build()
+void BasketPage::build()
 {
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -294,7 +294,7 @@ void TBasketPage::build()
     });
 }
 
-void TBasketPage::buildColumns()
+void BasketPage::buildColumns()
 {
     using K = GridColumn::Kind;
     auto stateColumn = [this](const char *name, const char *field, bool visible) {
@@ -435,7 +435,7 @@ void TBasketPage::buildColumns()
     });
 }
 
-void TBasketPage::sessionStarted()
+void BasketPage::sessionStarted()
 {
     if (const TProgramUser *user = sessionState().ProgramUser) {
         sessionView().setVisible(ViewLayer::Default, QStringLiteral("grdv_spt_OzelFiyat"), user->IsOzelFiyat);
@@ -450,34 +450,34 @@ void TBasketPage::sessionStarted()
         c->headerHint = QStringLiteral("Muadil sipariş penceresi henüz kullanılamıyor");
 }
 
-Db &TBasketPage::db()
+Db &BasketPage::db()
 {
     return hooks.db();
 }
 
-bool TBasketPage::scopeAll() const
+bool BasketPage::scopeAll() const
 {
     return m_model.scope() == BasketScope::All;
 }
 
-void TBasketPage::setScopeAll(bool all)
+void BasketPage::setScopeAll(bool all)
 {
     (all ? rdoTumSepet : rdoKullaniciSepeti)->setChecked(true);
     m_model.setScope(all ? BasketScope::All : BasketScope::User);
 }
 
-bool TBasketPage::isOpen() const
+bool BasketPage::isOpen() const
 {
     return m_model.isOpen() && GridSepet->recordSet().hasColumns();
 }
 
-int TBasketPage::rowCount() const
+int BasketPage::rowCount() const
 {
     return GridSepet->rowCount();
 }
 
 
-double TBasketPage::total(const QString &name) const
+double BasketPage::total(const QString &name) const
 {
     const BasketTotals &t = m_model.totals();
     if (name == u"numBrutTutar")
@@ -495,24 +495,24 @@ double TBasketPage::total(const QString &name) const
     return 0;
 }
 
-QString TBasketPage::orderNote() const
+QString BasketPage::orderNote() const
 {
     return edtNot->toPlainText();
 }
 
-void TBasketPage::setTotal(QLineEdit *field, double value)
+void BasketPage::setTotal(QLineEdit *field, double value)
 {
     field->setProperty("value", value);
     field->setText(FormatFloat(kMoney, value));
 }
 
-int TBasketPage::currentKey() const
+int BasketPage::currentKey() const
 {
     const int row = GridSepet->currentRow();
     return row < 0 ? 0 : fieldInt(GridSepet->recordSet(), row, "INCKEYNO");
 }
 
-QString TBasketPage::currentText(const QString &field) const
+QString BasketPage::currentText(const QString &field) const
 {
     const int row = GridSepet->currentRow();
     if (row < 0)
@@ -522,7 +522,7 @@ QString TBasketPage::currentText(const QString &field) const
     return c < 0 ? QString() : rs.text(row, c);
 }
 
-void TBasketPage::postPending()
+void BasketPage::postPending()
 {
     if (m_pending.isEmpty())
         return;
@@ -531,19 +531,19 @@ void TBasketPage::postPending()
         db().execute(SqlSepetOnayPost, {{QStringLiteral("sp_onay"), it.value()}, {QStringLiteral("inckeyno"), it.key()}});
 }
 
-void TBasketPage::postTicks()
+void BasketPage::postTicks()
 {
     if (m_pending.isEmpty() || m_reopening)
         return;
     reopen();
 }
 
-void TBasketPage::reopen()
+void BasketPage::reopen()
 {
     actSepetOpenExecute();
 }
 
-void TBasketPage::actSepetOpenExecute()
+void BasketPage::actSepetOpenExecute()
 {
     if (m_reopening)
         return;
@@ -578,14 +578,14 @@ void TBasketPage::actSepetOpenExecute()
     setTotal(numGenelToplam, t.genelToplam());
 }
 
-void TBasketPage::actSepetAltBosaltExecute()
+void BasketPage::actSepetAltBosaltExecute()
 {
     m_model.clear();
     for (QLineEdit *f : {numBrutTutar, numIskonto, numAraToplam, numKDV, numGenelToplam})
         setTotal(f, 0);
 }
 
-void TBasketPage::chkSepetOnayClick()
+void BasketPage::chkSepetOnayClick()
 {
     const bool on = chkSepetOnay->isChecked();
     chkSepetOnay->setText(on ? QStringLiteral("Tümünü Seç") : QStringLiteral("Tümünü Boşalt"));
@@ -605,13 +605,13 @@ void TBasketPage::chkSepetOnayClick()
     reopen();
 }
 
-void TBasketPage::rdoSepetClick()
+void BasketPage::rdoSepetClick()
 {
     m_model.setScope(rdoTumSepet->isChecked() ? BasketScope::All : BasketScope::User);
     reopen();
 }
 
-void TBasketPage::actSepetSilExecute()
+void BasketPage::actSepetSilExecute()
 {
     if (!isOpen() || rowCount() == 0)
         return;
@@ -632,7 +632,7 @@ void TBasketPage::actSepetSilExecute()
     reopen();
 }
 
-void TBasketPage::SattrSil1Click()
+void BasketPage::SattrSil1Click()
 {
     if (!isOpen() || rowCount() == 0)
         return;
@@ -649,7 +649,7 @@ void TBasketPage::SattrSil1Click()
     reopen();
 }
 
-void TBasketPage::MiktarDeitir1Click()
+void BasketPage::MiktarDeitir1Click()
 {
     if (!isOpen() || rowCount() == 0)
         return;
@@ -659,7 +659,7 @@ void TBasketPage::MiktarDeitir1Click()
     reopen();
 }
 
-void TBasketPage::grdSepetViewCellDblClick(int row, const QString &column)
+void BasketPage::grdSepetViewCellDblClick(int row, const QString &column)
 {
     const RecordSet &rs = GridSepet->recordSet();
     if (row < 0 || row >= rs.recordCount())
@@ -683,7 +683,7 @@ void TBasketPage::grdSepetViewCellDblClick(int row, const QString &column)
     reopen();
 }
 
-void TBasketPage::mmSeciliurunleriFarkliCariyeaktarClick()
+void BasketPage::mmSeciliurunleriFarkliCariyeaktarClick()
 {
     if (!isOpen() || rowCount() == 0)
         return;
@@ -701,17 +701,17 @@ void TBasketPage::mmSeciliurunleriFarkliCariyeaktarClick()
     reopen();
 }
 
-void TBasketPage::mnItemSepet_ExcelClick()
+void BasketPage::mnItemSepet_ExcelClick()
 {
     ExportViewToExcel(*GridSepet);
 }
 
-void TBasketPage::mnItemSepet_KopyalaClick()
+void BasketPage::mnItemSepet_KopyalaClick()
 {
     GridSepet->copyFocusedCell();
 }
 
-void TBasketPage::shortcut(AcikSepetRehber kind)
+void BasketPage::shortcut(AcikSepetRehber kind)
 {
     if (!hooks.openBasketLookup)
         return;
@@ -720,25 +720,25 @@ void TBasketPage::shortcut(AcikSepetRehber kind)
         hooks.loadCustomer(code);
 }
 
-void TBasketPage::ackSepetSecimExecute()
+void BasketPage::ackSepetSecimExecute()
 {
     if (sessionState().ProgramUser && ProgramUser().IsSalesman())
         shortcut(AcikSepetRehber::Plasiyer);
 }
 
-void TBasketPage::ackTumSepetSecimExecute()
+void BasketPage::ackTumSepetSecimExecute()
 {
     if (sessionState().ProgramUser && ProgramUser().KullaniciTipi == 2)
         shortcut(AcikSepetRehber::Tum);
 }
 
-void TBasketPage::ackMusteriSepetSecimExecute()
+void BasketPage::ackMusteriSepetSecimExecute()
 {
     if (sessionState().ProgramUser && ProgramUser().IsSalesman())
         shortcut(AcikSepetRehber::Musteri);
 }
 
-void TBasketPage::tabSepetShow()
+void BasketPage::tabSepetShow()
 {
     if (!sessionState().SessionActive)
         return;
@@ -749,7 +749,7 @@ void TBasketPage::tabSepetShow()
         m_seams.customers->rebuildCustomerPanel();
 }
 
-void TBasketPage::tabSepetHide()
+void BasketPage::tabSepetHide()
 {
     if (sessionState().SessionActive)
         postTicks();

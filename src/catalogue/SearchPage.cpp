@@ -1,4 +1,4 @@
-#include "catalogue/TSearchPage.h"
+#include "catalogue/SearchPage.h"
 
 #include "widgets/ApplySessionView.h"
 
@@ -192,7 +192,7 @@ std::optional<QColor> SearchRowColour(const RecordSet &rs, int row)
 
 // ---------------------------------------------------------------------------
 
-TSearchPage::TSearchPage(const ProgramSeams &seams, QWidget *parent) : QFrame(parent), m_seams(seams)
+SearchPage::SearchPage(const ProgramSeams &seams, QWidget *parent) : QFrame(parent), m_seams(seams)
 {
     setObjectName(QStringLiteral("pnlSearchNew"));
     buildFilterPanel();
@@ -203,19 +203,19 @@ TSearchPage::TSearchPage(const ProgramSeams &seams, QWidget *parent) : QFrame(pa
     buildDetail();
 }
 
-TSearchPage::~TSearchPage() = default;
+SearchPage::~SearchPage() = default;
 
-Db &TSearchPage::db()
+Db &SearchPage::db()
 {
     return hooks.db();
 }
 
-QString TSearchPage::searchProcName() const
+QString SearchPage::searchProcName() const
 {
     return m_searchProcName;
 }
 
-void TSearchPage::buildFilterPanel()
+void SearchPage::buildFilterPanel()
 {
     setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(this);
@@ -349,10 +349,10 @@ void TSearchPage::buildFilterPanel()
     lblAlt1->setVisible(false);
     cmbAlt1->setVisible(false);
 
-    connect(btnBul, &QPushButton::clicked, this, &TSearchPage::actBulExecute);
-    connect(btnTemizle, &QPushButton::clicked, this, &TSearchPage::actTemizleExecute);
-    connect(btnOnceki, &QPushButton::clicked, this, &TSearchPage::btnOncekiClick);
-    connect(btnGorunum, &QToolButton::clicked, this, &TSearchPage::btnGorunumClick);
+    connect(btnBul, &QPushButton::clicked, this, &SearchPage::actBulExecute);
+    connect(btnTemizle, &QPushButton::clicked, this, &SearchPage::actTemizleExecute);
+    connect(btnOnceki, &QPushButton::clicked, this, &SearchPage::btnOncekiClick);
+    connect(btnGorunum, &QToolButton::clicked, this, &SearchPage::btnGorunumClick);
     connect(cmbAracMarka, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         cmbModel->clear();
         cmbModel->setCurrentIndex(-1);
@@ -384,7 +384,7 @@ void TSearchPage::buildFilterPanel()
         w->installEventFilter(this);
 }
 
-void TSearchPage::buildGrid()
+void SearchPage::buildGrid()
 {
     pnlStokListesi = new QWidget(this);
     pnlStokListesi->setObjectName(QStringLiteral("pnlStokListesi"));
@@ -565,8 +565,8 @@ void TSearchPage::buildGrid()
     grdArama->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     grdArama->view()->installEventFilter(this);
 
-    connect(grdArama, &DataGrid::cellDoubleClicked, this, &TSearchPage::grdAramaCellDblClick);
-    connect(grdArama, &DataGrid::enterPressed, this, &TSearchPage::grdAramaEnter);
+    connect(grdArama, &DataGrid::cellDoubleClicked, this, &SearchPage::grdAramaCellDblClick);
+    connect(grdArama, &DataGrid::enterPressed, this, &SearchPage::grdAramaEnter);
     connect(grdArama, &DataGrid::currentRowChanged, this, [this](int) {
         if (m_opening)
             return;
@@ -576,7 +576,7 @@ void TSearchPage::buildGrid()
     l->addWidget(grdArama, 1);
 }
 
-void TSearchPage::buildLegend()
+void SearchPage::buildLegend()
 {
     pnlLegend = new QFrame(pnlStokListesi);
     pnlLegend->setObjectName(QStringLiteral("pnlLegend"));
@@ -620,7 +620,7 @@ void TSearchPage::buildLegend()
     static_cast<QVBoxLayout *>(pnlStokListesi->layout())->insertWidget(0, pnlLegend);
 }
 
-void TSearchPage::buildMenu()
+void SearchPage::buildMenu()
 {
     pmArama = new QMenu(grdArama);
     pmArama->setObjectName(QStringLiteral("pmArama"));
@@ -680,15 +680,15 @@ void TSearchPage::buildMenu()
     connect(mmSiparisBakiyeCari, &QAction::triggered, this,
             withStock([this](const QString &code) { m_seams.orders->showCustomerOrderBalances(window(), code); }));
 
-    connect(mmAlanAyarlari, &QAction::triggered, this, &TSearchPage::mmAlanAyarlariClick);
-    connect(mmResimGoster, &QAction::triggered, this, &TSearchPage::ackResimExecute);
-    connect(mmStokKoduKopyala, &QAction::triggered, this, &TSearchPage::mmStokKoduKopyalaClick);
+    connect(mmAlanAyarlari, &QAction::triggered, this, &SearchPage::mmAlanAyarlariClick);
+    connect(mmResimGoster, &QAction::triggered, this, &SearchPage::ackResimExecute);
+    connect(mmStokKoduKopyala, &QAction::triggered, this, &SearchPage::mmStokKoduKopyalaClick);
     connect(mnItemArama_Excel, &QAction::triggered, this, [this] { ExportViewToExcel(*grdArama); });
     connect(grdArama->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmArama->popup(grdArama->view()->viewport()->mapToGlobal(pos)); });
 }
 
-void TSearchPage::buildOem()
+void SearchPage::buildOem()
 {
     pnlOem = new QWidget(this);
     pnlOem->setObjectName(QStringLiteral("pnlOem"));
@@ -722,7 +722,7 @@ void TSearchPage::buildOem()
     l->addWidget(grdOEM, 1);
 }
 
-void TSearchPage::buildDetail()
+void SearchPage::buildDetail()
 {
     pnlIskonto = new QGroupBox(QStringLiteral("Ürün Bilgileri (F12)"), this);
     pnlIskonto->setObjectName(QStringLiteral("pnlIskonto"));
@@ -795,7 +795,7 @@ void TSearchPage::buildDetail()
 
 // ------------------------------------------------------------------ captions
 
-void TSearchPage::ApplySettings()
+void SearchPage::ApplySettings()
 {
     const TProperties *p = sessionState().Properties;
     const ServerViewSettings &view = sessionState().View;
@@ -818,7 +818,7 @@ void TSearchPage::ApplySettings()
 
 // -------------------------------------------------------------- filter lists
 
-void TSearchPage::actTedarikciLoadExecute()
+void SearchPage::actTedarikciLoadExecute()
 {
     RecordSet rs = db().open(SqlMarka);
     QStringList items{QString()};
@@ -831,7 +831,7 @@ void TSearchPage::actTedarikciLoadExecute()
     cmbMarka->setEditText(QString());
 }
 
-void TSearchPage::actMarkaLoadExecute()
+void SearchPage::actMarkaLoadExecute()
 {
     RecordSet rs = db().open(SqlAracMarka);
     QSignalBlocker block(cmbAracMarka);
@@ -842,7 +842,7 @@ void TSearchPage::actMarkaLoadExecute()
     cmbAracMarka->setCurrentIndex(-1);
 }
 
-void TSearchPage::actModelLoadExecute()
+void SearchPage::actModelLoadExecute()
 {
     RecordSet rs = db().open(SqlAracModel, {{QStringLiteral("MARKA"), cmbAracMarka->currentText()}});
     for (int r = 0; r < rs.recordCount(); ++r)
@@ -850,7 +850,7 @@ void TSearchPage::actModelLoadExecute()
     cmbModel->setCurrentIndex(-1);
 }
 
-void TSearchPage::actAnaKategoriLoadExecute()
+void SearchPage::actAnaKategoriLoadExecute()
 {
     RecordSet rs = db().open(SqlAnaKategori);
     QSignalBlocker block(cmbAna);
@@ -859,7 +859,7 @@ void TSearchPage::actAnaKategoriLoadExecute()
     cmbAna->setCurrentIndex(-1);
 }
 
-void TSearchPage::actAltKategoriLoadExecute()
+void SearchPage::actAltKategoriLoadExecute()
 {
     RecordSet rs = db().open(SqlAltKategori, {{QStringLiteral("KOD"), QString(cmbAna->currentData().toString() + u'%')}});
     for (int r = 0; r < rs.recordCount(); ++r)
@@ -867,7 +867,7 @@ void TSearchPage::actAltKategoriLoadExecute()
     cmbAlt1->setCurrentIndex(-1);
 }
 
-void TSearchPage::actAltKategori2LoadExecute()
+void SearchPage::actAltKategori2LoadExecute()
 {
     RecordSet rs = db().open(SqlAltKategori2);
     cmbAlt2->clear();
@@ -876,14 +876,14 @@ void TSearchPage::actAltKategori2LoadExecute()
     cmbAlt2->setCurrentIndex(-1);
 }
 
-void TSearchPage::LoadFilterLists()
+void SearchPage::LoadFilterLists()
 {
     actTedarikciLoadExecute();
     actMarkaLoadExecute();
     actAnaKategoriLoadExecute();
 }
 
-void TSearchPage::ApplyPanelLayout()
+void SearchPage::ApplyPanelLayout()
 {
     lblAna->setVisible(false);
     cmbAna->setVisible(false);
@@ -901,7 +901,7 @@ void TSearchPage::ApplyPanelLayout()
 
 // ------------------------------------------------------------------- search
 
-SearchCriteria TSearchPage::criteria() const
+SearchCriteria SearchPage::criteria() const
 {
     SearchCriteria c;
     c.metin = edtHizliArama->text();
@@ -924,12 +924,12 @@ SearchCriteria TSearchPage::criteria() const
     return c;
 }
 
-bool TSearchPage::vrtkontrol() const
+bool SearchPage::vrtkontrol() const
 {
     return HasCriterion(criteria());
 }
 
-void TSearchPage::actBulExecute()
+void SearchPage::actBulExecute()
 {
     const TProgramUser &user = ProgramUser();
     if (!user.IsSalesman() && !user.Aramayapsin) {
@@ -940,7 +940,7 @@ void TSearchPage::actBulExecute()
     btnBul->setEnabled(false);
     struct Finally
     {
-        TSearchPage *p;
+        SearchPage *p;
         ~Finally()
         {
             p->btnBul->setEnabled(true);
@@ -1002,7 +1002,7 @@ void TSearchPage::actBulExecute()
     }
 }
 
-void TSearchPage::actTemizleExecute()
+void SearchPage::actTemizleExecute()
 {
     for (QLineEdit *e : {edtHizliArama, edtMuadil, edtTamamlayici, edtGrupKodu, edtOrjinalKodu})
         e->clear();
@@ -1025,7 +1025,7 @@ void TSearchPage::actTemizleExecute()
     m_history.resetCursor();
 }
 
-void TSearchPage::btnOncekiClick()
+void SearchPage::btnOncekiClick()
 {
     const SearchFilterSet f = m_history.previous();
     edtHizliArama->setText(f.hizliArama);
@@ -1048,7 +1048,7 @@ void TSearchPage::btnOncekiClick()
     edtOrjinalKodu->setText(f.orjinalKodu);
 }
 
-void TSearchPage::setCatalogueView(bool on)
+void SearchPage::setCatalogueView(bool on)
 {
     m_catalogueView = on;
     m_searchProcName = on ? QStringLiteral("ap_ListeNew") : QStringLiteral("ap_Liste");
@@ -1073,7 +1073,7 @@ void TSearchPage::setCatalogueView(bool on)
     grdArama->view()->verticalHeader()->setDefaultSectionSize(on ? 124 : grdArama->view()->fontMetrics().height() + 8);
 }
 
-void TSearchPage::btnGorunumClick()
+void SearchPage::btnGorunumClick()
 {
     if (!vrtkontrol()) {
         ShowMessageDialog(QStringLiteral("En az bir kriter seçmelisiniz..."), MessageKind::Attention);
@@ -1083,7 +1083,7 @@ void TSearchPage::btnGorunumClick()
     actBulExecute();
 }
 
-void TSearchPage::lblTedarikciClick()
+void SearchPage::lblTedarikciClick()
 {
     if (!m_seams.relations->available())
         return;
@@ -1099,7 +1099,7 @@ void TSearchPage::lblTedarikciClick()
         actBulExecute();
 }
 
-QIcon TSearchPage::pictureIcon(const RecordSet &rs, int row)
+QIcon SearchPage::pictureIcon(const RecordSet &rs, int row)
 {
     if (!m_catalogueView)
         return text(rs, row, QStringLiteral("IMG")).trimmed() == u"1" ? pictureFlagIcon() : QIcon();
@@ -1118,7 +1118,7 @@ QIcon TSearchPage::pictureIcon(const RecordSet &rs, int row)
 
 // ------------------------------------------------------------ grid handlers
 
-QString TSearchPage::dealerStockHint(const QString &code) const
+QString SearchPage::dealerStockHint(const QString &code) const
 {
     if (code.trimmed() == u"3ARA") {
         if (auto *l = pnlLegend->findChild<QLabel *>(QStringLiteral("lblStokDurumInfoArayiniz")))
@@ -1127,7 +1127,7 @@ QString TSearchPage::dealerStockHint(const QString &code) const
     return StockIcons::hint(code);
 }
 
-QString TSearchPage::salesmanStockHint(const QString &stokKodu)
+QString SearchPage::salesmanStockHint(const QString &stokKodu)
 {
     const Params p{{QStringLiteral("STOKKODU"), stokKodu}};
     QString line1;
@@ -1147,7 +1147,7 @@ QString TSearchPage::salesmanStockHint(const QString &stokKodu)
     return line1 + u'\n' + line2;
 }
 
-void TSearchPage::grdAramaCellDblClick(int row, const QString &column)
+void SearchPage::grdAramaCellDblClick(int row, const QString &column)
 {
     const RecordSet &rs = grdArama->recordSet();
     if (row < 0 || row >= rs.recordCount())
@@ -1168,7 +1168,7 @@ void TSearchPage::grdAramaCellDblClick(int row, const QString &column)
     m_seams.basketEntry->addToBasket(window(), text(rs, row, QStringLiteral("stok_kodu")), QStringLiteral("liste"));
 }
 
-void TSearchPage::grdAramaEnter(int row)
+void SearchPage::grdAramaEnter(int row)
 {
     if (row < 0 || grdArama->rowCount() == 0)
         return;
@@ -1176,14 +1176,14 @@ void TSearchPage::grdAramaEnter(int row)
                                      QStringLiteral("liste"));
 }
 
-void TSearchPage::openPictures(int row)
+void SearchPage::openPictures(int row)
 {
     const RecordSet &rs = grdArama->recordSet();
     m_seams.pictures->showPictures(window(), text(rs, row, QStringLiteral("stok_kodu")),
                                    text(rs, row, QStringLiteral("stok_adi")), grdArama);
 }
 
-void TSearchPage::ackResimExecute()
+void SearchPage::ackResimExecute()
 {
     const int row = grdArama->currentRow();
     if (row < 0 || grdArama->rowCount() == 0)
@@ -1195,7 +1195,7 @@ void TSearchPage::ackResimExecute()
     openPictures(row);
 }
 
-void TSearchPage::ackIskontoExecute()
+void SearchPage::ackIskontoExecute()
 {
     pnlIskonto->setVisible(pnlIskonto->isHidden());
     if (!pnlIskonto->isHidden()) {
@@ -1204,20 +1204,20 @@ void TSearchPage::ackIskontoExecute()
     }
 }
 
-void TSearchPage::mmStokKoduKopyalaClick()
+void SearchPage::mmStokKoduKopyalaClick()
 {
     DataGrid *g = hooks.copyGrid ? hooks.copyGrid() : nullptr;
     (g ? g : grdArama)->copyFocusedCell();
 }
 
-void TSearchPage::mmAlanAyarlariClick()
+void SearchPage::mmAlanAyarlariClick()
 {
     TfrmKolonAyar dlg(db(), window());
     dlg.onSaved = [this] { GetGridValues(); };
     runModal(dlg);
 }
 
-void TSearchPage::fillDetail()
+void SearchPage::fillDetail()
 {
     const RecordSet &rs = grdArama->recordSet();
     const int row = grdArama->currentRow();
@@ -1240,7 +1240,7 @@ void TSearchPage::fillDetail()
     show("numKdvliNetMaliyet", "KDVNETMALIYET");
 }
 
-void TSearchPage::LoadStokBilgi()
+void SearchPage::LoadStokBilgi()
 {
     if (pnlIskonto->isHidden())
         return;
@@ -1254,7 +1254,7 @@ void TSearchPage::LoadStokBilgi()
     mmBilgi->setPlainText(rs.isEmpty() ? QString() : rs.text(0, 0));
 }
 
-void TSearchPage::tabOemShow()
+void SearchPage::tabOemShow()
 {
     const int row = grdArama->currentRow();
     if (row < 0 || grdArama->rowCount() == 0) {
@@ -1270,14 +1270,14 @@ void TSearchPage::tabOemShow()
     grdOEM->setRecordSet(db().open(SqlStokOEM, {{QStringLiteral("STOKKODU"), MapTurkishLetters(code)}}));
 }
 
-void TSearchPage::tabAramaShow()
+void SearchPage::tabAramaShow()
 {
     edtHizliArama->setFocus();
 }
 
 // ------------------------------------------------------------ column flags
 
-void TSearchPage::GetGridValues()
+void SearchPage::GetGridValues()
 {
     const TProgramUser &user = ProgramUser();
     const GridValues v = ReadGridValues(db(), user);
@@ -1295,7 +1295,7 @@ void TSearchPage::GetGridValues()
     ApplySessionView(window(), view, names);
 }
 
-void TSearchPage::sessionStarted()
+void SearchPage::sessionStarted()
 {
     SessionView &view = sessionView();
     const bool relations = m_seams.relations->available();
@@ -1315,12 +1315,12 @@ void TSearchPage::sessionStarted()
     ApplySessionView(pmArama);
 }
 
-void TSearchPage::customerChanged()
+void SearchPage::customerChanged()
 {
     GetGridValues();
 }
 
-QString TSearchPage::factoryStockHint(const QString &stokKodu)
+QString SearchPage::factoryStockHint(const QString &stokKodu)
 {
     const TProgramUser *u = sessionState().ProgramUser;
     RecordSet r = db().open(SqlFabrikaStokHint, {{QStringLiteral("STOKKODU"), stokKodu},
@@ -1330,7 +1330,7 @@ QString TSearchPage::factoryStockHint(const QString &stokKodu)
 
 // ------------------------------------------------------------------ events
 
-bool TSearchPage::eventFilter(QObject *watched, QEvent *event)
+bool SearchPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblTedarikci && event->type() == QEvent::MouseButtonRelease) {
         lblTedarikciClick();

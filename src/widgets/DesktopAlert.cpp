@@ -1,4 +1,4 @@
-#include "widgets/TDesktopAlert.h"
+#include "widgets/DesktopAlert.h"
 
 #include "widgets/Icons.h"
 #include "widgets/ModalDialogs.h"
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-TDesktopAlert::TDesktopAlert(const QString &caption, const QString &text, const QPixmap &picture, QWidget *parent)
+DesktopAlert::DesktopAlert(const QString &caption, const QString &text, const QPixmap &picture, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("DesktopAlert"));
@@ -62,23 +62,23 @@ TDesktopAlert::TDesktopAlert(const QString &caption, const QString &text, const 
     m_fade = new QVariantAnimation(this);
 }
 
-QString TDesktopAlert::caption() const
+QString DesktopAlert::caption() const
 {
     return m_caption->text();
 }
 
-QString TDesktopAlert::text() const
+QString DesktopAlert::text() const
 {
     return m_text->text();
 }
 
-QList<QPointer<TDesktopAlert>> &TDesktopAlert::visibleAlerts()
+QList<QPointer<DesktopAlert>> &DesktopAlert::visibleAlerts()
 {
-    static QList<QPointer<TDesktopAlert>> list;
+    static QList<QPointer<DesktopAlert>> list;
     return list;
 }
 
-void TDesktopAlert::placeOnScreen()
+void DesktopAlert::placeOnScreen()
 {
     adjustSize();
     QScreen *s = QGuiApplication::primaryScreen();
@@ -94,7 +94,7 @@ void TDesktopAlert::placeOnScreen()
     move(area.right() - 10 - width(), bottom - height());
 }
 
-void TDesktopAlert::popup()
+void DesktopAlert::popup()
 {
     placeOnScreen();
     visibleAlerts().append(this);
@@ -111,7 +111,7 @@ void TDesktopAlert::popup()
     m_fade->start();
 }
 
-void TDesktopAlert::startFadeOut()
+void DesktopAlert::startFadeOut()
 {
     if (m_fadingOut)
         return;
@@ -127,7 +127,7 @@ void TDesktopAlert::startFadeOut()
     m_fade->start();
 }
 
-void TDesktopAlert::mouseReleaseEvent(QMouseEvent *e)
+void DesktopAlert::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         emit clicked();
@@ -137,7 +137,7 @@ void TDesktopAlert::mouseReleaseEvent(QMouseEvent *e)
     QWidget::mouseReleaseEvent(e);
 }
 
-void TDesktopAlert::enterEvent(QEnterEvent *e)
+void DesktopAlert::enterEvent(QEnterEvent *e)
 {
     m_hovered = true;
     if (m_fadingOut) {
@@ -150,7 +150,7 @@ void TDesktopAlert::enterEvent(QEnterEvent *e)
     QWidget::enterEvent(e);
 }
 
-void TDesktopAlert::leaveEvent(QEvent *e)
+void DesktopAlert::leaveEvent(QEvent *e)
 {
     m_hovered = false;
     if (!m_hold->isActive() && m_fade->state() != QAbstractAnimation::Running)
@@ -158,7 +158,7 @@ void TDesktopAlert::leaveEvent(QEvent *e)
     QWidget::leaveEvent(e);
 }
 
-void TDesktopAlert::paintEvent(QPaintEvent *)
+void DesktopAlert::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);

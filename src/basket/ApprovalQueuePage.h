@@ -12,11 +12,11 @@ class QToolButton;
 
 // The "Sipariş Onay" page of sales support: the orders waiting for approval,
 // refreshed every minute, new orders announced by sound and desktop alert.
-class TSiparisOnayPage : public QWidget
+class ApprovalQueuePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TSiparisOnayPage(std::function<Db &()> db, QWidget *parent = nullptr);
+    explicit ApprovalQueuePage(std::function<Db &()> db, QWidget *parent = nullptr);
 
     // Refresh (the minute timer and "Yenile"); errors are swallowed.
     void tmrSiparisOnayTimer();

@@ -12,11 +12,11 @@ class QToolButton;
 // Calculator control: display, memory keys and the usual key pad; also works
 // from the keyboard (digits, + - * /, Enter or =, comma or point, %, Backspace,
 // Delete = CE, F9 = ±, @ = √, R = 1/x, Ctrl+C / Ctrl+V).
-class TCalculator : public QFrame
+class Calculator : public QFrame
 {
     Q_OBJECT
 public:
-    explicit TCalculator(QWidget *parent = nullptr);
+    explicit Calculator(QWidget *parent = nullptr);
 
     QString displayText() const;
     const CalculatorEngine &engine() const { return m_engine; }

@@ -42,7 +42,7 @@ std::optional<QColor> SearchRowColour(const RecordSet &rs, int row);
 // "Stok Listesi" sheet), the OEM numbers (pnlOem, for "OEM Numaraları") and
 // the product-detail panel pnlIskonto. The main window's parts are reached
 // through hooks.
-class TSearchPage : public QFrame, public SessionParticipant
+class SearchPage : public QFrame, public SessionParticipant
 {
     Q_OBJECT
 public:
@@ -64,9 +64,9 @@ public:
         std::function<DataGrid *()> copyGrid;
     } hooks;
 
-    TSearchPage(const ProgramSeams &seams, QWidget *parent = nullptr);
+    SearchPage(const ProgramSeams &seams, QWidget *parent = nullptr);
 
-    ~TSearchPage() override;
+    ~SearchPage() override;
 
     // Filter panel.
     QLineEdit *edtHizliArama = nullptr;
