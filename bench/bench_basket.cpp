@@ -34,7 +34,7 @@ struct Fixture
                                    " CASE WHEN STOK_ID % 5 = 0 THEN 3 ELSE 0 END, :C, '', 0,"
                                    " CASE WHEN STOK_ID % 7 = 0 THEN 0 ELSE 1 END"
                                    " FROM TB_STOKSABIT ORDER BY STOK_ID LIMIT 500"),
-                    {{QStringLiteral("C"), cari}});
+            {{QStringLiteral("C"), cari}});
     }
 };
 

@@ -24,10 +24,10 @@ constexpr int ScreenRows = 40;
 const RecordSet &bigResult()
 {
     static const RecordSet rs = [] {
-        static const QStringList states{u"1VAR"_s, u"2KRT"_s, u"3YOL"_s, u"3ARA"_s, u"3MAL"_s, u"4SU"_s, u"5YOK"_s};
+        static const QStringList states {u"1VAR"_s, u"2KRT"_s, u"3YOL"_s, u"3ARA"_s, u"3MAL"_s, u"4SU"_s, u"5YOK"_s};
         RecordSet r;
         r.setColumns({u"STOK_KODU"_s, u"STOK_ADI"_s, u"MARKA"_s, u"STOK_DURUM"_s, u"STOK_BAKIYE"_s, u"LISTE_FIAT"_s,
-                      u"NETMALIYET"_s, u"KDVNETMALIYET"_s, u"KAMPANYA"_s, u"TARIH"_s});
+            u"NETMALIYET"_s, u"KDVNETMALIYET"_s, u"KAMPANYA"_s, u"TARIH"_s});
         r.reserveRows(Rows);
         for (int i = 0; i < Rows; ++i) {
             r.addText(u"ST-%1"_s.arg(i * 7919 % Rows, 6, 10, QChar(u'0')));
@@ -50,28 +50,43 @@ const RecordSet &bigResult()
 // heavy: every column also carries callbacks that cost real work per cell
 std::vector<GridColumn> columns(bool heavy)
 {
-    std::vector<GridColumn> c{
+    std::vector<GridColumn> c {
         {.field = u"STOK_KODU"_s, .caption = u"STOK KODU"_s, .name = u"kod"_s},
         {.field = u"STOK_ADI"_s, .caption = u"ÜRÜN ADI"_s, .name = u"ad"_s},
         {.field = u"MARKA"_s, .caption = u"TEDARİKÇİ"_s, .name = u"marka"_s},
-        {.field = u"STOK_DURUM"_s, .caption = u"STOK DURUMU"_s, .name = u"durum"_s,
-         .icon = [](const RecordSet &rs, int row) { return StockIcons::icon(rs.text(row, 3)); },
-         .hint = [](const RecordSet &rs, int row) { return StockIcons::hint(rs.text(row, 3)); }},
-        {.field = u"STOK_BAKIYE"_s, .caption = u"BAKİYE"_s, .displayFormat = u",0.;-,0."_s, .name = u"bakiye"_s,
-         .background = [](const RecordSet &rs, int row) -> std::optional<QColor> {
-             return rs.real(row, 4) > 0 ? QColor(0x79, 0xFF, 0x79) : QColor(0xFF, 0x5B, 0x5B);
-         }},
-        {.field = u"LISTE_FIAT"_s, .caption = u"LİSTE FİYATI"_s, .displayFormat = u",0.00;-,0.00"_s, .name = u"liste"_s},
-        {.field = u"NETMALIYET"_s, .caption = u"NET MALİYET"_s, .displayFormat = u",0.00 TL;-,0.00 TL"_s, .name = u"net"_s},
-        {.field = u"KDVNETMALIYET"_s, .caption = u"KDV DAHİL"_s, .displayFormat = u",0.00 TL;-,0.00 TL"_s, .name = u"kdv"_s},
+        {.field = u"STOK_DURUM"_s,
+            .caption = u"STOK DURUMU"_s,
+            .name = u"durum"_s,
+            .icon = [](const RecordSet &rs, int row) { return StockIcons::icon(rs.text(row, 3)); },
+            .hint = [](const RecordSet &rs, int row) { return StockIcons::hint(rs.text(row, 3)); }},
+        {.field = u"STOK_BAKIYE"_s,
+            .caption = u"BAKİYE"_s,
+            .displayFormat = u",0.;-,0."_s,
+            .name = u"bakiye"_s,
+            .background = [](const RecordSet &rs, int row) -> std::optional<QColor> {
+                return rs.real(row, 4) > 0 ? QColor(0x79, 0xFF, 0x79) : QColor(0xFF, 0x5B, 0x5B);
+            }},
+        {.field = u"LISTE_FIAT"_s,
+            .caption = u"LİSTE FİYATI"_s,
+            .displayFormat = u",0.00;-,0.00"_s,
+            .name = u"liste"_s},
+        {.field = u"NETMALIYET"_s,
+            .caption = u"NET MALİYET"_s,
+            .displayFormat = u",0.00 TL;-,0.00 TL"_s,
+            .name = u"net"_s},
+        {.field = u"KDVNETMALIYET"_s,
+            .caption = u"KDV DAHİL"_s,
+            .displayFormat = u",0.00 TL;-,0.00 TL"_s,
+            .name = u"kdv"_s},
         {.field = u"TARIH"_s, .caption = u"TARİH"_s, .displayFormat = u"date"_s, .name = u"tarih"_s},
     };
     if (heavy)
         for (int i = 0; i < 6; ++i)
-            c.push_back({.caption = u"HESAP %1"_s.arg(i), .name = u"hesap%1"_s.arg(i),
-                         .text = [](const RecordSet &rs, int row) -> QString {
-                             return FormatFloat(u",0.0000"_s, rs.real(row, 5) * rs.real(row, 6) / 3.0);
-                         }});
+            c.push_back({.caption = u"HESAP %1"_s.arg(i),
+                .name = u"hesap%1"_s.arg(i),
+                .text = [](const RecordSet &rs, int row) -> QString {
+                    return FormatFloat(u",0.0000"_s, rs.real(row, 5) * rs.real(row, 6) / 3.0);
+                }});
     return c;
 }
 
@@ -102,7 +117,7 @@ void BM_ScreenfulOfCells(benchmark::State &state)
     });
     const DataGridModel *m = grid.model();
     const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::TextAlignmentRole,
-                         Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole};
+        Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole};
     int top = 0;
     for (auto _ : state) {
         for (int r = top; r < top + ScreenRows; ++r)

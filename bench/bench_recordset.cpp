@@ -35,19 +35,21 @@ struct Fixture
                                   "ad TEXT COLLATE NOCASE_TR, fiyat REAL, miktar INTEGER, iskonto REAL, "
                                   "marka TEXT COLLATE NOCASE_TR, tarih TEXT)"));
         Transaction tr(db);
-        const QString ins = QStringLiteral("INSERT INTO urun VALUES (:ID, :KOD, :AD, :FIYAT, :MIKTAR, :ISKONTO, :MARKA, :TARIH)");
+        const QString ins =
+            QStringLiteral("INSERT INTO urun VALUES (:ID, :KOD, :AD, :FIYAT, :MIKTAR, :ISKONTO, :MARKA, :TARIH)");
         static const char16_t *const brands[] = {u"BOSCH", u"MANN", u"SACHS", u"VALEO", u"ÇELİK OTO", u"MAHLE"};
         for (int i = 1; i <= Rows; ++i) {
-            db.execute(ins, {{QStringLiteral("ID"), i},
-                             {QStringLiteral("KOD"), QStringLiteral("STK-%1").arg(i, 7, 10, QLatin1Char('0'))},
-                             {QStringLiteral("AD"), QStringLiteral("Fren balatası ön takım %1 şaft kapağı").arg(i % 977)},
-                             {QStringLiteral("FIYAT"), 10.0 + (i % 1000) * 1.37},
-                             {QStringLiteral("MIKTAR"), i % 250},
-                             {QStringLiteral("ISKONTO"), (i % 40) / 100.0},
-                             {QStringLiteral("MARKA"), QString::fromUtf16(brands[i % 6])},
-                             {QStringLiteral("TARIH"), QStringLiteral("2024-%1-%2 10:00:00")
-                                                           .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                                           .arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
+            db.execute(ins,
+                {{QStringLiteral("ID"), i},
+                    {QStringLiteral("KOD"), QStringLiteral("STK-%1").arg(i, 7, 10, QLatin1Char('0'))},
+                    {QStringLiteral("AD"), QStringLiteral("Fren balatası ön takım %1 şaft kapağı").arg(i % 977)},
+                    {QStringLiteral("FIYAT"), 10.0 + (i % 1000) * 1.37}, {QStringLiteral("MIKTAR"), i % 250},
+                    {QStringLiteral("ISKONTO"), (i % 40) / 100.0},
+                    {QStringLiteral("MARKA"), QString::fromUtf16(brands[i % 6])},
+                    {QStringLiteral("TARIH"),
+                        QStringLiteral("2024-%1-%2 10:00:00")
+                            .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                            .arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
         }
         tr.commit();
     }
@@ -66,7 +68,7 @@ void BM_EmbeddedDbOpen(benchmark::State &state)
     EmbeddedDb db(fixture().file, QStringLiteral("bench"), o);
     db.setDefaultTimeout(60);
     const QString sql = QString::fromLatin1(Query);
-    const Params params{{QStringLiteral("MINID"), 0}};
+    const Params params {{QStringLiteral("MINID"), 0}};
     qint64 memory = 0, values = 0;
     for (auto _ : state) {
         RecordSet rs = db.open(sql, params);
@@ -89,7 +91,8 @@ void BM_RawSqliteStep(benchmark::State &state)
     EmbeddedDb conn(fixture().file, QStringLiteral("bench"), o);
     sqlite3 *db = conn.handle();
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, kod, ad, fiyat, miktar, iskonto, marka, tarih FROM urun WHERE id > ?1", -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT id, kod, ad, fiyat, miktar, iskonto, marka, tarih FROM urun WHERE id > ?1", -1, &st, nullptr);
     for (auto _ : state) {
         sqlite3_bind_int(st, 1, 0);
         int64_t ints = 0;

@@ -47,9 +47,9 @@ struct Search
 };
 
 const Search Searches[] = {
-    {"part", QStringLiteral("678809"), {}},   // part of a manufacturer code
+    {"part", QStringLiteral("678809"), {}}, // part of a manufacturer code
     {"name", QStringLiteral("ISITMALI"), {}}, // a word of product names
-    {"broad", {}, QStringLiteral("05")},      // main group of about 100 000 products
+    {"broad", {}, QStringLiteral("05")}, // main group of about 100 000 products
 };
 
 const Search *searchNamed(const char *kind)
@@ -108,7 +108,10 @@ const QString SearchSql = QStringLiteral(
     "EXEC ap_Liste :METIN,:MARKA,:CARIKOD,:ANAGRUP,:ALTGRUP1,:ALTGRUP2,:ARACMARKA,:ARACMODEL,:MUADIL,:TAMAMLAYICI,"
     ":STOKDURUM,:KMP,:YENI,:ISPLASIYER");
 
-RecordSet procSearch(const Search &s) { return database().open(SearchSql, searchParams(s)); }
+RecordSet procSearch(const Search &s)
+{
+    return database().open(SearchSql, searchParams(s));
+}
 
 // The widest statement a search runs, with its values in place: the one
 // that reads the result's rows.
@@ -285,8 +288,7 @@ void registerBenchmarks()
     }
 }
 
-template<typename F>
-double medianMs(F &&f, int runs)
+template <typename F> double medianMs(F &&f, int runs)
 {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
@@ -318,15 +320,15 @@ void summary()
         const double bare = medianMs([&] { bareRows = bareRun(capturedSql(i)).rows; }, runs);
         std::printf("  %-5s %6d rows: ap_Liste %8.2f ms, bare %8.2f ms (%d rows), ratio %.2fx;"
                     " result %.1f MB for %.1f MB of values (%.2fx)\n",
-                    Searches[i].kind, rows, proc, bare, bareRows, proc / bare, double(memory) / (1 << 20),
-                    double(values) / (1 << 20), values > 0 ? double(memory) / double(values) : 0.0);
+            Searches[i].kind, rows, proc, bare, bareRows, proc / bare, double(memory) / (1 << 20),
+            double(values) / (1 << 20), values > 0 ? double(memory) / double(values) : 0.0);
     }
     const Rss before = residentMemory();
     const RecordSet broad = procSearch(Searches[2]);
     const Rss with = residentMemory();
     std::printf("resident memory: %.0f MB (heap %.0f, mapped file %.0f); holding a broad result %.0f MB"
                 " (heap %.0f, mapped file %.0f)\n",
-                before.total, before.anon, before.file, with.total, with.anon, with.file);
+        before.total, before.anon, before.file, with.total, with.anon, with.file);
 }
 
 // One search in this fresh process: "first KIND proc|bare MS ROWS RSS ANON FILE".
@@ -348,7 +350,7 @@ int firstSearch(const char *kind, const QByteArray &bareSql)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     const Rss m = residentMemory();
     std::printf("first %s %s %.2f %d %.0f %.0f %.0f\n", kind, bareSql.isEmpty() ? "proc" : "bare", ms, rows, m.total,
-                m.anon, m.file);
+        m.anon, m.file);
     return 0;
 }
 
@@ -381,7 +383,7 @@ int main(int argc, char **argv)
         const RecordSet rs = procSearch(Searches[i]);
         const BareResult bare = bareRun(capturedSql(i));
         std::fprintf(stderr, "%-5s: ap_Liste %d rows, bare query %d rows%s\n", Searches[i].kind, rs.recordCount(),
-                     bare.rows, bare.rows == rs.recordCount() ? "" : "  DIFFERENT");
+            bare.rows, bare.rows == rs.recordCount() ? "" : "  DIFFERENT");
     }
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();

@@ -103,9 +103,18 @@ void run(benchmark::State &state, const QString &metin, const QString &grup)
     state.counters["rows"] = rows;
 }
 
-void BM_PagePartFragment(benchmark::State &state) { run(state, QStringLiteral("678809"), {}); }
-void BM_PageNameWord(benchmark::State &state) { run(state, QStringLiteral("ISITMALI"), {}); }
-void BM_PageBroadGroup(benchmark::State &state) { run(state, {}, QStringLiteral("05")); }
+void BM_PagePartFragment(benchmark::State &state)
+{
+    run(state, QStringLiteral("678809"), {});
+}
+void BM_PageNameWord(benchmark::State &state)
+{
+    run(state, QStringLiteral("ISITMALI"), {});
+}
+void BM_PageBroadGroup(benchmark::State &state)
+{
+    run(state, {}, QStringLiteral("05"));
+}
 
 BENCHMARK(BM_PagePartFragment)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PageNameWord)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -119,7 +128,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (!QFileInfo::exists(dbPath()))
         std::fprintf(stderr, "bench_search_page: %s not found; set BAYI_BENCH_DB or build it with bench_search\n",
-                     qPrintable(dbPath()));
+            qPrintable(dbPath()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -76,7 +76,7 @@ void ensureHostEntries()
     for (const char *key : {"Host", "Host_Local"}) {
         if (ReadIni(ini, QStringLiteral("Connect"), QLatin1String(key), QString()).isEmpty())
             writeIni(QStringLiteral("Connect"), QLatin1String(key),
-                     EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
+                EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
     }
 }
 

@@ -66,15 +66,14 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Gömülü sunucu için demo veritabanı oluşturur."));
     parser.addHelpOption();
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Oluşturulacak veritabanı dosyası."),
-                                 QStringLiteral("FILE"));
+    const QCommandLineOption out(
+        QStringLiteral("out"), QStringLiteral("Oluşturulacak veritabanı dosyası."), QStringLiteral("FILE"));
     const QCommandLineOption products(QStringLiteral("products"), QStringLiteral("Ürün sayısı (varsayılan 20000)."),
-                                      QStringLiteral("N"), QStringLiteral("20000"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Rastgele sayı tohumu (aynı tohum aynı veriyi verir)."),
-                                  QStringLiteral("S"));
+        QStringLiteral("N"), QStringLiteral("20000"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Rastgele sayı tohumu (aynı tohum aynı veriyi verir)."), QStringLiteral("S"));
     const QCommandLineOption date(QStringLiteral("date"),
-                                  QStringLiteral("Verinin 'bugün' tarihi, YYYY-MM-DD (varsayılan: bugün)."),
-                                  QStringLiteral("DATE"));
+        QStringLiteral("Verinin 'bugün' tarihi, YYYY-MM-DD (varsayılan: bugün)."), QStringLiteral("DATE"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Var olan dosyanın üzerine yaz."));
     parser.addOptions({out, products, seed, date, force});
     parser.process(app);
@@ -136,8 +135,8 @@ int main(int argc, char **argv)
         print(QStringLiteral("\n"));
         print(QStringLiteral("%1 oluşturuldu: %2 ürün, %3 cari, %4 plasiyer, %5 sipariş, %6 fatura, %7 resim, %8 MB.\n")
                   .arg(file, tr.toString(s.products), tr.toString(s.customers), tr.toString(s.salesmen),
-                       tr.toString(s.orders), tr.toString(s.invoices), tr.toString(s.pictures),
-                       tr.toString(double(s.fileSize) / (1024.0 * 1024.0), 'f', 1)));
+                      tr.toString(s.orders), tr.toString(s.invoices), tr.toString(s.pictures),
+                      tr.toString(double(s.fileSize) / (1024.0 * 1024.0), 'f', 1)));
         print(QStringLiteral("Süre: %1 sn\n").arg(tr.toString(timer.elapsed() / 1000.0, 'f', 1)));
     } catch (const DbError &e) {
         print(QStringLiteral("\n"));

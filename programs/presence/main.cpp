@@ -17,10 +17,11 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Presence service of the ordering client."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port to listen on (default 10255)."),
-                                        QStringLiteral("N"), QString::number(Presence::DefaultPort));
-    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Append the log to FILE instead of standard output."),
-                                       QStringLiteral("FILE"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("TCP port to listen on (default 10255)."), QStringLiteral("N"),
+        QString::number(Presence::DefaultPort));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+        QStringLiteral("Append the log to FILE instead of standard output."), QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(logOption);
     parser.process(app);

@@ -11,10 +11,8 @@
 #include <QPointer>
 #include <QTranslator>
 
-BayiApplication::BayiApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-{
-}
+BayiApplication::BayiApplication(int &argc, char **argv) : QApplication(argc, argv)
+{}
 
 bool BayiApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -53,7 +51,7 @@ bool installQtTranslations()
 {
     auto *translator = new QTranslator(qApp);
     if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

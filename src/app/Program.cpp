@@ -12,11 +12,11 @@
 #include "app/ServerSettings.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
+#include "basket/ApprovalQueuePage.h"
+#include "basket/BasketPage.h"
 #include "basket/OrderPlacement.h"
 #include "basket/SiparisEkle.h"
-#include "basket/BasketPage.h"
 #include "basket/TFrmSiparisDetay.h"
-#include "basket/ApprovalQueuePage.h"
 #include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
 #include "core/Prompter.h"
@@ -74,9 +74,10 @@ class SiparisEkleEntry final : public BasketEntry
 {
 public:
     SiparisEkleEntry(std::function<Db &()> db, const ProgramSeams &seams, SearchPage *const &search)
-        : m_db(std::move(db)), m_seams(seams), m_search(search)
-    {
-    }
+        : m_db(std::move(db))
+        , m_seams(seams)
+        , m_search(search)
+    {}
     bool addToBasket(QWidget *parent, const QString &stokKodu, const QString &origin) override
     {
         SiparisEkleOptions options;
@@ -302,8 +303,8 @@ void Program::buildBasketPage()
         case AcikSepetRehber::Tum:
             return rehber.RehberCreate(TRehberListType::rbTumAcikSepet);
         case AcikSepetRehber::Musteri:
-            return rehber.RehberCreate(TRehberListType::rbMusteriAcikSepet,
-                                       RehberKisit::serverLines(user.PlasiyerCariKisit));
+            return rehber.RehberCreate(
+                TRehberListType::rbMusteriAcikSepet, RehberKisit::serverLines(user.PlasiyerCariKisit));
         }
         return QString();
     };
@@ -322,14 +323,16 @@ void Program::buildBasketPage()
     QObject::connect(w.actSepetAltBosalt, &QAction::triggered, page, [page] { page->actSepetAltBosaltExecute(); });
     QObject::connect(w.ackSepetSecim, &QAction::triggered, page, [page] { page->ackSepetSecimExecute(); });
     QObject::connect(w.ackTumSepetSecim, &QAction::triggered, page, [page] { page->ackTumSepetSecimExecute(); });
-    QObject::connect(w.ackMusteriSepetSecim, &QAction::triggered, page,
-                     [page] { page->ackMusteriSepetSecimExecute(); });
+    QObject::connect(
+        w.ackMusteriSepetSecim, &QAction::triggered, page, [page] { page->ackMusteriSepetSecimExecute(); });
     QObject::connect(page->btnHemenGonder, &QPushButton::clicked, w.actHemenSiparis, &QAction::trigger);
     QObject::connect(page->btnSepetSil, &QPushButton::clicked, w.actSepetSil, &QAction::trigger);
     // The buttons are enabled as their actions are.
-    for (auto [action, button] : {std::pair{w.actHemenSiparis, page->btnHemenGonder}, std::pair{w.actSepetSil, page->btnSepetSil}}) {
+    for (auto [action, button] :
+        {std::pair {w.actHemenSiparis, page->btnHemenGonder}, std::pair {w.actSepetSil, page->btnSepetSil}}) {
         button->setEnabled(action->isEnabled());
-        QObject::connect(action, &QAction::changed, button, [action, button] { button->setEnabled(action->isEnabled()); });
+        QObject::connect(
+            action, &QAction::changed, button, [action, button] { button->setEnabled(action->isEnabled()); });
     }
 
     // tabSepetShow / tabSepetHide follow the work area's current page.
@@ -371,7 +374,7 @@ void Program::buildOrderPages()
         const auto yer = SelectedSevkiyatYeri(basket->rdoSevkiyatYeri);
         if (!yer)
             return std::nullopt;
-        return ShippingLocation{yer->caption, yer->value, yer->tag};
+        return ShippingLocation {yer->caption, yer->value, yer->tag};
     };
     CustomerAccount *customers = m_seams.customers;
     env.overdueWarning = [customers, win] { customers->overdueWarning(win); };
@@ -390,7 +393,8 @@ void Program::buildOrderPages()
         env.loadPosPage = [finance](const QString &url) { finance->loadPosPage(url); };
     m_placement = std::make_unique<OrderPlacement>(std::move(env));
     OrderPlacement *placement = m_placement.get();
-    QObject::connect(w.actHemenSiparis, &QAction::triggered, this, [placement] { placement->actHemenSiparisExecute(); });
+    QObject::connect(
+        w.actHemenSiparis, &QAction::triggered, this, [placement] { placement->actHemenSiparisExecute(); });
 
     // The approval queue on "Sipariş Onay".
     QWidget *tab = innerPage(w.pgcSatisDestek, "tabSiparisOnay");
@@ -452,7 +456,8 @@ void Program::connectSession()
     // calculator, and the pages that follow a new customer.
     CustomerAccount *customers = m_seams.customers;
     QObject::connect(w.ackCariSecim, &QAction::triggered, this, [customers, win] { customers->switchCustomer(win); });
-    QObject::connect(w.actMusteriBilgileri, &QAction::triggered, this, [customers, win] { customers->showCustomerInfo(win); });
+    QObject::connect(
+        w.actMusteriBilgileri, &QAction::triggered, this, [customers, win] { customers->showCustomerInfo(win); });
     QObject::connect(w.btnVade, &QToolButton::clicked, this, [customers, win] { customers->dueDateCalculator(win); });
     QObject::connect(&w, &TfrmListeMain::customerLoaded, this, &Program::customerChanged);
 
@@ -464,7 +469,8 @@ void Program::connectSession()
     // Returns, requests and complaints.
     FinanceTools *finance = m_seams.finance;
     QObject::connect(w.btnIade, &QToolButton::clicked, this, [finance, win] { finance->showReturns(win); });
-    QObject::connect(w.btnIstekSikayet, &QToolButton::clicked, this, [voice, win] { voice->requestsAndComplaints(win); });
+    QObject::connect(
+        w.btnIstekSikayet, &QToolButton::clicked, this, [voice, win] { voice->requestsAndComplaints(win); });
 
     // What leads to a feature not built yet stays disabled whatever the session decides.
     SessionView &view = sessionView();

@@ -7,24 +7,24 @@
 PropertiesStore::PropertiesStore(const QString &storageName)
     : m_settings(std::make_unique<QSettings>(QStringLiteral("Dorvin"), storageName))
     , m_name(storageName)
-{
-}
+{}
 
 PropertiesStore::~PropertiesStore() = default;
 
 void PropertiesStore::registerCheckable(QAbstractButton *button)
 {
     QPointer<QAbstractButton> b(button);
-    registerValue(button->objectName() + QStringLiteral("/Checked"),
-                  [b]() -> QVariant { return b ? QVariant(b->isChecked()) : QVariant(); },
-                  [b](const QVariant &v) {
-                      if (b)
-                          b->setChecked(v.toBool());
-                  });
+    registerValue(
+        button->objectName() + QStringLiteral("/Checked"),
+        [b]() -> QVariant { return b ? QVariant(b->isChecked()) : QVariant(); },
+        [b](const QVariant &v) {
+            if (b)
+                b->setChecked(v.toBool());
+        });
 }
 
-void PropertiesStore::registerValue(const QString &key, std::function<QVariant()> read,
-                                    std::function<void(const QVariant &)> write)
+void PropertiesStore::registerValue(
+    const QString &key, std::function<QVariant()> read, std::function<void(const QVariant &)> write)
 {
     if (m_settings->contains(key) && write)
         write(m_settings->value(key));

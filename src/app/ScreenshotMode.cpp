@@ -1,16 +1,16 @@
 #include "app/ScreenshotMode.h"
 
 #include "app/TfrmListeMain.h"
-#include "core/TProperties.h"
 #include "core/Settings.h"
+#include "core/TProperties.h"
 #include "data/TDataListeModul.h"
 #include "dialogs/TBaseRehberForm.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/TfrmBildirim.h"
 #include "messages/TfrmHata.h"
+#include "widgets/Calculator.h"
 #include "widgets/DesktopAlert.h"
 #include "widgets/TFormArkaplan.h"
-#include "widgets/Calculator.h"
 #include "widgets/TfrmAbout.h"
 #include "widgets/TfrmCalculator.h"
 #include "widgets/TfrmPreloader.h"
@@ -19,11 +19,11 @@
 #include "widgets/TfrmUyari.h"
 
 #include <QApplication>
-#include <QPixmap>
-#include <QStackedWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -134,8 +134,8 @@ void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QStrin
             dlg->show();
             for (QChar c : QStringLiteral("1234,5*2")) {
                 const int key = c == QLatin1Char('*') ? int(Qt::Key_Asterisk)
-                                : c == QLatin1Char(',') ? int(Qt::Key_Comma)
-                                                        : int(Qt::Key_0) + c.digitValue();
+                    : c == QLatin1Char(',')           ? int(Qt::Key_Comma)
+                                                      : int(Qt::Key_0) + c.digitValue();
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
                 QApplication::sendEvent(dlg->calculator(), &press);
             }
@@ -148,8 +148,8 @@ void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QStrin
             TfrmPreloader::instance()->showCentred();
             target = TfrmPreloader::instance();
         } else if (what == QLatin1String("alert")) {
-            auto *alert = new DesktopAlert(QStringLiteral("Uyari (3)"),
-                                            QStringLiteral("Onay bekleyen 3 sipariş bulunmaktadır."));
+            auto *alert =
+                new DesktopAlert(QStringLiteral("Uyari (3)"), QStringLiteral("Onay bekleyen 3 sipariş bulunmaktadır."));
             alert->setTiming({1, 1, 60000, 1, 1});
             alert->popup();
             target = alert;
@@ -160,7 +160,7 @@ void scheduleScreenshot(TfrmListeMain *window, const QString &file, const QStrin
             dlg->fCaption = window->windowTitle();
             dlg->fVersion = ProgramVersionText();
             dlg->fHata = QStringLiteral("DİKKAT! Hata Algılandı!\r\nTespit Edilen hata türü : \r\n")
-                         + QStringLiteral("Invalid column name 'STOK_KODUX'.");
+                + QStringLiteral("Invalid column name 'STOK_KODUX'.");
             dlg->FormShow();
             dlg->show();
             target = dlg;

@@ -64,11 +64,11 @@ void MainWindowCustomerView::clearSearch()
         m_w.seams()->search->clearSearch();
 }
 
-void MusteriYukle(Db &db, TProgramUser &user, const TProperties &properties, CustomerView &view,
-                  const QString &code, int terminal)
+void MusteriYukle(
+    Db &db, TProgramUser &user, const TProperties &properties, CustomerView &view, const QString &code, int terminal)
 {
     Q_UNUSED(terminal);
-    RecordSet rs = db.open(SqlMusteriYukle, Params{{QStringLiteral("cari_kod"), code}});
+    RecordSet rs = db.open(SqlMusteriYukle, Params {{QStringLiteral("cari_kod"), code}});
     rs.first();
     const bool found = !rs.eof();
     const auto text = [&](const char16_t *column) { return found ? rs.asString(column) : QString(); };
@@ -169,7 +169,7 @@ std::optional<SevkiyatYeri> SelectedSevkiyatYeri(const QGroupBox *group)
         return std::nullopt;
     for (const QRadioButton *item : group->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
         if (item->isChecked())
-            return SevkiyatYeri{item->text(), item->property("value").toString(), item->property("tag").toInt()};
+            return SevkiyatYeri {item->text(), item->property("value").toString(), item->property("tag").toInt()};
     }
     return std::nullopt;
 }
@@ -345,7 +345,8 @@ void applyRole(TfrmListeMain &w, const TProgramUser &user)
     if (user.IsSalesman()) {
         role("btnPlasiyer");
         role("btnSiparisIslem");
-        for (const char *item : {"mmSiparisBakiye", "mmSiparisBakiyeCari", "mmBugungiren", "mmEnCokSatan", "mmMarkaSatis"})
+        for (const char *item :
+            {"mmSiparisBakiye", "mmSiparisBakiyeCari", "mmBugungiren", "mmEnCokSatan", "mmMarkaSatis"})
             showAction(item);
         role("grdEvrakViewCiroTarih");
         role("grdBugunViewBugunMiktar");

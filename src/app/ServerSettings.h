@@ -48,8 +48,8 @@ private:
 // updates the name bar and status bar and refreshes the basket or the search.
 // The terminal number is accepted and not used. The window version also tells
 // the pages (customerLoaded).
-void MusteriYukle(Db &db, TProgramUser &user, const TProperties &properties, CustomerView &view,
-                  const QString &code, int terminal);
+void MusteriYukle(
+    Db &db, TProgramUser &user, const TProperties &properties, CustomerView &view, const QString &code, int terminal);
 // The same for the session objects and the main window.
 void MusteriYukle(Db &db, TfrmListeMain &window, const QString &code, int terminal);
 
@@ -63,15 +63,14 @@ void LoadServerSettings(Db &db, TfrmListeMain &window, TProperties &properties, 
 // The same for the session objects.
 void LoadServerSettings(Db &db, TfrmListeMain &window);
 
-
 // ---------------------------------------------------------------- shipping location
 
 // One item of the shipping-location choice rdoSevkiyatYeri.
 struct SevkiyatYeri
 {
     QString caption; // SUBE_ADI
-    QString value;   // SUBE_KODU followed by DEPO_KODU
-    int tag = 0;     // DEPO_KODU
+    QString value; // SUBE_KODU followed by DEPO_KODU
+    int tag = 0; // DEPO_KODU
 };
 
 // The selected item of the choice; empty when nothing is selected.

@@ -20,8 +20,8 @@
 #include "messages/TfrmBildirim.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/GridStyle.h"
-#include "widgets/Seams.h"
 #include "widgets/ModalDialogs.h"
+#include "widgets/Seams.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,8 +46,7 @@ static void initSoundResources()
 
 namespace {
 
-template <typename T>
-T *child(TfrmListeMain &w, const QString &name)
+template <typename T> T *child(TfrmListeMain &w, const QString &name)
 {
     return w.findChild<T *>(name);
 }
@@ -71,7 +70,7 @@ bool ProgramAktifMi(Db &db, int kullaniciTipi)
         return true;
     rs.first();
     const bool stopped = (kullaniciTipi == 0 && rs.asBool(u"PROGRAMMUSTERI_ISPASSIVE"))
-                         || (kullaniciTipi == 1 && rs.asBool(u"PROGRAMPLASIYER_ISPASSIVE"));
+        || (kullaniciTipi == 1 && rs.asBool(u"PROGRAMPLASIYER_ISPASSIVE"));
     if (!stopped)
         return true;
     ShowMessageDialog(rs.asString(u"PROGRAMPASSIVE_MESSAGE"), MessageKind::Attention);
@@ -115,8 +114,7 @@ SessionSetup::SessionSetup(TfrmListeMain &window, SessionSetupHooks hooks)
     : m_w(window)
     , m_program(programFor(window))
     , m_hooks(std::move(hooks))
-{
-}
+{}
 
 Db &SessionSetup::db()
 {
@@ -147,7 +145,7 @@ bool SessionSetup::run()
 {
     // A new session decides afresh; what is not built yet stays as it is.
     for (ViewLayer layer : {ViewLayer::Default, ViewLayer::ServerSettings, ViewLayer::Role, ViewLayer::TabDefaults,
-                            ViewLayer::ColumnSettings, ViewLayer::Permission})
+             ViewLayer::ColumnSettings, ViewLayer::Permission})
         sessionView().clearLayer(layer);
     // Any step may end the session (a dialog's answer, a lost connection).
     auto stopHere = [this] {
@@ -316,28 +314,26 @@ void SessionSetup::tabDefaults()
     for (const char *name : {"dtPlsPrimBit", "dtTumPlsPrimBit", "dtSorguBit"})
         setDate(QLatin1String(name), yearEnd);
     for (const char *name : {"dtsPlsSanalPOSBas", "dtsPlsSanalPOSBit", "dtTahsilatBas", "dtTahsilatBit", "dtBaslangic",
-                             "dtBitis", "dtPAnalizIlk", "dtPAnalizSon"})
+             "dtBitis", "dtPAnalizIlk", "dtPAnalizSon"})
         setDate(QLatin1String(name), today);
 
     // Active inner pages.
     const std::pair<QTabWidget *, const char *> pages[] = {{m_w.pgcFinans, "tabCariHareket"},
-                                                           {m_w.pgcPlasiyer, "tabBugunSiparis"},
-                                                           {m_w.pgcSatisDestek, "tabSiparisOnay"},
-                                                           {m_w.pgcSiparis, "tab_bekleyensiparistakibi"},
-                                                           {m_w.pgcStok, "tabBugunGirenler"}};
+        {m_w.pgcPlasiyer, "tabBugunSiparis"}, {m_w.pgcSatisDestek, "tabSiparisOnay"},
+        {m_w.pgcSiparis, "tab_bekleyensiparistakibi"}, {m_w.pgcStok, "tabBugunGirenler"}};
     for (const auto &[tabs, name] : pages) {
         if (auto *page = tabs->findChild<QWidget *>(QLatin1String(name)))
             tabs->setCurrentWidget(page);
     }
 
-    for (const char *name : {"grdBugunViewAracMarka", "grdEnCokSatanAracMarka", "grdFiyatDegisenAracMarka",
-                             "grdHareketsizStokAracMarka"})
+    for (const char *name :
+        {"grdBugunViewAracMarka", "grdEnCokSatanAracMarka", "grdFiyatDegisenAracMarka", "grdHareketsizStokAracMarka"})
         view.setVisible(ViewLayer::TabDefaults, QLatin1String(name), p.AracMarka());
 
     // Discount captions.
     const QString isk[] = {p.IskKolon1, p.IskKolon2, p.IskKolon3, p.IskKolon4, p.IskKolon5, p.IskKolon6, p.IskKolon7};
-    const char *basket[] = {"grdv_Spt_isk1", "grdv_spt_isk2", "grdv_spt_isk3", "grdv_spt_isk4",
-                            "grdv_spt_isk5", "grdv_spt_KmpIsk", "grdv_spt_isk7"};
+    const char *basket[] = {"grdv_Spt_isk1", "grdv_spt_isk2", "grdv_spt_isk3", "grdv_spt_isk4", "grdv_spt_isk5",
+        "grdv_spt_KmpIsk", "grdv_spt_isk7"};
     for (int i = 0; i < 7; ++i) {
         setCaption(QStringLiteral("grdAramaViewIsk%1").arg(i + 1), isk[i]);
         setCaption(QLatin1String(basket[i]), isk[i]);
@@ -376,10 +372,11 @@ void SessionSetup::showCurrencies()
         doviz->setObjectName(QStringLiteral("pnlDoviz"));
         doviz->setVisible(false);
         // A light plate, readable on any tool-area colour.
-        doviz->setStyleSheet(QStringLiteral("#pnlDoviz { background: rgba(255, 255, 255, 215); border: 1px solid #9fb6d6;"
-                                            " border-radius: 4px; }"
-                                            " QLabel { color: #1d2b3a; background: transparent; }"
-                                            " QLabel[rate=\"title\"] { font-weight: bold; color: #3b5f8a; }"));
+        doviz->setStyleSheet(
+            QStringLiteral("#pnlDoviz { background: rgba(255, 255, 255, 215); border: 1px solid #9fb6d6;"
+                           " border-radius: 4px; }"
+                           " QLabel { color: #1d2b3a; background: transparent; }"
+                           " QLabel[rate=\"title\"] { font-weight: bold; color: #3b5f8a; }"));
         auto *grid = new QHBoxLayout(doviz);
         grid->setContentsMargins(8, 3, 8, 3);
         grid->setSpacing(6);
@@ -451,8 +448,8 @@ QByteArray SessionSetup::NotifySoundResource()
         throw BayiError(file.errorString());
     const QByteArray wave = file.readAll();
     if (wave.isEmpty())
-        throw BayiError(file.errorString().isEmpty() ? QStringLiteral("The resource ses_wav is empty")
-                                                     : file.errorString());
+        throw BayiError(
+            file.errorString().isEmpty() ? QStringLiteral("The resource ses_wav is empty") : file.errorString());
     return wave;
 }
 

@@ -39,8 +39,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-TfrmListeMain::TfrmListeMain(QWidget *parent)
-    : QMainWindow(parent)
+TfrmListeMain::TfrmListeMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmListeMain"));
     setWindowTitle(QStringLiteral("Bayi Sipariş"));
@@ -114,9 +113,8 @@ void TfrmListeMain::wireHandlers()
     connect(ackCalculator, &QAction::triggered, this, &TfrmListeMain::ackCalculatorExecute);
     connect(btnCariRehber, &QToolButton::clicked, ackCariSecim, &QAction::trigger);
     connect(btnMusteriBilgi, &QToolButton::clicked, actMusteriBilgileri, &QAction::trigger);
-    connect(btnOemFiyatlar, &QToolButton::clicked, this, [this] {
-        ShowPage(appState().Properties && appState().Properties->WebOem ? tabOemWeb : TabOemFiyatlar);
-    });
+    connect(btnOemFiyatlar, &QToolButton::clicked, this,
+        [this] { ShowPage(appState().Properties && appState().Properties->WebOem ? tabOemWeb : TabOemFiyatlar); });
 
     connect(btnHelp, &QToolButton::clicked, this, &TfrmListeMain::btnHelpClick);
     connect(btnRemoteDesktop, &QToolButton::clicked, this, &TfrmListeMain::btnRemoteDesktopClick);
@@ -188,9 +186,7 @@ void TfrmListeMain::applyAppearance()
     RzPanel1->setStyleSheet(css);
 
     pnlMusteriAdi->setStyleSheet(Appearance::barStyle(QStringLiteral("pnlMusteriAdi"),
-                                                      ToQColor(p.P_NameBarColorStart()),
-                                                      ToQColor(p.P_NameBarColorStop()),
-                                                      ToQColor(p.P_NameBarTextColor())));
+        ToQColor(p.P_NameBarColorStart()), ToQColor(p.P_NameBarColorStop()), ToQColor(p.P_NameBarTextColor())));
 
     GridStyle &g = gridStyle();
     g.headerText = ToQColor(p.P_HeaderTextColor());
@@ -232,18 +228,17 @@ QString TfrmListeMain::StatusText(int panel) const
 
 QList<QTimer *> TfrmListeMain::timers() const
 {
-    return {tmrTakipListesi, tmrReklam, tmrReklam2, tmrSiparisOnay, tmrYuruyenYazi, tmrBannerLeft,
-            tmrBannerRight, tmrFooter, TimerPos, TimerVersiyonKontrol};
+    return {tmrTakipListesi, tmrReklam, tmrReklam2, tmrSiparisOnay, tmrYuruyenYazi, tmrBannerLeft, tmrBannerRight,
+        tmrFooter, TimerPos, TimerVersiyonKontrol};
 }
 
 void TfrmListeMain::tabTeccatShow()
 {
     const QString address = m_properties ? m_properties->katalogAdresi.trimmed() : QString();
     if (auto *info = WebBrowserTeccat->findChild<QLabel *>(QStringLiteral("lblTeccatAdres"))) {
-        info->setText(address.isEmpty()
-                          ? QStringLiteral("Parça kataloğu adresi tanımlı değil.")
-                          : QStringLiteral("Parça kataloğu tarayıcınızda açılır.<br><a href=\"#\">%1</a>")
-                                .arg(address.toHtmlEscaped()));
+        info->setText(address.isEmpty() ? QStringLiteral("Parça kataloğu adresi tanımlı değil.")
+                                        : QStringLiteral("Parça kataloğu tarayıcınızda açılır.<br><a href=\"#\">%1</a>")
+                                              .arg(address.toHtmlEscaped()));
     }
     // The address is opened once per run; "Sayfayı Yenile" opens it again.
     if (m_teccatTag == 0 && !address.isEmpty()) {
@@ -295,11 +290,14 @@ void TfrmListeMain::btnRemoteDesktopClick()
     const QString program = remoteAssistanceProgram();
     const QFileInfo fi(program);
     if (!fi.exists()) {
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program), MessageKind::Attention);
+        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program),
+            MessageKind::Attention);
         return;
     }
     if (!QProcess::startDetached(program, {}, fi.absolutePath()))
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program), MessageKind::Warning);
+        ShowMessageDialog(
+            QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program),
+            MessageKind::Warning);
 }
 
 // ---------------------------------------------------------------- application events
@@ -353,7 +351,8 @@ void TfrmListeMain::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FormShow(); }, Qt::QueuedConnection);
     }
 }
 
@@ -387,8 +386,8 @@ bool TfrmListeMain::wheelOverGrid(QObject *watched, QEvent *e)
     const int dy = we->angleDelta().y();
     if (dy == 0)
         return false;
-    view->verticalScrollBar()->triggerAction(dy > 0 ? QAbstractSlider::SliderSingleStepSub
-                                                    : QAbstractSlider::SliderSingleStepAdd);
+    view->verticalScrollBar()->triggerAction(
+        dy > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
     return true;
 }
 
@@ -465,7 +464,7 @@ void TfrmListeMain::ProgramClose()
     if (shutdown.disconnectPresence)
         shutdown.disconnectPresence();
     for (QTimer *t : {tmrTakipListesi, tmrReklam, tmrReklam2, tmrSiparisOnay, tmrYuruyenYazi, tmrBannerLeft,
-                      tmrBannerRight, tmrFooter, TimerPos})
+             tmrBannerRight, tmrFooter, TimerPos})
         t->stop();
     // Stopped as well so that no version poll fires while the program ends.
     TimerVersiyonKontrol->stop();

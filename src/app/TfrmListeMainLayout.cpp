@@ -97,7 +97,8 @@ void TfrmListeMain::buildToolArea(QWidget *host)
     btnTaccat = addPageButton(tbrMain, "btnTaccat", QStringLiteral("Repxpert"), QStringLiteral("repxpert"));
     btnKatalog = addPageButton(tbrMain, "btnKatalog", QStringLiteral("Kataloglar"), QStringLiteral("katalog"));
     btnPlasiyer = addPageButton(tbrMain, "btnPlasiyer", QStringLiteral("Plasiyer"), QStringLiteral("plasiyer"));
-    btnSatisDestek = addPageButton(tbrMain, "btnSatisDestek", QStringLiteral("Satış\nDestek"), QStringLiteral("satisdestek"));
+    btnSatisDestek =
+        addPageButton(tbrMain, "btnSatisDestek", QStringLiteral("Satış\nDestek"), QStringLiteral("satisdestek"));
     btnOemFiyatlar = addPageButton(tbrMain, "btnOemFiyatlar", QStringLiteral("Oem Fiyatlar"), QStringLiteral("oem"));
     btnSanalPos = addPageButton(tbrMain, "btnSanalPos", QStringLiteral("Sanal Pos"), QStringLiteral("sanalpos"));
     btnIade = addPageButton(tbrMain, "btnIade", QStringLiteral("İade"), QStringLiteral("iade"));
@@ -112,16 +113,22 @@ void TfrmListeMain::buildToolArea(QWidget *host)
 
     RzToolbar1 = makeBar("RzToolbar1", RzPanel1);
     btnHelp = addSmallButton(RzToolbar1, "btnHelp", QStringLiteral("Dorvin Yazılım"), QStringLiteral("help"));
-    btnRemoteDesktop = addSmallButton(RzToolbar1, "btnRemoteDesktop", QStringLiteral("Uzaktan Yardım"), QStringLiteral("remote"));
+    btnRemoteDesktop =
+        addSmallButton(RzToolbar1, "btnRemoteDesktop", QStringLiteral("Uzaktan Yardım"), QStringLiteral("remote"));
     RzToolbar2 = makeBar("RzToolbar2", RzPanel1);
-    btnPasswordChange = addSmallButton(RzToolbar2, "btnPasswordChange", QStringLiteral("Şifre değiştir"), QStringLiteral("password"));
-    btnTakipDenetle = addSmallButton(RzToolbar2, "btnTakipDenetle", QStringLiteral("Takip Listesi Denetle"), QStringLiteral("takip"));
+    btnPasswordChange =
+        addSmallButton(RzToolbar2, "btnPasswordChange", QStringLiteral("Şifre değiştir"), QStringLiteral("password"));
+    btnTakipDenetle =
+        addSmallButton(RzToolbar2, "btnTakipDenetle", QStringLiteral("Takip Listesi Denetle"), QStringLiteral("takip"));
     RzToolbar3 = makeBar("RzToolbar3", RzPanel1);
-    RzToolButton1 = addSmallButton(RzToolbar3, "RzToolButton1", QStringLiteral("Kısayol Tuşları"), QStringLiteral("keyboard"));
-    btnCariRehber = addSmallButton(RzToolbar3, "btnCariRehber", QStringLiteral("Cari Rehber"), QStringLiteral("rehber"));
+    RzToolButton1 =
+        addSmallButton(RzToolbar3, "RzToolButton1", QStringLiteral("Kısayol Tuşları"), QStringLiteral("keyboard"));
+    btnCariRehber =
+        addSmallButton(RzToolbar3, "btnCariRehber", QStringLiteral("Cari Rehber"), QStringLiteral("rehber"));
     RzToolbar4 = makeBar("RzToolbar4", RzPanel1);
     btnVade = addSmallButton(RzToolbar4, "btnVade", QStringLiteral("Ortalama Vade Hesabı"), QStringLiteral("vade"));
-    btnMusteriBilgi = addSmallButton(RzToolbar4, "btnMusteriBilgi", QStringLiteral("Müşteri Bilgileri"), QStringLiteral("musteri"));
+    btnMusteriBilgi =
+        addSmallButton(RzToolbar4, "btnMusteriBilgi", QStringLiteral("Müşteri Bilgileri"), QStringLiteral("musteri"));
     btnMusteriBilgi->setVisible(false);
 
     auto *smallBars = new QGridLayout;
@@ -174,7 +181,8 @@ QWidget *TfrmListeMain::addPage(const char *name, QToolButton *button)
     return page;
 }
 
-QTabWidget *TfrmListeMain::addInnerPages(QWidget *page, const char *name, const QList<QPair<const char *, QString>> &tabs)
+QTabWidget *TfrmListeMain::addInnerPages(
+    QWidget *page, const char *name, const QList<QPair<const char *, QString>> &tabs)
 {
     auto *pc = new QTabWidget(page);
     pc->setObjectName(QLatin1String(name));
@@ -207,36 +215,35 @@ void TfrmListeMain::buildWorkArea()
     pnlBanner->installEventFilter(this);
     tabArama->layout()->addWidget(pnlBanner);
     pgcAna = addInnerPages(tabArama, "pgcAna",
-                           {{"tabStokListesi", QStringLiteral("Stok Listesi")},
-                            {"tabOemNumaralari", QStringLiteral("OEM Numaraları")}});
+        {{"tabStokListesi", QStringLiteral("Stok Listesi")}, {"tabOemNumaralari", QStringLiteral("OEM Numaraları")}});
 
     tabSepet = addPage("tabSepet", btnSepet);
 
     tabSiparis = addPage("tabSiparis", btnSiparis);
     pgcSiparis = addInnerPages(tabSiparis, "pgcSiparis",
-                               {{"tab_bekleyensiparistakibi", QStringLiteral("Onaylanmamış Siparişler")},
-                                {"tab_onaylanmissiparistakibi", QStringLiteral("Onaylanmış Siparişler")},
-                                {"tab_stoktakibi", QStringLiteral("Takip Edilecek Stok Listesi")},
-                                {"tab_SiparisBakiye", QStringLiteral("Sipariş Bakiyeleri")}});
+        {{"tab_bekleyensiparistakibi", QStringLiteral("Onaylanmamış Siparişler")},
+            {"tab_onaylanmissiparistakibi", QStringLiteral("Onaylanmış Siparişler")},
+            {"tab_stoktakibi", QStringLiteral("Takip Edilecek Stok Listesi")},
+            {"tab_SiparisBakiye", QStringLiteral("Sipariş Bakiyeleri")}});
 
     tabStok = addPage("tabStok", btnStok);
     pgcStok = addInnerPages(tabStok, "pgcStok",
-                            {{"tabBugunGirenler", QStringLiteral("Bugün Giren Ürünler")},
-                             {"tabEnCokSatan", QStringLiteral("En Çok Satan Ürünler")},
-                             {"tabMarkaSatis", QStringLiteral("Marka Satış Analizi")}});
+        {{"tabBugunGirenler", QStringLiteral("Bugün Giren Ürünler")},
+            {"tabEnCokSatan", QStringLiteral("En Çok Satan Ürünler")},
+            {"tabMarkaSatis", QStringLiteral("Marka Satış Analizi")}});
 
     tabKampanya = addPage("tabKampanya", btnKampanya);
     pcgKampanya = addInnerPages(tabKampanya, "pcgKampanya", {{"tabFiles", QStringLiteral("Dosyalar")}});
 
     tabFinans = addPage("tabFinans", btnFinans);
     pgcFinans = addInnerPages(tabFinans, "pgcFinans",
-                              {{"tabCariHareket", QStringLiteral("Cari Hareket")},
-                               {"tabYaslandirma", QStringLiteral("Yaşlandırma Hesaplama")},
-                               {"tabEvrakListesi", QStringLiteral("Beklemedeki Evrak Listesi")},
-                               {"tabBABS", QStringLiteral("BA / BS")},
-                               {"tabBankaHesaplari", QStringLiteral("Banka Hesapları")},
-                               {"tabPuan", QStringLiteral("Kazanılan Puanlar")}});
-    pgcFinans->setTabVisible(pgcFinans->indexOf(pgcFinans->findChild<QWidget *>(QStringLiteral("tabYaslandirma"))), false);
+        {{"tabCariHareket", QStringLiteral("Cari Hareket")},
+            {"tabYaslandirma", QStringLiteral("Yaşlandırma Hesaplama")},
+            {"tabEvrakListesi", QStringLiteral("Beklemedeki Evrak Listesi")}, {"tabBABS", QStringLiteral("BA / BS")},
+            {"tabBankaHesaplari", QStringLiteral("Banka Hesapları")},
+            {"tabPuan", QStringLiteral("Kazanılan Puanlar")}});
+    pgcFinans->setTabVisible(
+        pgcFinans->indexOf(pgcFinans->findChild<QWidget *>(QStringLiteral("tabYaslandirma"))), false);
     pgcFinans->setTabVisible(pgcFinans->indexOf(pgcFinans->findChild<QWidget *>(QStringLiteral("tabPuan"))), false);
 
     tabTeccat = addPage("tabTeccat", btnTaccat);
@@ -272,33 +279,30 @@ void TfrmListeMain::buildWorkArea()
 
     tabPlasiyer = addPage("tabPlasiyer", btnPlasiyer);
     pgcPlasiyer = addInnerPages(tabPlasiyer, "pgcPlasiyer",
-                                {{"tabBugunSiparis", QStringLiteral("Plasiyer Sipariş Analiz")},
-                                 {"tabPlasiyerBildirim", QStringLiteral("Plasiyer Bildirim Ekranı")},
-                                 {"tabTahsil", QStringLiteral("Tahsilat Listesi")},
-                                 {"tabHareketsizStok", QStringLiteral("Hareketsiz Stok")},
-                                 {"tabFiyatDegisenler", QStringLiteral("Fiyatı Değişen Ürünler")},
-                                 {"tabMusteriSiparisBakiye", QStringLiteral("Müşteri Sipariş Bakiyeleri")},
-                                 {"tabTakipListesiKontrol", QStringLiteral("Takip Listesi Kontrol")},
-                                 {"tabPlsSanalPOS", QStringLiteral("Sanal POS Raporu")},
-                                 {"tabPlasiyerPrim", QStringLiteral("Plasiyer Prim Hesabı")},
-                                 {"tabBolgeYaslandirma", QStringLiteral("Bölge Yaşlandırma Listesi")},
-                                 {"tabPlsMarkaSatis", QStringLiteral("Marka Satış Analizi")},
-                                 {"tabTahsilatIadeAnaliz", QStringLiteral("Tahsilat ve İade Analizi")},
-                                 {"tabAramaSorgulama", QStringLiteral("Arama Sorgulama")},
-                                 {"tabOnlineMusteri", QStringLiteral("Online Müşteri")},
-                                 {"tabBekleyenIrsaliyeler", QStringLiteral("Bekleyen İrsaliyeler")}});
+        {{"tabBugunSiparis", QStringLiteral("Plasiyer Sipariş Analiz")},
+            {"tabPlasiyerBildirim", QStringLiteral("Plasiyer Bildirim Ekranı")},
+            {"tabTahsil", QStringLiteral("Tahsilat Listesi")}, {"tabHareketsizStok", QStringLiteral("Hareketsiz Stok")},
+            {"tabFiyatDegisenler", QStringLiteral("Fiyatı Değişen Ürünler")},
+            {"tabMusteriSiparisBakiye", QStringLiteral("Müşteri Sipariş Bakiyeleri")},
+            {"tabTakipListesiKontrol", QStringLiteral("Takip Listesi Kontrol")},
+            {"tabPlsSanalPOS", QStringLiteral("Sanal POS Raporu")},
+            {"tabPlasiyerPrim", QStringLiteral("Plasiyer Prim Hesabı")},
+            {"tabBolgeYaslandirma", QStringLiteral("Bölge Yaşlandırma Listesi")},
+            {"tabPlsMarkaSatis", QStringLiteral("Marka Satış Analizi")},
+            {"tabTahsilatIadeAnaliz", QStringLiteral("Tahsilat ve İade Analizi")},
+            {"tabAramaSorgulama", QStringLiteral("Arama Sorgulama")},
+            {"tabOnlineMusteri", QStringLiteral("Online Müşteri")},
+            {"tabBekleyenIrsaliyeler", QStringLiteral("Bekleyen İrsaliyeler")}});
 
     tabSatisDestek = addPage("tabSatisDestek", btnSatisDestek);
     pgcSatisDestek = addInnerPages(tabSatisDestek, "pgcSatisDestek",
-                                   {{"tabSiparisOnay", QStringLiteral("Sipariş Onay")},
-                                    {"tabSiparisBakiyeIslem", QStringLiteral("Sipariş Bakiye İşlemleri")},
-                                    {"tabSevkeHazir", QStringLiteral("Sevke Hazır")},
-                                    {"tabSevkEdilemeyen", QStringLiteral("Sevk Edilemeyen")},
-                                    {"tabTumPlasiyerPrim", QStringLiteral("Tüm Plasiyer Prim Hesabı")},
-                                    {"tabKritikStok", QStringLiteral("Kritik Stok Raporu")},
-                                    {"tabSDMarkaSatis", QStringLiteral("Marka Satiş Analizi")},
-                                    {"tabBABSFull", QStringLiteral("BA - BS")},
-                                    {"tabIslemler", QStringLiteral("İşlemler")}});
+        {{"tabSiparisOnay", QStringLiteral("Sipariş Onay")},
+            {"tabSiparisBakiyeIslem", QStringLiteral("Sipariş Bakiye İşlemleri")},
+            {"tabSevkeHazir", QStringLiteral("Sevke Hazır")}, {"tabSevkEdilemeyen", QStringLiteral("Sevk Edilemeyen")},
+            {"tabTumPlasiyerPrim", QStringLiteral("Tüm Plasiyer Prim Hesabı")},
+            {"tabKritikStok", QStringLiteral("Kritik Stok Raporu")},
+            {"tabSDMarkaSatis", QStringLiteral("Marka Satiş Analizi")}, {"tabBABSFull", QStringLiteral("BA - BS")},
+            {"tabIslemler", QStringLiteral("İşlemler")}});
 
     // The OEM button opens one of two pages (web prices or the OEM query); its
     // click is handled in wireHandlers.
@@ -309,11 +313,10 @@ void TfrmListeMain::buildWorkArea()
 
     tabSanalPOS = addPage("tabSanalPOS", btnSanalPos);
     pgcSanalPOS = addInnerPages(tabSanalPOS, "pgcSanalPOS",
-                                {{"tabPosDuyuru", QStringLiteral("Sanal Pos Duyuru")},
-                                 {"tabPos", QStringLiteral("Sanal Pos İşlem")},
-                                 {"tabPos2", QStringLiteral("Sanal Pos 2")},
-                                 {"tabPosMakbuz", QStringLiteral("Pos Makbuzları")}});
-    pgcSanalPOS->setTabVisible(pgcSanalPOS->indexOf(pgcSanalPOS->findChild<QWidget *>(QStringLiteral("tabPos2"))), false);
+        {{"tabPosDuyuru", QStringLiteral("Sanal Pos Duyuru")}, {"tabPos", QStringLiteral("Sanal Pos İşlem")},
+            {"tabPos2", QStringLiteral("Sanal Pos 2")}, {"tabPosMakbuz", QStringLiteral("Pos Makbuzları")}});
+    pgcSanalPOS->setTabVisible(
+        pgcSanalPOS->indexOf(pgcSanalPOS->findChild<QWidget *>(QStringLiteral("tabPos2"))), false);
 
     TabIade = addPage("TabIade", btnIade);
 
@@ -415,7 +418,8 @@ void TfrmListeMain::buildActions()
     ackTumSepetSecim = addAction("ackTumSepetSecim", {}, QKeySequence(Qt::CTRL | Qt::Key_N));
     ackMusteriSepetSecim = addAction("ackMusteriSepetSecim", {}, QKeySequence(Qt::CTRL | Qt::Key_B));
     actFooter = addAction("actFooter", QStringLiteral("Footer Aç"), QKeySequence(Qt::Key_F11));
-    actMusteriBilgileri = addAction("actMusteriBilgileri", QStringLiteral("Müşteri Bilgileri"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    actMusteriBilgileri =
+        addAction("actMusteriBilgileri", QStringLiteral("Müşteri Bilgileri"), QKeySequence(Qt::CTRL | Qt::Key_X));
     actCariHareketAltToplam = addAction("actCariHareketAltToplam", {}, {});
     actGunSonuSiparis = addAction("actGunSonuSiparis", QStringLiteral("Gün Sonunda"), {});
 

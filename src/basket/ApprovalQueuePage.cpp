@@ -104,36 +104,95 @@ ApprovalQueuePage::ApprovalQueuePage(std::function<Db &()> db, QWidget *parent) 
     grdSiparisOnay->setObjectName(QStringLiteral("grdSiparisOnay"));
     const QString money = QStringLiteral(",0.00;-,0.00");
     grdSiparisOnay->setColumns({
-        {.field = QStringLiteral("KILIT_SEBEP"), .caption = QStringLiteral("Sebep"), .name = QStringLiteral("grdSiparisOnayKILIT_SEBEP"), .visible = false},
-        {.field = QStringLiteral("siparis_no"), .caption = QStringLiteral("Sipariş No"), .width = 70, .name = QStringLiteral("grdSiparisOnaysiparis_no")},
-        {.field = QStringLiteral("SUBEADI"), .caption = QStringLiteral("Sevkiyat Yeri"), .width = 110, .name = QStringLiteral("grdSiparisOnaySUBEADI")},
-        {.field = QStringLiteral("tarih"), .caption = QStringLiteral("Sipariş Tarihi"), .width = 125, .kind = GridColumn::Kind::DateTime, .name = QStringLiteral("grdSiparisOnaytarih")},
-        {.field = QStringLiteral("SEVKTIPI"), .caption = QStringLiteral("Bakiye Takip"), .width = 90, .name = QStringLiteral("grdSiparisOnaySEVKTIPI")},
-        {.field = QStringLiteral("SEVKFIRMA"), .caption = QStringLiteral("Sevk Firma"), .width = 100, .name = QStringLiteral("grdSiparisOnaySEVKFIRMA")},
-        {.field = QStringLiteral("kilitli"), .caption = QStringLiteral("Kilit"), .width = 36, .name = QStringLiteral("grdSiparisOnaykilitli"), .alignment = Qt::AlignCenter,
-         .icon = [](const RecordSet &rs, int row) { return fieldText(rs, row, u"kilitli") == u"E" ? lockIcon() : QIcon(); },
-         .text = [](const RecordSet &, int) -> QString { return QString(); },
-         .hint = [](const RecordSet &rs, int row) -> QString { return fieldText(rs, row, u"KILIT_SEBEP"); }},
-        {.field = QStringLiteral("cari_kodu"), .caption = QStringLiteral("Cari Kodu"), .width = 90, .name = QStringLiteral("grdSiparisOnaycari_kodu")},
-        {.field = QStringLiteral("KOSUL_KODU"), .caption = QStringLiteral("Koşul Kodu"), .width = 80, .name = QStringLiteral("grdSiparisOnayKOSUL_KODU")},
-        {.field = QStringLiteral("PLASIYER_KODU"), .caption = QStringLiteral("Plasiyer Kodu"), .width = 95, .name = QStringLiteral("grdSiparisOnayPLASIYER_KODU")},
-        {.field = QStringLiteral("muhasebe_onay"), .caption = QStringLiteral("Muhasebe Onay"), .width = 105, .name = QStringLiteral("grdSiparisOnaymuhasebe_onay"), .alignment = Qt::AlignCenter},
-        {.field = QStringLiteral("cari_isim"), .caption = QStringLiteral("Cari İsim"), .width = 200, .name = QStringLiteral("grdSiparisOnaycari_isim")},
-        {.field = QStringLiteral("ILCE"), .caption = QStringLiteral("İlçe"), .width = 90, .name = QStringLiteral("grdSiparisOnayILCE")},
-        {.field = QStringLiteral("IL"), .caption = QStringLiteral("İl"), .width = 80, .name = QStringLiteral("grdSiparisOnayIL")},
-        {.field = QStringLiteral("genel_toplam"), .caption = QStringLiteral("Tutar"), .width = 90, .displayFormat = money, .name = QStringLiteral("grdSiparisOnaygenel_toplam")},
-        {.field = QStringLiteral("siparis_not"), .caption = QStringLiteral("Siparis Not"), .width = 160, .name = QStringLiteral("grdSiparisOnaysiparis_not")},
-        {.field = QStringLiteral("ONAYLANMIS"), .caption = QStringLiteral("İşlem Durumu"), .width = 110, .name = QStringLiteral("grdSiparisOnayONAYLANMIS"),
-         .text = [](const RecordSet &rs, int row) -> QString { return durumText(fieldText(rs, row, u"ONAYLANMIS")); },
-         .foreground = [](const RecordSet &rs, int row) -> std::optional<QColor> {
-             if (fieldText(rs, row, u"ONAYLANMIS") == u"X")
-                 return QColor(Qt::red);
-             return std::nullopt;
-         }},
+        {.field = QStringLiteral("KILIT_SEBEP"),
+            .caption = QStringLiteral("Sebep"),
+            .name = QStringLiteral("grdSiparisOnayKILIT_SEBEP"),
+            .visible = false},
+        {.field = QStringLiteral("siparis_no"),
+            .caption = QStringLiteral("Sipariş No"),
+            .width = 70,
+            .name = QStringLiteral("grdSiparisOnaysiparis_no")},
+        {.field = QStringLiteral("SUBEADI"),
+            .caption = QStringLiteral("Sevkiyat Yeri"),
+            .width = 110,
+            .name = QStringLiteral("grdSiparisOnaySUBEADI")},
+        {.field = QStringLiteral("tarih"),
+            .caption = QStringLiteral("Sipariş Tarihi"),
+            .width = 125,
+            .kind = GridColumn::Kind::DateTime,
+            .name = QStringLiteral("grdSiparisOnaytarih")},
+        {.field = QStringLiteral("SEVKTIPI"),
+            .caption = QStringLiteral("Bakiye Takip"),
+            .width = 90,
+            .name = QStringLiteral("grdSiparisOnaySEVKTIPI")},
+        {.field = QStringLiteral("SEVKFIRMA"),
+            .caption = QStringLiteral("Sevk Firma"),
+            .width = 100,
+            .name = QStringLiteral("grdSiparisOnaySEVKFIRMA")},
+        {.field = QStringLiteral("kilitli"),
+            .caption = QStringLiteral("Kilit"),
+            .width = 36,
+            .name = QStringLiteral("grdSiparisOnaykilitli"),
+            .alignment = Qt::AlignCenter,
+            .icon = [](const RecordSet &rs,
+                        int row) { return fieldText(rs, row, u"kilitli") == u"E" ? lockIcon() : QIcon(); },
+            .text = [](const RecordSet &, int) -> QString { return QString(); },
+            .hint = [](const RecordSet &rs, int row) -> QString { return fieldText(rs, row, u"KILIT_SEBEP"); }},
+        {.field = QStringLiteral("cari_kodu"),
+            .caption = QStringLiteral("Cari Kodu"),
+            .width = 90,
+            .name = QStringLiteral("grdSiparisOnaycari_kodu")},
+        {.field = QStringLiteral("KOSUL_KODU"),
+            .caption = QStringLiteral("Koşul Kodu"),
+            .width = 80,
+            .name = QStringLiteral("grdSiparisOnayKOSUL_KODU")},
+        {.field = QStringLiteral("PLASIYER_KODU"),
+            .caption = QStringLiteral("Plasiyer Kodu"),
+            .width = 95,
+            .name = QStringLiteral("grdSiparisOnayPLASIYER_KODU")},
+        {.field = QStringLiteral("muhasebe_onay"),
+            .caption = QStringLiteral("Muhasebe Onay"),
+            .width = 105,
+            .name = QStringLiteral("grdSiparisOnaymuhasebe_onay"),
+            .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("cari_isim"),
+            .caption = QStringLiteral("Cari İsim"),
+            .width = 200,
+            .name = QStringLiteral("grdSiparisOnaycari_isim")},
+        {.field = QStringLiteral("ILCE"),
+            .caption = QStringLiteral("İlçe"),
+            .width = 90,
+            .name = QStringLiteral("grdSiparisOnayILCE")},
+        {.field = QStringLiteral("IL"),
+            .caption = QStringLiteral("İl"),
+            .width = 80,
+            .name = QStringLiteral("grdSiparisOnayIL")},
+        {.field = QStringLiteral("genel_toplam"),
+            .caption = QStringLiteral("Tutar"),
+            .width = 90,
+            .displayFormat = money,
+            .name = QStringLiteral("grdSiparisOnaygenel_toplam")},
+        {.field = QStringLiteral("siparis_not"),
+            .caption = QStringLiteral("Siparis Not"),
+            .width = 160,
+            .name = QStringLiteral("grdSiparisOnaysiparis_not")},
+        {.field = QStringLiteral("ONAYLANMIS"),
+            .caption = QStringLiteral("İşlem Durumu"),
+            .width = 110,
+            .name = QStringLiteral("grdSiparisOnayONAYLANMIS"),
+            .text = [](const RecordSet &rs, int row) -> QString {
+                return durumText(fieldText(rs, row, u"ONAYLANMIS"));
+            },
+            .foreground = [](const RecordSet &rs, int row) -> std::optional<QColor> {
+                if (fieldText(rs, row, u"ONAYLANMIS") == u"X")
+                    return QColor(Qt::red);
+                return std::nullopt;
+            }},
     });
     grdSiparisOnay->setFooterVisible(true);
     grdSiparisOnay->setFooter(QStringLiteral("grdSiparisOnaysiparis_no"), FooterKind::Count);
-    grdSiparisOnay->setFooter(QStringLiteral("grdSiparisOnaygenel_toplam"), FooterKind::Sum, QStringLiteral("###,##0.00"));
+    grdSiparisOnay->setFooter(
+        QStringLiteral("grdSiparisOnaygenel_toplam"), FooterKind::Sum, QStringLiteral("###,##0.00"));
     layout->addWidget(grdSiparisOnay, 1);
 
     ppHata = new QMenu(this);
@@ -143,7 +202,7 @@ ApprovalQueuePage::ApprovalQueuePage(std::function<Db &()> db, QWidget *parent) 
     QTableView *view = grdSiparisOnay->view();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint &pos) { ppHata->popup(view->viewport()->mapToGlobal(pos)); });
+        [this, view](const QPoint &pos) { ppHata->popup(view->viewport()->mapToGlobal(pos)); });
     connect(HataGster1, &QAction::triggered, this, &ApprovalQueuePage::HataGster1Click);
 
     connect(btnSiparisOnayYenile, &QToolButton::clicked, this, &ApprovalQueuePage::tmrSiparisOnayTimer);
@@ -189,7 +248,7 @@ int ApprovalQueuePage::currentSiparisNo() const
 void ApprovalQueuePage::open()
 {
     RecordSet rs = m_db().open(SqlBekleyenSiparis,
-                               {{QStringLiteral("KILIT"), chkKilit->isChecked() ? QVariant(QStringLiteral("H")) : QVariant()}});
+        {{QStringLiteral("KILIT"), chkKilit->isChecked() ? QVariant(QStringLiteral("H")) : QVariant()}});
     grdSiparisOnay->setRecordSet(std::move(rs));
 }
 
@@ -217,7 +276,7 @@ void ApprovalQueuePage::qrySiparisKontrolAfterOpen()
         prompter().playSound(sessionState().NotifySound);
     if (chkMesaj->isChecked())
         prompter().desktopAlert(QStringLiteral("%1 (%2)").arg(QStringLiteral("Uyari")).arg(count),
-                                fieldText(rs, last, u"cari_kodu") + u' ' + fieldText(rs, last, u"cari_isim"));
+            fieldText(rs, last, u"cari_kodu") + u' ' + fieldText(rs, last, u"cari_isim"));
 }
 
 void ApprovalQueuePage::HataGster1Click()
@@ -226,12 +285,12 @@ void ApprovalQueuePage::HataGster1Click()
     const int row = grdSiparisOnay->currentRow();
     if (rs.isEmpty() || row < 0 || row >= rs.recordCount() || fieldText(rs, row, u"ONAYLANMIS") != u"X")
         return;
-    TfrmHataAciklama dlg(m_db(), fieldText(rs, row, u"SIPARIS_NO").toInt(), fieldText(rs, row, u"HATAACK"), dialogHost());
+    TfrmHataAciklama dlg(
+        m_db(), fieldText(rs, row, u"SIPARIS_NO").toInt(), fieldText(rs, row, u"HATAACK"), dialogHost());
     if (runModal(dlg) != QDialog::Accepted)
         return;
     // Show the order back in its waiting state; no announcement for it.
     try {
         open();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 }

@@ -12,10 +12,10 @@ enum class BasketScope { User, All };
 // Totals of the ticked lines as ap_Sepet returns them.
 struct BasketTotals
 {
-    double brut = 0;      // BRUTTUTAR
-    double satirIsk = 0;  // SATIRISK
+    double brut = 0; // BRUTTUTAR
+    double satirIsk = 0; // SATIRISK
     double toplamIsk = 0; // TOPLAMISK
-    double kdv = 0;       // KDV
+    double kdv = 0; // KDV
 
     double araToplam() const { return brut - toplamIsk; }
     double genelToplam() const { return brut - toplamIsk + kdv; }

@@ -1,7 +1,7 @@
 #include "basket/BasketPage.h"
 
-#include "basket/BasketSql.h"
 #include "basket/BasketModel.h"
+#include "basket/BasketSql.h"
 #include "basket/SiparisEkle.h"
 #include "basket/TfrmSepetCariDegistirme.h"
 #include "core/DisplayFormat.h"
@@ -105,7 +105,6 @@ QString fieldText(const RecordSet &rs, int row, const char *field)
     return c < 0 ? QString() : rs.text(row, c);
 }
 
-
 QLineEdit *totalField(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
@@ -201,7 +200,7 @@ void BasketPage::build()
     GridSepet->addAction(mnItemSepet_Kopyala);
     GridSepet->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridSepet->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ppSepet->popup(GridSepet->view()->viewport()->mapToGlobal(pos)); });
+        [this](const QPoint &pos) { ppSepet->popup(GridSepet->view()->viewport()->mapToGlobal(pos)); });
 
     // Bottom band
     auto *bottom = new QHBoxLayout;
@@ -268,11 +267,11 @@ void BasketPage::build()
     connect(SattrSil1, &QAction::triggered, this, [this] { SattrSil1Click(); });
     connect(MiktarDeitir1, &QAction::triggered, this, [this] { MiktarDeitir1Click(); });
     connect(mmSeciliurunleriFarkliCariyeaktar, &QAction::triggered, this,
-            [this] { mmSeciliurunleriFarkliCariyeaktarClick(); });
+        [this] { mmSeciliurunleriFarkliCariyeaktarClick(); });
     connect(mnItemSepet_Excel, &QAction::triggered, this, [this] { mnItemSepet_ExcelClick(); });
     connect(mnItemSepet_Kopyala, &QAction::triggered, this, [this] { mnItemSepet_KopyalaClick(); });
     connect(GridSepet, &DataGrid::cellDoubleClicked, this,
-            [this](int row, const QString &column) { grdSepetViewCellDblClick(row, column); });
+        [this](int row, const QString &column) { grdSepetViewCellDblClick(row, column); });
     connect(GridSepet, &DataGrid::checkToggled, this, [this](int row, const QString &, bool checked) {
         const RecordSet &rs = GridSepet->recordSet();
         const int key = fieldInt(rs, row, "INCKEYNO");
@@ -280,11 +279,12 @@ void BasketPage::build()
     });
     // A tick is posted when the focus moves to another row or column.
     connect(GridSepet->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (m_reopening || m_pending.isEmpty() || !previous.isValid() || current == previous)
-                    return;
-                QMetaObject::invokeMethod(this, [this] { postTicks(); }, Qt::QueuedConnection);
-            });
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            if (m_reopening || m_pending.isEmpty() || !previous.isValid() || current == previous)
+                return;
+            QMetaObject::invokeMethod(
+                this, [this] { postTicks(); }, Qt::QueuedConnection);
+        });
     connect(edtNot, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = edtNot->toPlainText();
         if (text.size() > kOrderNoteMax) {
@@ -298,16 +298,28 @@ void BasketPage::buildColumns()
 {
     using K = GridColumn::Kind;
     auto stateColumn = [this](const char *name, const char *field, bool visible) {
-        GridColumn c{.field = QLatin1String(field), .caption = QString(), .width = 60, .displayFormat = {},
-                     .kind = K::Text, .name = QLatin1String(name), .alignment = Qt::AlignCenter, .visible = visible};
+        GridColumn c {.field = QLatin1String(field),
+            .caption = QString(),
+            .width = 60,
+            .displayFormat = {},
+            .kind = K::Text,
+            .name = QLatin1String(name),
+            .alignment = Qt::AlignCenter,
+            .visible = visible};
         const QString f = QLatin1String(field);
         c.icon = [f](const RecordSet &rs, int row) { return StockIcons::icon(rs.text(row, rs.col(f))); };
         c.text = [](const RecordSet &, int) -> QString { return {}; };
         return c;
     };
     auto balanceColumn = [](const char *name, const char *field) {
-        GridColumn c{.field = QLatin1String(field), .caption = QString(), .width = 70, .displayFormat = QStringLiteral(",0.##"),
-                     .kind = K::Number, .name = QLatin1String(name), .alignment = {}, .visible = false};
+        GridColumn c {.field = QLatin1String(field),
+            .caption = QString(),
+            .width = 70,
+            .displayFormat = QStringLiteral(",0.##"),
+            .kind = K::Number,
+            .name = QLatin1String(name),
+            .alignment = {},
+            .visible = false};
         const QString f = QLatin1String(field);
         c.background = [f](const RecordSet &rs, int row) -> std::optional<QColor> {
             return rs.real(row, rs.col(f)) > 0 ? QColor(121, 255, 121) : QColor(255, 91, 91);
@@ -318,26 +330,51 @@ void BasketPage::buildColumns()
         return c;
     };
     auto money = [](const char *name, const char *field, const QString &caption, bool visible = true,
-                    const QString &format = kMoney) {
-        return GridColumn{.field = QLatin1String(field), .caption = caption, .width = 80, .displayFormat = format,
-                          .kind = K::Number, .name = QLatin1String(name), .alignment = {}, .visible = visible};
+                     const QString &format = kMoney) {
+        return GridColumn {.field = QLatin1String(field),
+            .caption = caption,
+            .width = 80,
+            .displayFormat = format,
+            .kind = K::Number,
+            .name = QLatin1String(name),
+            .alignment = {},
+            .visible = visible};
     };
     auto text = [](const char *name, const char *field, const QString &caption, int width) {
-        return GridColumn{.field = QLatin1String(field), .caption = caption, .width = width, .displayFormat = {},
-                          .kind = K::Text, .name = QLatin1String(name)};
+        return GridColumn {.field = QLatin1String(field),
+            .caption = caption,
+            .width = width,
+            .displayFormat = {},
+            .kind = K::Text,
+            .name = QLatin1String(name)};
     };
 
     std::vector<GridColumn> cols;
-    cols.push_back(GridColumn{.field = QStringLiteral("sp_onay"), .caption = QStringLiteral("Onay"), .width = 40,
-                              .displayFormat = {}, .kind = K::Auto, .name = QStringLiteral("grdv_spt_onay"),
-                              .alignment = Qt::AlignCenter, .visible = true, .checkBox = true, .editable = true});
+    cols.push_back(GridColumn {.field = QStringLiteral("sp_onay"),
+        .caption = QStringLiteral("Onay"),
+        .width = 40,
+        .displayFormat = {},
+        .kind = K::Auto,
+        .name = QStringLiteral("grdv_spt_onay"),
+        .alignment = Qt::AlignCenter,
+        .visible = true,
+        .checkBox = true,
+        .editable = true});
     cols.push_back(text("grdv_Spt_StokKodu", "stok_kodu", QStringLiteral("Stok Kodu"), 110));
     cols.push_back(text("Grdv_Spt_StokAdi", "STOK_ADI", QStringLiteral("Ürün Adı"), 200));
     {
-        GridColumn c{.field = QStringLiteral("IMG"), .caption = QString(), .width = 34, .displayFormat = {},
-                     .kind = K::Text, .name = QStringLiteral("grdSepetViewResim"), .alignment = Qt::AlignCenter,
-                     .visible = true, .checkBox = false, .editable = false, .headerHint = QStringLiteral("Resim"),
-                     .headerIcon = pictureIcon()};
+        GridColumn c {.field = QStringLiteral("IMG"),
+            .caption = QString(),
+            .width = 34,
+            .displayFormat = {},
+            .kind = K::Text,
+            .name = QStringLiteral("grdSepetViewResim"),
+            .alignment = Qt::AlignCenter,
+            .visible = true,
+            .checkBox = false,
+            .editable = false,
+            .headerHint = QStringLiteral("Resim"),
+            .headerIcon = pictureIcon()};
         c.icon = [](const RecordSet &rs, int row) { return fieldInt(rs, row, "IMG") == 1 ? pictureIcon() : QIcon(); };
         c.text = [](const RecordSet &, int) -> QString { return {}; };
         cols.push_back(c);
@@ -345,14 +382,25 @@ void BasketPage::buildColumns()
     cols.push_back(text("grdv_spt_not", "sp_not", QStringLiteral("Not"), 100));
     cols.push_back(text("grdv_spt_kullanici", "sepet_kayit", QStringLiteral("Sepete atan"), 80));
     cols.push_back(text("grdv_spt_ureticikodu", "uretici_kodu", QStringLiteral("ORJİNAL KODU"), 100));
-    cols.push_back(GridColumn{.field = QStringLiteral("kayit_zamani"), .caption = QStringLiteral("Tarih Saat"),
-                              .width = 120, .displayFormat = QStringLiteral("datetime"), .kind = K::DateTime,
-                              .name = QStringLiteral("grdv_spt_tarih")});
+    cols.push_back(GridColumn {.field = QStringLiteral("kayit_zamani"),
+        .caption = QStringLiteral("Tarih Saat"),
+        .width = 120,
+        .displayFormat = QStringLiteral("datetime"),
+        .kind = K::DateTime,
+        .name = QStringLiteral("grdv_spt_tarih")});
     cols.push_back(text("Grdv_Spt_Marka", "marka", QStringLiteral("Tedarikçi"), 90));
     {
-        GridColumn c{.field = QStringLiteral("muadil"), .caption = QStringLiteral("M"), .width = 30, .displayFormat = {},
-                     .kind = K::Text, .name = QStringLiteral("grdv_spt_Muadil"), .alignment = Qt::AlignCenter,
-                     .visible = true, .checkBox = false, .editable = false, .headerHint = QStringLiteral("Muadil")};
+        GridColumn c {.field = QStringLiteral("muadil"),
+            .caption = QStringLiteral("M"),
+            .width = 30,
+            .displayFormat = {},
+            .kind = K::Text,
+            .name = QStringLiteral("grdv_spt_Muadil"),
+            .alignment = Qt::AlignCenter,
+            .visible = true,
+            .checkBox = false,
+            .editable = false,
+            .headerHint = QStringLiteral("Muadil")};
         c.icon = [](const RecordSet &rs, int row) { return equivalentIcon(fieldInt(rs, row, "muadil")); };
         c.text = [](const RecordSet &, int) -> QString { return {}; };
         c.hint = [](const RecordSet &rs, int row) -> QString {
@@ -367,9 +415,12 @@ void BasketPage::buildColumns()
         };
         cols.push_back(c);
     }
-    cols.push_back(GridColumn{.field = QStringLiteral("miktar"), .caption = QStringLiteral("Miktar"), .width = 95,
-                              .displayFormat = QStringLiteral(",0.##"), .kind = K::Number,
-                              .name = QStringLiteral("Grdv_Spt_Miktar")});
+    cols.push_back(GridColumn {.field = QStringLiteral("miktar"),
+        .caption = QStringLiteral("Miktar"),
+        .width = 95,
+        .displayFormat = QStringLiteral(",0.##"),
+        .kind = K::Number,
+        .name = QStringLiteral("Grdv_Spt_Miktar")});
     {
         GridColumn c = stateColumn("grdv_Spt_stokdurum", "stok_durum", true);
         c.caption = QStringLiteral("Stok Durumu");
@@ -386,10 +437,16 @@ void BasketPage::buildColumns()
     cols.push_back(stateColumn("grdv_Spt_stokdurum2", "stok_durum2", false));
     cols.push_back(stateColumn("grdv_Spt_stokdurum3", "stok_durum3", false));
     {
-        GridColumn c{.field = QStringLiteral("TSTOKDURUM"), .caption = QStringLiteral("Fabrika Stok"), .width = 85,
-                     .displayFormat = {}, .kind = K::Text, .name = QStringLiteral("grdSepetViewFabrikaStok"),
-                     .alignment = Qt::AlignCenter};
-        c.icon = [](const RecordSet &rs, int row) { return fieldInt(rs, row, "TSTOKDURUM") == 1 ? factoryIcon() : QIcon(); };
+        GridColumn c {.field = QStringLiteral("TSTOKDURUM"),
+            .caption = QStringLiteral("Fabrika Stok"),
+            .width = 85,
+            .displayFormat = {},
+            .kind = K::Text,
+            .name = QStringLiteral("grdSepetViewFabrikaStok"),
+            .alignment = Qt::AlignCenter};
+        c.icon = [](const RecordSet &rs, int row) {
+            return fieldInt(rs, row, "TSTOKDURUM") == 1 ? factoryIcon() : QIcon();
+        };
         c.text = [](const RecordSet &, int) -> QString { return {}; };
         c.hint = [this](const RecordSet &rs, int row) -> QString {
             return m_seams.search->factoryStockHint(fieldText(rs, row, "stok_kodu"));
@@ -420,9 +477,14 @@ void BasketPage::buildColumns()
     cols.push_back(money("Grdv_Spt_NetToplam", "NETTOPLAM", QStringLiteral("Net Toplam")));
     cols.push_back(money("Grdv_Spt_KDVNetToplam", "KDVLINETTOPLAM", QStringLiteral("KDV'li Net Toplam")));
     cols.push_back(text("grdv_Spt_RafKodu", "raf_kodu", QStringLiteral("Raf Kodu"), 70));
-    cols.push_back(GridColumn{.field = QStringLiteral("KAMPANYA"), .caption = QStringLiteral("Kampanya"), .width = 50,
-                              .displayFormat = {}, .kind = K::Number, .name = QStringLiteral("grdSepetViewKampanya"),
-                              .alignment = {}, .visible = false});
+    cols.push_back(GridColumn {.field = QStringLiteral("KAMPANYA"),
+        .caption = QStringLiteral("Kampanya"),
+        .width = 50,
+        .displayFormat = {},
+        .kind = K::Number,
+        .name = QStringLiteral("grdSepetViewKampanya"),
+        .alignment = {},
+        .visible = false});
     GridSepet->setColumns(std::move(cols));
 
     GridSepet->setFooterVisible(true);
@@ -440,13 +502,13 @@ void BasketPage::sessionStarted()
     if (const TProgramUser *user = sessionState().ProgramUser) {
         sessionView().setVisible(ViewLayer::Default, QStringLiteral("grdv_spt_OzelFiyat"), user->IsOzelFiyat);
         sessionView().setVisible(ViewLayer::Default, QStringLiteral("grdv_spt_CepIsk"), user->IsSalesman());
-        sessionView().setVisible(ViewLayer::Default, QStringLiteral("mmSeciliurunleriFarkliCariyeaktar"), user->IsSalesman());
+        sessionView().setVisible(
+            ViewLayer::Default, QStringLiteral("mmSeciliurunleriFarkliCariyeaktar"), user->IsSalesman());
         sessionView().setVisible(ViewLayer::Default, QStringLiteral("mnItemSepet_Excel"), user->KullaniciTipi == 2);
     }
     ApplySessionView(this);
     ApplySessionView(ppSepet);
-    if (GridColumn *c = GridSepet->column(QStringLiteral("grdv_spt_Muadil"));
-        c && !m_seams.orders->available())
+    if (GridColumn *c = GridSepet->column(QStringLiteral("grdv_spt_Muadil")); c && !m_seams.orders->available())
         c->headerHint = QStringLiteral("Muadil sipariş penceresi henüz kullanılamıyor");
 }
 
@@ -475,7 +537,6 @@ int BasketPage::rowCount() const
 {
     return GridSepet->rowCount();
 }
-
 
 double BasketPage::total(const QString &name) const
 {
@@ -528,7 +589,8 @@ void BasketPage::postPending()
         return;
     const QHash<int, int> pending = std::exchange(m_pending, {});
     for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-        db().execute(SqlSepetOnayPost, {{QStringLiteral("sp_onay"), it.value()}, {QStringLiteral("inckeyno"), it.key()}});
+        db().execute(
+            SqlSepetOnayPost, {{QStringLiteral("sp_onay"), it.value()}, {QStringLiteral("inckeyno"), it.key()}});
 }
 
 void BasketPage::postTicks()
@@ -594,13 +656,13 @@ void BasketPage::chkSepetOnayClick()
     m_pending.clear(); // every line of the scope gets the new value
     const TProgramUser &user = ProgramUser();
     if (scopeAll()) {
-        db().execute(SqlSepetOnayTumu, {{QStringLiteral("onay"), on ? 1 : 0}, {QStringLiteral("cari_kodu"), user.CariKodu}});
+        db().execute(
+            SqlSepetOnayTumu, {{QStringLiteral("onay"), on ? 1 : 0}, {QStringLiteral("cari_kodu"), user.CariKodu}});
     } else {
-        db().execute(SqlSepetOnayKullanici, {{QStringLiteral("onay"), on ? 1 : 0},
-                                             {QStringLiteral("cari_kodu"), user.CariKodu},
-                                             {QStringLiteral("plasiyermi"), user.Plasiyermi},
-                                             {QStringLiteral("plasiyer_kodu"), user.PlasiyerKodu},
-                                             {QStringLiteral("terminal_no"), user.TerninalNo}});
+        db().execute(SqlSepetOnayKullanici,
+            {{QStringLiteral("onay"), on ? 1 : 0}, {QStringLiteral("cari_kodu"), user.CariKodu},
+                {QStringLiteral("plasiyermi"), user.Plasiyermi}, {QStringLiteral("plasiyer_kodu"), user.PlasiyerKodu},
+                {QStringLiteral("terminal_no"), user.TerninalNo}});
     }
     reopen();
 }
@@ -620,11 +682,10 @@ void BasketPage::actSepetSilExecute()
     m_pending.clear();
     const TProgramUser &user = ProgramUser();
     try {
-        db().execute(SqlSepetDelete, {{QStringLiteral("CARIKOD"), user.CariKodu},
-                                      {QStringLiteral("PLASIYERMI"), user.Plasiyermi},
-                                      {QStringLiteral("PLASIYERKODU"), user.PlasiyerKodu},
-                                      {QStringLiteral("TERMINALNO"), user.TerninalNo},
-                                      {QStringLiteral("TUMU"), scopeAll()}});
+        db().execute(SqlSepetDelete,
+            {{QStringLiteral("CARIKOD"), user.CariKodu}, {QStringLiteral("PLASIYERMI"), user.Plasiyermi},
+                {QStringLiteral("PLASIYERKODU"), user.PlasiyerKodu}, {QStringLiteral("TERMINALNO"), user.TerninalNo},
+                {QStringLiteral("TUMU"), scopeAll()}});
     } catch (...) {
         reopen();
         throw;
@@ -673,8 +734,8 @@ void BasketPage::grdSepetViewCellDblClick(int row, const QString &column)
     }
     if (column == u"grdSepetViewResim") {
         if (fieldText(rs, row, "IMG").trimmed() == u"1")
-            m_seams.pictures->showPictures(dialogHost(), fieldText(rs, row, "stok_kodu"),
-                                           fieldText(rs, row, "stok_adi"), GridSepet);
+            m_seams.pictures->showPictures(
+                dialogHost(), fieldText(rs, row, "stok_kodu"), fieldText(rs, row, "stok_adi"), GridSepet);
         return;
     }
     const QString stokKodu = fieldText(rs, row, "stok_kodu");

@@ -24,8 +24,8 @@ class TfrmSepetCariDegistirme;
 // The three open-basket lookups of the shortcuts.
 enum class AcikSepetRehber {
     Plasiyer, // rbPlsAcikSepet, the salesman's own customers' baskets
-    Tum,      // rbTumAcikSepet, every open basket
-    Musteri,  // rbMusteriAcikSepet, restricted by the salesman's customer restriction
+    Tum, // rbTumAcikSepet, every open basket
+    Musteri, // rbMusteriAcikSepet, restricted by the salesman's customer restriction
 };
 
 // Content of the basket tab: the basket of the session's customer as ap_Sepet

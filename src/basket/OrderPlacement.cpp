@@ -29,7 +29,8 @@ void attention(const QString &text)
 
 } // namespace
 
-OrderPlacement::OrderPlacement(OrderEnvironment env) : m_env(std::move(env)) {}
+OrderPlacement::OrderPlacement(OrderEnvironment env) : m_env(std::move(env))
+{}
 
 BasketTotals OrderPlacement::totals(bool *hasRows) const
 {
@@ -125,10 +126,9 @@ OrderOutcome OrderPlacement::actHemenSiparisExecute()
 
     Db &db = m_env.db();
     const bool salesman = user.IsSalesman();
-    const RecordSet pay = db.open(SqlOdemeyeYonlendir, {{QStringLiteral("CARIKOD"), user.CariKodu},
-                                                        {QStringLiteral("TUTAR"), grandTotal},
-                                                        {QStringLiteral("NAKLIYE"), nakliye},
-                                                        {QStringLiteral("PLASIYERMI"), salesman}});
+    const RecordSet pay = db.open(SqlOdemeyeYonlendir,
+        {{QStringLiteral("CARIKOD"), user.CariKodu}, {QStringLiteral("TUTAR"), grandTotal},
+            {QStringLiteral("NAKLIYE"), nakliye}, {QStringLiteral("PLASIYERMI"), salesman}});
     if (!pay.isEmpty() && pay.boolean(0, 0)) {
         payFirst(pay.columnCount() > 1 ? pay.real(0, 1) : grandTotal, nakliye);
         return OrderOutcome::Payment;
@@ -143,18 +143,14 @@ OrderOutcome OrderPlacement::actHemenSiparisExecute()
 
     try {
         db.execute(SqlSiparisKaydetDepo,
-                   {{QStringLiteral("CARIKOD"), user.CariKodu},
-                    {QStringLiteral("PLASIYERMI"), user.Plasiyermi},
-                    {QStringLiteral("PLASIYERKODU"), user.PlasiyerKodu},
-                    {QStringLiteral("TERMINALNO"), user.TerninalNo},
-                    {QStringLiteral("TUMU"), scopeAll()},
-                    {QStringLiteral("SIPARISNOT"), note()},
-                    {QStringLiteral("SEVKTIPI"), info.sevkTipi},
-                    {QStringLiteral("SEVKFIRMA"), info.sevkFirma},
-                    {QStringLiteral("GONDERENID"), salesman ? user.PlasiyerKodu : user.CariKodu},
-                    {QStringLiteral("NAKLIYE"), nakliye},
-                    {QStringLiteral("SUBEKODU"), yer ? yer->value.left(1) : QString()},
-                    {QStringLiteral("DEPOKODU"), yer ? yer->tag : 0}});
+            {{QStringLiteral("CARIKOD"), user.CariKodu}, {QStringLiteral("PLASIYERMI"), user.Plasiyermi},
+                {QStringLiteral("PLASIYERKODU"), user.PlasiyerKodu}, {QStringLiteral("TERMINALNO"), user.TerninalNo},
+                {QStringLiteral("TUMU"), scopeAll()}, {QStringLiteral("SIPARISNOT"), note()},
+                {QStringLiteral("SEVKTIPI"), info.sevkTipi}, {QStringLiteral("SEVKFIRMA"), info.sevkFirma},
+                {QStringLiteral("GONDERENID"), salesman ? user.PlasiyerKodu : user.CariKodu},
+                {QStringLiteral("NAKLIYE"), nakliye},
+                {QStringLiteral("SUBEKODU"), yer ? yer->value.left(1) : QString()},
+                {QStringLiteral("DEPOKODU"), yer ? yer->tag : 0}});
     } catch (const std::exception &) {
         attention(QStringLiteral("Sipariş Kaydedilemedi"));
         return OrderOutcome::Failed;
@@ -184,8 +180,7 @@ int OrderPlacement::payFirst(double amount, bool nakliye)
         .addIn(QStringLiteral("@SIPARISNOT"), note(), QMetaType::QString)
         .addIn(QStringLiteral("@SEVKTIPI"), QString(), QMetaType::QString)
         .addIn(QStringLiteral("@SEVKFIRMA"), QString(), QMetaType::QString)
-        .addIn(QStringLiteral("@GONDERENID"), user.IsSalesman() ? user.PlasiyerKodu : user.CariKodu,
-               QMetaType::QString)
+        .addIn(QStringLiteral("@GONDERENID"), user.IsSalesman() ? user.PlasiyerKodu : user.CariKodu, QMetaType::QString)
         .addIn(QStringLiteral("@NAKLIYE"), nakliye ? 1.0 : 0.0, QMetaType::Double)
         .addIn(QStringLiteral("@SUBEKODU"), yer ? yer->value.left(1) : QString(), QMetaType::QString)
         .addIn(QStringLiteral("@DEPOKODU"), yer ? QString::number(yer->tag) : QString(), QMetaType::QString)

@@ -9,8 +9,8 @@ BAYI_SQL(SqlOdemeyeYonlendir, "EXEC ap_OdemeyeYonlendir :CARIKOD,:TUTAR,:NAKLIYE
 
 // The waiting order made from the ticked basket lines.
 BAYI_SQL(SqlSiparisKaydetDepo,
-         "EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
-         ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU")
+    "EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
+    ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU")
 
 // Shipping methods of the customer (first row: "no choice").
 BAYI_SQL(SqlCariSepetSevkTipiGetir, "EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP")

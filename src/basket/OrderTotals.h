@@ -17,12 +17,12 @@ struct Kalem
 
 struct Toplamlar
 {
-    double brutToplam = 0;   // brut_toplam
-    double iskonto = 0;      // iskonto: everything taken off the gross
-    double kdv = 0;          // kdv
-    double genelToplam = 0;  // genel_toplam = gross - discount + VAT
+    double brutToplam = 0; // brut_toplam
+    double iskonto = 0; // iskonto: everything taken off the gross
+    double kdv = 0; // kdv
+    double genelToplam = 0; // genel_toplam = gross - discount + VAT
     double satirIskonto = 0; // discounts of the lines alone
-    double genelIsk1t = 0;   // amounts of the three general discounts
+    double genelIsk1t = 0; // amounts of the three general discounts
     double genelIsk2t = 0;
     double genelIsk3t = 0;
 };

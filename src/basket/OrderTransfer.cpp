@@ -60,7 +60,7 @@ QString OrderTransfer::notParcasi(const QString &siparisNot, int alan)
 
 OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
 {
-    const Row h{g.baslik, 0};
+    const Row h {g.baslik, 0};
     const qint64 siparisNo = h.integer(u"siparis_no");
 
     auto zatenAktarilmis = [] {
@@ -85,7 +85,8 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
 
         // the state is checked again and changed inside the transaction: a
         // colleague may have transferred the order since the check above
-        const qint64 sahiplenilen = m_db.execute(SqlSiparisAktarimSahiplen, {{QStringLiteral("siparis_no"), siparisNo}});
+        const qint64 sahiplenilen =
+            m_db.execute(SqlSiparisAktarimSahiplen, {{QStringLiteral("siparis_no"), siparisNo}});
         if (sahiplenilen >= 0 && sahiplenilen != 1) {
             tx.reset(); // rolled back before the message waits for the user
             return zatenAktarilmis();
@@ -147,7 +148,7 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
                 carpan = 1;
             const RecordSet &k = g.kalemler;
             for (int i = 0; i < k.recordCount(); ++i) {
-                const Row l{k, i};
+                const Row l {k, i};
                 IFatKalem &yeni = doc->newLine(erpStokKodu(l.text(u"STOK_KODU")));
                 yeni.setMiktar(l.real(u"MIKTAR"));
                 IFatKalem &satir = kosullu ? doc->conditionLineAt(i) : doc->lineAt(i);
@@ -170,12 +171,11 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
             }
 
             doc->save();
-            m_db.execute(SqlSiparisAktarildi, {{QStringLiteral("siparis_yanit"), g.cevap},
-                                               {QStringLiteral("onaylanmis"), QStringLiteral("E")},
-                                               {QStringLiteral("aktaran"), ProgramUser().KullaniciKodu},
-                                               {QStringLiteral("entegre"), QStringLiteral("E")},
-                                               {QStringLiteral("entegre_no"), b.belgeNo()},
-                                               {QStringLiteral("siparis_no"), siparisNo}});
+            m_db.execute(SqlSiparisAktarildi,
+                {{QStringLiteral("siparis_yanit"), g.cevap}, {QStringLiteral("onaylanmis"), QStringLiteral("E")},
+                    {QStringLiteral("aktaran"), ProgramUser().KullaniciKodu},
+                    {QStringLiteral("entegre"), QStringLiteral("E")}, {QStringLiteral("entegre_no"), b.belgeNo()},
+                    {QStringLiteral("siparis_no"), siparisNo}});
             if (tx)
                 tx->commit();
         } catch (const std::exception &e) {

@@ -18,21 +18,21 @@ public:
     // What the window hands over (its header and line queries and boxes).
     struct Girdi
     {
-        RecordSet baslik;       // order header, one row
-        RecordSet kalemler;     // "EXEC ap_SiparisDetayKalem"
-        QString belgeNo;        // ERP number box; in and out
-        QString seriNo;         // series box
-        QDate tarih;            // document date box
-        QString cevap;          // reply to the customer
+        RecordSet baslik; // order header, one row
+        RecordSet kalemler; // "EXEC ap_SiparisDetayKalem"
+        QString belgeNo; // ERP number box; in and out
+        QString seriNo; // series box
+        QDate tarih; // document date box
+        QString cevap; // reply to the customer
         QString secilenPlasiyer; // chosen salesman (used when the salesman may be changed)
-        bool basim = false;     // print after the transfer
-        bool onizleme = false;  // also show the printed document
+        bool basim = false; // print after the transfer
+        bool onizleme = false; // also show the printed document
     };
 
     enum class Sonuc {
-        Aktarildi,        // saved, committed, reported
-        ZatenAktarilmis,  // the order no longer waits (message shown)
-        Durduruldu,       // no ERP kernel (the session frame reported it)
+        Aktarildi, // saved, committed, reported
+        ZatenAktarilmis, // the order no longer waits (message shown)
+        Durduruldu, // no ERP kernel (the session frame reported it)
     };
 
     explicit OrderTransfer(Db &db) : m_db(db) {}

@@ -21,5 +21,5 @@ struct SiparisEkleOptions
 // the already-ordered question, then opens the add-to-basket dialog; a stock
 // with a list price of 0 is refused. sGonderimYeri: "liste" from a product
 // list, "sepet" from the basket. True when the dialog wrote the basket.
-bool SiparisEkle(Db &db, const QString &sStokkodu, const QString &sGonderimYeri,
-                 const SiparisEkleOptions &options = {});
+bool SiparisEkle(
+    Db &db, const QString &sStokkodu, const QString &sGonderimYeri, const SiparisEkleOptions &options = {});

@@ -24,9 +24,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,7 +93,9 @@ void showLockWait(bool waiting)
 } // namespace
 
 TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *parent)
-    : QDialog(parent), m_db(db), m_seams(seams)
+    : QDialog(parent)
+    , m_db(db)
+    , m_seams(seams)
 {
     setObjectName(QStringLiteral("FrmSiparisDetay"));
     setWindowTitle(QStringLiteral("Sipariş Detay"));
@@ -209,8 +211,10 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
     cmbPlasiyerKodu->setObjectName(QStringLiteral("cmbPlasiyerKodu"));
     m_plasiyerModel = new RecordSetModel(this);
     m_plasiyerModel->setColumns(
-        {GridColumn{.field = QStringLiteral("PLASIYER_KODU"), .caption = QStringLiteral("Plasiyer Kodu"), .width = 100},
-         GridColumn{.field = QStringLiteral("PLASIYER_ACIKLAMA"), .caption = QStringLiteral("Açıklama"), .width = 200}});
+        {GridColumn {
+             .field = QStringLiteral("PLASIYER_KODU"), .caption = QStringLiteral("Plasiyer Kodu"), .width = 100},
+            GridColumn {
+                .field = QStringLiteral("PLASIYER_ACIKLAMA"), .caption = QStringLiteral("Açıklama"), .width = 200}});
     netsis->addRow(QStringLiteral("Sipariş No"), edtSiparisNo);
     netsis->addRow(QStringLiteral("Tarih"), dtSipTarih);
     auto *seri = new QHBoxLayout;
@@ -227,18 +231,21 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     auto num = [](const char *field, const QString &caption, int width, const QString &format) {
-        return GridColumn{.field = QString::fromLatin1(field), .caption = caption, .width = width,
-                          .displayFormat = format, .kind = GridColumn::Kind::Number};
+        return GridColumn {.field = QString::fromLatin1(field),
+            .caption = caption,
+            .width = width,
+            .displayFormat = format,
+            .kind = GridColumn::Kind::Number};
     };
     const QString oran = QStringLiteral(",0.00");
     cxGrid1->setColumns({
         num("SIRA", QStringLiteral("Sira"), 40, QStringLiteral("0")),
-        GridColumn{.field = QStringLiteral("stok_kodu"), .caption = QStringLiteral("Stok Kodu"), .width = 120},
-        GridColumn{.field = QStringLiteral("stok_adi"), .caption = QStringLiteral("Ürün Adı"), .width = 200},
-        GridColumn{.field = QStringLiteral("sp_not"), .caption = QStringLiteral("Not"), .width = 90},
-        GridColumn{.field = QStringLiteral("marka"), .caption = QStringLiteral("Marka"), .width = 90},
-        GridColumn{.field = QStringLiteral("URETICI_KODU"), .caption = QStringLiteral("Üretici Kodu"), .width = 100},
-        GridColumn{.field = QStringLiteral("RAF_KODU"), .caption = QStringLiteral("Raf Kodu"), .width = 70},
+        GridColumn {.field = QStringLiteral("stok_kodu"), .caption = QStringLiteral("Stok Kodu"), .width = 120},
+        GridColumn {.field = QStringLiteral("stok_adi"), .caption = QStringLiteral("Ürün Adı"), .width = 200},
+        GridColumn {.field = QStringLiteral("sp_not"), .caption = QStringLiteral("Not"), .width = 90},
+        GridColumn {.field = QStringLiteral("marka"), .caption = QStringLiteral("Marka"), .width = 90},
+        GridColumn {.field = QStringLiteral("URETICI_KODU"), .caption = QStringLiteral("Üretici Kodu"), .width = 100},
+        GridColumn {.field = QStringLiteral("RAF_KODU"), .caption = QStringLiteral("Raf Kodu"), .width = 70},
         num("brutfiyat", QStringLiteral("Brüt Fiyatı"), 80, kTutar),
         num("miktar", QStringLiteral("Miktar"), 55, QStringLiteral(",0.")),
         num("genel_isk1", QStringLiteral("Genel 1 %"), 72, oran),
@@ -271,7 +278,7 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
     mnSatirSil->setObjectName(QStringLiteral("mnSatirSil"));
     cxGrid1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmKalem->popup(cxGrid1->view()->viewport()->mapToGlobal(pos)); });
+        [this](const QPoint &pos) { pmKalem->popup(cxGrid1->view()->viewport()->mapToGlobal(pos)); });
     layout->addWidget(cxGrid1, 1);
 
     // --- bottom: reply, totals, buttons
@@ -346,7 +353,8 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
         btnRehber->setToolTip(QStringLiteral("Borç yaşlandırma listesi henüz kullanılamıyor"));
     }
     connect(mnSatirSil, &QAction::triggered, this, &TFrmSiparisDetay::mnSatirSilClick);
-    connect(cxGrid1, &DataGrid::cellDoubleClicked, this, [this](int, const QString &) { cxGrid1DBTableView1DblClick(); });
+    connect(
+        cxGrid1, &DataGrid::cellDoubleClicked, this, [this](int, const QString &) { cxGrid1DBTableView1DblClick(); });
     connect(cxGrid1, &DataGrid::enterPressed, this, [this](int) { cxGrid1DBTableView1DblClick(); });
 }
 
@@ -391,8 +399,8 @@ void TFrmSiparisDetay::showBaslik()
     txtCariIsim->setCursorPosition(0);
     const int t = m_baslik.columnIndex(u"tarih");
     txtTarih->setText(t >= 0 && !m_baslik.isEmpty()
-                          ? m_baslik.dateTime(0, t).toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                          : QString());
+            ? m_baslik.dateTime(0, t).toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+            : QString());
     chkPlasiyer->setChecked(baslik(u"plasiyermi") == u"E");
     txtPlasiyerKodu->setText(baslik(u"plasiyer_kodu"));
     memNot->setPlainText(baslik(u"siparis_not"));
@@ -404,7 +412,8 @@ void TFrmSiparisDetay::showBaslik()
     }
     cmbSevkiyatTipi->setCurrentIndex(i);
     txtSevk->setText(baslik(u"SEVKFIRMA"));
-    txtSubeDepo->setText(m_baslik.isEmpty() ? QString() : baslik(u"SUBE_KODU") + QStringLiteral(" / ") + baslik(u"DEPO_KODU"));
+    txtSubeDepo->setText(
+        m_baslik.isEmpty() ? QString() : baslik(u"SUBE_KODU") + QStringLiteral(" / ") + baslik(u"DEPO_KODU"));
 
     auto amount = [this](QLineEdit *e, QStringView field) {
         e->setText(m_baslik.isEmpty() ? QString() : FormatFloat(kTutar, baslikSayi(field)));
@@ -491,8 +500,8 @@ void TFrmSiparisDetay::actAltHesapExecute()
     if (m_baslik.isEmpty())
         return;
     // the general factor is applied here, never spliced into the SQL text
-    const RecordSet rs = m_db.open(SqlSiparisDetayToplam, {{QStringLiteral("cari_kodu"), baslik(u"cari_kodu")},
-                                                           {QStringLiteral("siparis_no"), SiparisNo}});
+    const RecordSet rs = m_db.open(SqlSiparisDetayToplam,
+        {{QStringLiteral("cari_kodu"), baslik(u"cari_kodu")}, {QStringLiteral("siparis_no"), SiparisNo}});
     std::vector<OrderTotals::Kalem> kalemler(size_t(rs.recordCount()));
     for (int i = 0; i < rs.recordCount(); ++i) {
         OrderTotals::Kalem &k = kalemler[size_t(i)];
@@ -502,16 +511,13 @@ void TFrmSiparisDetay::actAltHesapExecute()
         for (int d = 0; d < 6; ++d)
             k.isk[d] = number(rs, i, QStringLiteral("isk%1").arg(d + 1));
     }
-    const OrderTotals::Toplamlar t = OrderTotals::hesapla(kalemler, baslikSayi(u"genel_isk1o"),
-                                                          baslikSayi(u"genel_isk2o"), baslikSayi(u"genel_isk3o"));
-    m_db.execute(SqlSiparisDetayBaslikYaz, {{QStringLiteral("brut_toplam"), t.brutToplam},
-                                            {QStringLiteral("kdv"), t.kdv},
-                                            {QStringLiteral("genel_toplam"), t.genelToplam},
-                                            {QStringLiteral("iskonto"), t.iskonto},
-                                            {QStringLiteral("genel_isk1t"), t.genelIsk1t},
-                                            {QStringLiteral("genel_isk2t"), t.genelIsk2t},
-                                            {QStringLiteral("genel_isk3t"), t.genelIsk3t},
-                                            {QStringLiteral("siparis_no"), SiparisNo}});
+    const OrderTotals::Toplamlar t = OrderTotals::hesapla(
+        kalemler, baslikSayi(u"genel_isk1o"), baslikSayi(u"genel_isk2o"), baslikSayi(u"genel_isk3o"));
+    m_db.execute(SqlSiparisDetayBaslikYaz,
+        {{QStringLiteral("brut_toplam"), t.brutToplam}, {QStringLiteral("kdv"), t.kdv},
+            {QStringLiteral("genel_toplam"), t.genelToplam}, {QStringLiteral("iskonto"), t.iskonto},
+            {QStringLiteral("genel_isk1t"), t.genelIsk1t}, {QStringLiteral("genel_isk2t"), t.genelIsk2t},
+            {QStringLiteral("genel_isk3t"), t.genelIsk3t}, {QStringLiteral("siparis_no"), SiparisNo}});
     openBaslik();
 }
 
@@ -545,7 +551,8 @@ void TFrmSiparisDetay::mnSatirSilClick()
 {
     const int row = cxGrid1->currentRow();
     if (row >= 0 && AskConfirmation(QStringLiteral("Satır silinecek eminmisiniz..."))) {
-        m_db.execute(SqlSiparisDetayKalemSil, {{QStringLiteral("inckeyno"), int(number(m_kalemler, row, u"inckeyno"))}});
+        m_db.execute(
+            SqlSiparisDetayKalemSil, {{QStringLiteral("inckeyno"), int(number(m_kalemler, row, u"inckeyno"))}});
         openKalemler();
         actAltHesapExecute();
     }
@@ -565,8 +572,8 @@ void TFrmSiparisDetay::actMuhasebeOnayExecute()
         btnRehberClick();
     if (!AskConfirmation(QStringLiteral("Sipariş Carinin Muhasebe problemi yoksa onaylanacak eminmisiniz...")))
         return;
-    m_db.execute(SqlSiparisMuhasebeOnay, {{QStringLiteral("onaylayan"), ProgramUser().KullaniciKodu},
-                                          {QStringLiteral("siparis_no"), SiparisNo}});
+    m_db.execute(SqlSiparisMuhasebeOnay,
+        {{QStringLiteral("onaylayan"), ProgramUser().KullaniciKodu}, {QStringLiteral("siparis_no"), SiparisNo}});
     accept();
 }
 
@@ -574,8 +581,8 @@ void TFrmSiparisDetay::actSiparisSilExecute()
 {
     if (!AskConfirmation(QStringLiteral("Sipariş Silinecek Eminmisiniz")))
         return;
-    m_db.execute(SqlSiparisSil, {{QStringLiteral("ONAYLAYAN"), ProgramUser().KullaniciKodu},
-                                 {QStringLiteral("siparis_no"), SiparisNo}});
+    m_db.execute(SqlSiparisSil,
+        {{QStringLiteral("ONAYLAYAN"), ProgramUser().KullaniciKodu}, {QStringLiteral("siparis_no"), SiparisNo}});
     accept();
 }
 
@@ -583,8 +590,8 @@ void TFrmSiparisDetay::actTicariExecute()
 {
     const TProperties &p = Properties();
     if (p.MuhasebeOnay && baslik(u"muhasebe_onay") == u"H") {
-        ShowMessageDialog(QStringLiteral("Muhasebe Onayından sonra netsise çevirebilirsiniz...."),
-                          MessageKind::Attention);
+        ShowMessageDialog(
+            QStringLiteral("Muhasebe Onayından sonra netsise çevirebilirsiniz...."), MessageKind::Attention);
         return;
     }
     if (m_kalemler.isEmpty()) {

@@ -20,7 +20,6 @@ class QPushButton;
 class RecordSetModel;
 struct ProgramSeams;
 
-
 // "Sipariş Detay": one waiting order with its lines, finance box, margin
 // grade and totals; lines can be changed or deleted, the order approved for
 // accounting, deleted, or transferred into the ERP.

@@ -14,8 +14,8 @@ using namespace BasketSql;
 
 void BilgiGetir(Db &db, TStokBilgi &s, const QString &cariKodu)
 {
-    RecordSet rs = db.open(SqlStokBilgiGetir, {{QStringLiteral("STOK_KODU"), s.StokKodu},
-                                               {QStringLiteral("CARIKOD"), cariKodu}});
+    RecordSet rs =
+        db.open(SqlStokBilgiGetir, {{QStringLiteral("STOK_KODU"), s.StokKodu}, {QStringLiteral("CARIKOD"), cariKodu}});
     if (rs.isEmpty())
         return;
     rs.first();
@@ -37,8 +37,8 @@ void BilgiGetir(Db &db, TStokBilgi &s, const QString &cariKodu)
 
 void SepetKotrol(Db &db, TStokBilgi &s, const QString &cariKodu)
 {
-    RecordSet rs = db.open(SqlSepetKotrol, {{QStringLiteral("stok_kodu"), s.StokKodu},
-                                            {QStringLiteral("cari_kodu"), cariKodu}});
+    RecordSet rs =
+        db.open(SqlSepetKotrol, {{QStringLiteral("stok_kodu"), s.StokKodu}, {QStringLiteral("cari_kodu"), cariKodu}});
     if (rs.isEmpty()) {
         s.Yeni = true;
         s.SiparisMiktar = 0;
@@ -50,9 +50,10 @@ void SepetKotrol(Db &db, TStokBilgi &s, const QString &cariKodu)
     rs.first();
     s.Yeni = false;
     if (s.GonderimYeri == u"liste") {
-        ShowMessageDialog(QStringLiteral("Bu ürün ") + rs.asString(u"kayit_id") + QStringLiteral(" kullanıcı tarafından ")
-                              + FloatToStr(rs.asFloat(u"miktar"))
-                              + QStringLiteral(" adet eklenmiş değiştirmek üzeresiniz.."), MessageKind::Attention);
+        ShowMessageDialog(QStringLiteral("Bu ürün ") + rs.asString(u"kayit_id")
+                + QStringLiteral(" kullanıcı tarafından ") + FloatToStr(rs.asFloat(u"miktar"))
+                + QStringLiteral(" adet eklenmiş değiştirmek üzeresiniz.."),
+            MessageKind::Attention);
     }
     s.SiparisMiktar = rs.asFloat(u"miktar");
     s.CepIsk = rs.asFloat(u"cep_isk");
@@ -63,8 +64,8 @@ void SepetKotrol(Db &db, TStokBilgi &s, const QString &cariKodu)
 
 double SiparisKontrol(Db &db, const TStokBilgi &s, const QString &sCariKod)
 {
-    const RecordSet rs = db.open(SqlBekleyenSiparisMiktar, {{QStringLiteral("STOKKODU"), s.StokKodu},
-                                                            {QStringLiteral("CARIKODU"), sCariKod}});
+    const RecordSet rs = db.open(
+        SqlBekleyenSiparisMiktar, {{QStringLiteral("STOKKODU"), s.StokKodu}, {QStringLiteral("CARIKODU"), sCariKod}});
     if (rs.isEmpty() || rs.columnCount() == 0)
         return 0;
     return rs.real(0, 0);
@@ -79,14 +80,10 @@ namespace {
 
 Params writerParams(const TProgramUser &user, const SepetSatiri &line)
 {
-    return {{QStringLiteral("miktar"), line.miktar},
-            {QStringLiteral("plasiyermi"), user.Plasiyermi},
-            {QStringLiteral("plasiyer_kodu"), user.PlasiyerKodu},
-            {QStringLiteral("terminal_no"), user.TerninalNo},
-            {QStringLiteral("cep_isk"), line.cepIsk},
-            {QStringLiteral("kayit_id"), BasketKayitId(user)},
-            {QStringLiteral("sp_not"), line.spNot},
-            {QStringLiteral("OZELFIYAT"), line.ozelFiyat}};
+    return {{QStringLiteral("miktar"), line.miktar}, {QStringLiteral("plasiyermi"), user.Plasiyermi},
+        {QStringLiteral("plasiyer_kodu"), user.PlasiyerKodu}, {QStringLiteral("terminal_no"), user.TerninalNo},
+        {QStringLiteral("cep_isk"), line.cepIsk}, {QStringLiteral("kayit_id"), BasketKayitId(user)},
+        {QStringLiteral("sp_not"), line.spNot}, {QStringLiteral("OZELFIYAT"), line.ozelFiyat}};
 }
 
 } // namespace
@@ -130,10 +127,10 @@ bool MinimumKatiMi(double miktar, double minSiparis)
 }
 
 bool SiparisBakiyeSepeteEkle(Db &db, const TProgramUser &user, const QString &stokKodu, const QString &fisNo,
-                             double kalanMiktar, bool listHasRows)
+    double kalanMiktar, bool listHasRows)
 {
-    const RecordSet existing = db.open(SqlSepetKotrol, {{QStringLiteral("stok_kodu"), stokKodu},
-                                                        {QStringLiteral("cari_kodu"), user.CariKodu}});
+    const RecordSet existing = db.open(
+        SqlSepetKotrol, {{QStringLiteral("stok_kodu"), stokKodu}, {QStringLiteral("cari_kodu"), user.CariKodu}});
     if (!existing.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Bu ürün daha önce sepete eklenmiş.."), MessageKind::Attention);
         return false;
@@ -143,18 +140,15 @@ bool SiparisBakiyeSepeteEkle(Db &db, const TProgramUser &user, const QString &st
 
     // Two separate writes: a failed basket insert leaves the cancellation record.
     db.execute(SqlSiparisBakiyeIslemInsert,
-               {{QStringLiteral("cari_kod"), user.CariKodu},
-                {QStringLiteral("islem_tarih"), QDate::currentDate()},
-                {QStringLiteral("stok_kodu"), stokKodu},
-                {QStringLiteral("siparis_no"), fisNo},
-                {QStringLiteral("kalan_miktar"), kalanMiktar},
-                {QStringLiteral("islem"), QStringLiteral("IPTAL")},
-                {QStringLiteral("durum"), QStringLiteral("A")},
-                {QStringLiteral("ACIKLAMA"), QStringLiteral("Sepete eklendi.")},
-                {QStringLiteral("KAYITID"), BasketKayitId(user)},
-                {QStringLiteral("TERMINALNO"), user.TerninalNo}});
-    SepetInsert(db, user, SepetSatiri{stokKodu, kalanMiktar, 0, QStringLiteral("Sipariş Bakiyeden"), 0});
+        {{QStringLiteral("cari_kod"), user.CariKodu}, {QStringLiteral("islem_tarih"), QDate::currentDate()},
+            {QStringLiteral("stok_kodu"), stokKodu}, {QStringLiteral("siparis_no"), fisNo},
+            {QStringLiteral("kalan_miktar"), kalanMiktar}, {QStringLiteral("islem"), QStringLiteral("IPTAL")},
+            {QStringLiteral("durum"), QStringLiteral("A")},
+            {QStringLiteral("ACIKLAMA"), QStringLiteral("Sepete eklendi.")},
+            {QStringLiteral("KAYITID"), BasketKayitId(user)}, {QStringLiteral("TERMINALNO"), user.TerninalNo}});
+    SepetInsert(db, user, SepetSatiri {stokKodu, kalanMiktar, 0, QStringLiteral("Sipariş Bakiyeden"), 0});
     ShowMessageDialog(QStringLiteral("Sipariş Bakiyesi ") + stokKodu + QStringLiteral(" Kodlu stok ")
-                          + FloatToStr(kalanMiktar) + QStringLiteral(" adet olarak eklendi"), MessageKind::Success);
+            + FloatToStr(kalanMiktar) + QStringLiteral(" adet olarak eklendi"),
+        MessageKind::Success);
     return true;
 }

@@ -53,4 +53,4 @@ bool MinimumKatiMi(double miktar, double minSiparis);
 // records the cancellation of the balance and puts it into the basket.
 // listHasRows: the order-balance list is open and not empty. True when added.
 bool SiparisBakiyeSepeteEkle(Db &db, const TProgramUser &user, const QString &stokKodu, const QString &fisNo,
-                             double kalanMiktar, bool listHasRows);
+    double kalanMiktar, bool listHasRows);

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 TfrmHataAciklama::TfrmHataAciklama(Db &db, int siparisNo, const QString &hataAck, QWidget *parent)
-    : QDialog(parent), m_db(db), m_siparisNo(siparisNo)
+    : QDialog(parent)
+    , m_db(db)
+    , m_siparisNo(siparisNo)
 {
     setObjectName(QStringLiteral("frmHataAciklama"));
     setWindowTitle(QStringLiteral("Hata Açıklama Ekranı"));

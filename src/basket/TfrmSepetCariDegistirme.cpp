@@ -19,7 +19,9 @@
 using namespace BasketSql;
 
 TfrmSepetCariDegistirme::TfrmSepetCariDegistirme(Db &db, const TProgramUser &user, QWidget *parent)
-    : QDialog(parent), m_db(db), m_user(user)
+    : QDialog(parent)
+    , m_db(db)
+    , m_user(user)
 {
     setObjectName(QStringLiteral("frmSepetCariDegistirme"));
     setWindowTitle(QStringLiteral("Sepette seçili ürünleri Farklı Cariye Aktarma"));
@@ -90,8 +92,8 @@ bool TfrmSepetCariDegistirme::eventFilter(QObject *watched, QEvent *e)
     if (watched == txtyeniCariKod && e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
         // Leaving for the lookup button or the dialog's own close is not a check.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && focusWidget() != btnRehber && focusWidget() != btnIptal && !txtyeniCariKodExit())
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && focusWidget() != btnRehber
+            && focusWidget() != btnIptal && !txtyeniCariKodExit())
             QTimer::singleShot(0, txtyeniCariKod, [this] { txtyeniCariKod->setFocus(); });
     }
     return QDialog::eventFilter(watched, e);
@@ -107,7 +109,7 @@ bool TfrmSepetCariDegistirme::txtyeniCariKodExit()
         rs = m_db.open(SqlHedefCari, {{QStringLiteral("CARIKOD"), code}});
     } else {
         rs = m_db.open(SqlHedefCariPlasiyer,
-                       {{QStringLiteral("CARIKOD"), code}, {QStringLiteral("PLASIYERKODU"), m_user.CariPlasiyerKodu}});
+            {{QStringLiteral("CARIKOD"), code}, {QStringLiteral("PLASIYERKODU"), m_user.CariPlasiyerKodu}});
     }
     if (rs.isEmpty()) {
         txtyeniCariisim->clear();
@@ -137,9 +139,8 @@ void TfrmSepetCariDegistirme::btnDegistirClick()
     }
     if (!AskConfirmation(QStringLiteral("Seçili ürünleri seçilen Cariye aktarılacak eminmisiniz !!...")))
         return;
-    m_db.execute(SqlSepetCariDegisim, {{QStringLiteral("EskiCariKod"), fCariKod},
-                                       {QStringLiteral("YeniCariKod"), target},
-                                       {QStringLiteral("PLASIYERKODU"), m_user.KullaniciKodu},
-                                       {QStringLiteral("TumSepet"), fTumSepet}});
+    m_db.execute(SqlSepetCariDegisim,
+        {{QStringLiteral("EskiCariKod"), fCariKod}, {QStringLiteral("YeniCariKod"), target},
+            {QStringLiteral("PLASIYERKODU"), m_user.KullaniciKodu}, {QStringLiteral("TumSepet"), fTumSepet}});
     accept();
 }

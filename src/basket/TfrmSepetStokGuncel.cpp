@@ -107,7 +107,7 @@ void TfrmSepetStokGuncel::setIskontoKilitli(bool kilitli)
 
 void TfrmSepetStokGuncel::btnGuncelleClick()
 {
-    Params p{{QStringLiteral("miktar"), edtMiktar->value()}};
+    Params p {{QStringLiteral("miktar"), edtMiktar->value()}};
     for (int i = 0; i < 6; ++i)
         p.set(QStringLiteral("ISK%1").arg(i + 1), edtIsk[i]->value());
     p.set(QStringLiteral("inckeyno"), fIncKeyNo);

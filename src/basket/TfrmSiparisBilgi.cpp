@@ -49,9 +49,10 @@ TfrmSiparisBilgi::TfrmSiparisBilgi(Db &db, QWidget *parent) : QDialog(parent), m
     cmbSevkSekli->setObjectName(QStringLiteral("cmbSevkSekli"));
     cmbSevkSekli->setMaxVisibleItems(20);
     m_model = new RecordSetModel(this);
-    m_model->setColumns({GridColumn{.field = QStringLiteral("SEVK_TIPI"), .caption = QStringLiteral("Sevk Tipi"), .width = 120},
-                         GridColumn{.field = QStringLiteral("SEVK_ACIKLAMA"), .caption = QStringLiteral("Açıklama"), .width = 200},
-                         GridColumn{.field = QStringLiteral("SEVK_DETAY"), .caption = QStringLiteral("Detay"), .width = 130}});
+    m_model->setColumns(
+        {GridColumn {.field = QStringLiteral("SEVK_TIPI"), .caption = QStringLiteral("Sevk Tipi"), .width = 120},
+            GridColumn {.field = QStringLiteral("SEVK_ACIKLAMA"), .caption = QStringLiteral("Açıklama"), .width = 200},
+            GridColumn {.field = QStringLiteral("SEVK_DETAY"), .caption = QStringLiteral("Detay"), .width = 130}});
     form->addRow(QStringLiteral("Sevk Şekli"), cmbSevkSekli);
 
     txtAciklama = new QLineEdit(grpSevk);
@@ -94,8 +95,8 @@ TfrmSiparisBilgi::TfrmSiparisBilgi(Db &db, QWidget *parent) : QDialog(parent), m
 
 void TfrmSiparisBilgi::FormShow(const QString &cariKodu, bool salesman, bool bakiyeTakibi)
 {
-    m_methods = m_db.open(SqlCariSepetSevkTipiGetir,
-                          {{QStringLiteral("CARIKOD"), cariKodu}, {QStringLiteral("TIP"), salesman}});
+    m_methods = m_db.open(
+        SqlCariSepetSevkTipiGetir, {{QStringLiteral("CARIKOD"), cariKodu}, {QStringLiteral("TIP"), salesman}});
     m_model->setRecordSet(m_methods);
     if (m_methods.isEmpty()) {
         // No list: the shipping method is typed in.

@@ -33,8 +33,8 @@ public:
     QComboBox *cmbSevkSekli = nullptr;
     QGroupBox *grpBakiyeTakibi = nullptr;
     QComboBox *cmbBakiyeTakibi = nullptr;
-    QLineEdit *txtAciklama = nullptr;     // "Son sipariş": SEVK_DETAY
-    QPlainTextEdit *txtDetay = nullptr;   // "Açıklama": SEVK_ACIKLAMA
+    QLineEdit *txtAciklama = nullptr; // "Son sipariş": SEVK_DETAY
+    QPlainTextEdit *txtDetay = nullptr; // "Açıklama": SEVK_ACIKLAMA
     QPushButton *btnTamam = nullptr;
     QPushButton *btnIptal = nullptr;
 

@@ -95,8 +95,13 @@ protected:
 } // namespace
 
 TfrmSiparisEkle::TfrmSiparisEkle(Db &db, TStokBilgi &stok, const TProgramUser &user, const TProperties &properties,
-                                 SiparisEkleView view, QWidget *parent)
-    : QDialog(parent), m_db(db), m_stok(stok), m_user(user), m_properties(properties), m_view(std::move(view))
+    SiparisEkleView view, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_stok(stok)
+    , m_user(user)
+    , m_properties(properties)
+    , m_view(std::move(view))
 {
     setObjectName(QStringLiteral("frmSiparisEkle"));
     setWindowTitle(QStringLiteral("Sipariş Ekle"));
@@ -120,7 +125,8 @@ void TfrmSiparisEkle::build()
 
     pnlBaslik = new QFrame(frame);
     pnlBaslik->setObjectName(QStringLiteral("pnlBaslik"));
-    pnlBaslik->setStyleSheet(QStringLiteral("#pnlBaslik { background: #2f4f7f; } QLabel { color: white; font-weight: bold; }"));
+    pnlBaslik->setStyleSheet(
+        QStringLiteral("#pnlBaslik { background: #2f4f7f; } QLabel { color: white; font-weight: bold; }"));
     pnlBaslik->setCursor(Qt::SizeAllCursor);
     pnlBaslik->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     pnlBaslik->installEventFilter(this);
@@ -290,7 +296,7 @@ void TfrmSiparisEkle::build()
 }
 
 void TfrmSiparisEkle::setStock(const QString &stokKodu, double listeFiyat, double netFiyat, double kdvliNetFiyat,
-                               const QString &durum, const QString &durum1, const QString &durum2, int fabrikaDurum)
+    const QString &durum, const QString &durum1, const QString &durum2, int fabrikaDurum)
 {
     edtStokKodu->setText(stokKodu);
     numListeFiyati->setText(FormatFloat(kMoney, listeFiyat));
@@ -325,10 +331,12 @@ void TfrmSiparisEkle::FormShow()
     const bool kdvli = v.visible(QStringLiteral("grdAramaViewKDVDahilMaliyet"));
     lblKdvliNetFiyat->setVisible(kdvli);
     numKdvliNetFiyat->setVisible(kdvli);
-    const bool depo1 = v.visible(QStringLiteral("grdAramaViewStokDurumu1")) || v.visible(QStringLiteral("grdAramaViewBakiye1"));
+    const bool depo1 =
+        v.visible(QStringLiteral("grdAramaViewStokDurumu1")) || v.visible(QStringLiteral("grdAramaViewBakiye1"));
     pnlDepo1->setVisible(depo1);
     cmbDurum1->setVisible(depo1);
-    const bool depo2 = v.visible(QStringLiteral("grdAramaViewStokDurumu2")) || v.visible(QStringLiteral("grdAramaViewBakiye2"));
+    const bool depo2 =
+        v.visible(QStringLiteral("grdAramaViewStokDurumu2")) || v.visible(QStringLiteral("grdAramaViewBakiye2"));
     pnlDepo2->setVisible(depo2);
     cmbDurum2->setVisible(depo2);
     pnlDepo->setText(v.caption(QStringLiteral("grdAramaViewStokDurumu")));
@@ -372,12 +380,13 @@ void TfrmSiparisEkle::FormShow()
     if (!m_stok.Yeni) {
         lblBaslik->setText(QStringLiteral("Siparişi Güncelle"));
         btnTamam->setText(QStringLiteral("Sepeti Güncelle"));
-        edtMiktar->setStyleSheet(QStringLiteral("QSpinBox, QSpinBox:focus { background-color: rgb(255,0,0); color: white; }"));
+        edtMiktar->setStyleSheet(
+            QStringLiteral("QSpinBox, QSpinBox:focus { background-color: rgb(255,0,0); color: white; }"));
         edtMiktar->setValue(int(m_stok.SiparisMiktar));
     }
 
     const bool iskonto = m_stok.IskontoKisit > 0 && m_user.IsSalesman() && m_user.CepIsk;
-    for (QWidget *w : std::initializer_list<QWidget *>{lblCepIsk, numCepIsk, lblIskontoluFiyat, numIskontoluFiyat})
+    for (QWidget *w : std::initializer_list<QWidget *> {lblCepIsk, numCepIsk, lblIskontoluFiyat, numIskontoluFiyat})
         w->setVisible(iskonto);
     if (iskonto)
         lblStokKodu->setText(QStringLiteral("Stok Kodu  : (") + QString::number(m_stok.IskontoKisit) + u')');
@@ -421,17 +430,20 @@ void TfrmSiparisEkle::btnTamamClick()
     }
     if (!MinimumKatiMi(q, m_stok.MinSiparis)) {
         edtMiktar->setFocus();
-        ShowMessageDialog(QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda"), MessageKind::Attention);
+        ShowMessageDialog(
+            QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda"), MessageKind::Attention);
         return;
     }
     if (m_user.CepIskKisit && numCepIsk->value() > m_stok.IskontoKisit) {
         ShowMessageDialog(QStringLiteral("En Fazla Yapabileceğiniz iskonto ") + QString::number(m_stok.IskontoKisit)
-                              + QStringLiteral(" dır."), MessageKind::Attention);
+                + QStringLiteral(" dır."),
+            MessageKind::Attention);
         return;
     }
     double miktar = q;
-    if (koli && AskConfirmation(QStringLiteral("Ürünün Kolisi ") + QString::number(k) + u' ' + fBirim
-                                + QStringLiteral(" Koliye tamamlamak istermisiniz..")))
+    if (koli
+        && AskConfirmation(QStringLiteral("Ürünün Kolisi ") + QString::number(k) + u' ' + fBirim
+            + QStringLiteral(" Koliye tamamlamak istermisiniz..")))
         miktar = KoliyeTamamla(q, k);
 
     // A failed write leaves the dialog open; the error goes on to the central handler.
@@ -441,7 +453,7 @@ void TfrmSiparisEkle::btnTamamClick()
 
 bool TfrmSiparisEkle::writeLine(double miktar)
 {
-    const SepetSatiri line{edtStokKodu->text(), miktar, numCepIsk->value(), edtNot->text(), numOzelFiyat->value()};
+    const SepetSatiri line {edtStokKodu->text(), miktar, numCepIsk->value(), edtNot->text(), numOzelFiyat->value()};
     if (m_stok.Yeni)
         SepetInsert(m_db, m_user, line);
     else

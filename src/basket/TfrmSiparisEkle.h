@@ -38,13 +38,13 @@ class TfrmSiparisEkle : public QDialog
     Q_OBJECT
 public:
     TfrmSiparisEkle(Db &db, TStokBilgi &stok, const TProgramUser &user, const TProperties &properties,
-                    SiparisEkleView view, QWidget *parent = nullptr);
+        SiparisEkleView view, QWidget *parent = nullptr);
     ~TfrmSiparisEkle() override;
 
     // The values the caller hands over before showing; state boxes select
     // their item by value.
     void setStock(const QString &stokKodu, double listeFiyat, double netFiyat, double kdvliNetFiyat,
-                  const QString &durum, const QString &durum1, const QString &durum2, int fabrikaDurum);
+        const QString &durum, const QString &durum1, const QString &durum2, int fabrikaDurum);
 
     // On-show rules (runs once, from the first show).
     void FormShow();

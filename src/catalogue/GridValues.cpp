@@ -8,12 +8,12 @@ const QStringList &GridValueFlagNames()
 {
     static const QStringList names = [] {
         QStringList n;
-        for (const char *f : {"kl_resim", "kl_stok_kodu", "kl_stok_adi", "kl_marka", "kl_arac", "kl_TedarikciDurum",
-                              "kl_birim", "kl_min_siparisadet", "kl_stok_durumu", "kl_bakiye", "kl_liste_fiyati",
-                              "kl_ureticikodu", "kl_stoknot", "kl_isk1", "kl_isk2", "kl_isk3", "kl_isk4", "kl_isk5",
-                              "kl_isk6", "kl_isk7", "kl_net_maliyet", "kl_kdv_dahil_net_maliyet", "kl_sizin_fiyatiniz",
-                              "kl_isk_fiat", "kl_muadil", "kl_tamamlayici", "kl_kampanya_fiyati", "kl_rafkodu",
-                              "kl_kampanya", "kl_dovizfiat", "kl_doviztipi", "KL_KOLIADEDI"})
+        for (const char *f :
+            {"kl_resim", "kl_stok_kodu", "kl_stok_adi", "kl_marka", "kl_arac", "kl_TedarikciDurum", "kl_birim",
+                "kl_min_siparisadet", "kl_stok_durumu", "kl_bakiye", "kl_liste_fiyati", "kl_ureticikodu", "kl_stoknot",
+                "kl_isk1", "kl_isk2", "kl_isk3", "kl_isk4", "kl_isk5", "kl_isk6", "kl_isk7", "kl_net_maliyet",
+                "kl_kdv_dahil_net_maliyet", "kl_sizin_fiyatiniz", "kl_isk_fiat", "kl_muadil", "kl_tamamlayici",
+                "kl_kampanya_fiyati", "kl_rafkodu", "kl_kampanya", "kl_dovizfiat", "kl_doviztipi", "KL_KOLIADEDI"})
             n << QLatin1String(f);
         return n;
     }();
@@ -24,7 +24,7 @@ GridValues ReadGridValues(Db &db, const TProgramUser &user)
 {
     const bool salesman = user.IsSalesman();
     RecordSet rs = db.open(salesman ? SqlGridValuesPlasiyer : SqlGridValuesCari,
-                           {{QStringLiteral("KOD"), salesman ? user.KullaniciKodu : user.CariKodu}});
+        {{QStringLiteral("KOD"), salesman ? user.KullaniciKodu : user.CariKodu}});
     GridValues v;
     if (rs.isEmpty())
         return v;
@@ -84,8 +84,8 @@ QHash<QString, bool> GridValueVisibility(const GridValues &v, int stokDurum)
     set({"grdAramaViewBakiye1", "Grdv_Spt_Bakiye1"}, bakiye && stokDurum > 1);
     set({"grdAramaViewBakiye2", "Grdv_Spt_Bakiye2"}, bakiye && stokDurum == 3);
 
-    const char *basketIsk[] = {"grdv_Spt_isk1", "grdv_spt_isk2", "grdv_spt_isk3", "grdv_spt_isk4",
-                               "grdv_spt_isk5", "grdv_spt_KmpIsk", "grdv_spt_isk7"};
+    const char *basketIsk[] = {"grdv_Spt_isk1", "grdv_spt_isk2", "grdv_spt_isk3", "grdv_spt_isk4", "grdv_spt_isk5",
+        "grdv_spt_KmpIsk", "grdv_spt_isk7"};
     bool genel = false;
     bool satir = false;
     for (int i = 1; i <= 7; ++i) {

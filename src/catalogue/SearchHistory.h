@@ -35,6 +35,6 @@ public:
     const SearchFilterSet &entry(int i) const { return m_entries[size_t(i)]; }
 
 private:
-    std::array<SearchFilterSet, Size> m_entries{};
+    std::array<SearchFilterSet, Size> m_entries {};
     int m_cursor = 0;
 };

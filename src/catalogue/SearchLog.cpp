@@ -7,7 +7,7 @@
 bool HasCriterion(const SearchCriteria &c)
 {
     for (const QString *s : {&c.metin, &c.ana, &c.alt1, &c.alt2, &c.marka, &c.aracModel, &c.altGrup1, &c.anaGrup,
-                             &c.aracMarka, &c.muadil, &c.tamamlayici}) {
+             &c.aracMarka, &c.muadil, &c.tamamlayici}) {
         if (!s->isEmpty())
             return true;
     }
@@ -16,20 +16,13 @@ bool HasCriterion(const SearchCriteria &c)
 
 Params SearchParams(const SearchCriteria &c, const TProgramUser &user)
 {
-    return Params{{QStringLiteral("METIN"), c.metin},
-                  {QStringLiteral("MARKA"), c.marka},
-                  {QStringLiteral("CARIKOD"), user.CariKodu},
-                  {QStringLiteral("ANAGRUP"), c.anaGrup},
-                  {QStringLiteral("ALTGRUP1"), c.altGrup1},
-                  {QStringLiteral("ALTGRUP2"), c.altGrup2},
-                  {QStringLiteral("ARACMARKA"), c.aracMarka},
-                  {QStringLiteral("ARACMODEL"), c.aracModel},
-                  {QStringLiteral("MUADIL"), c.muadil},
-                  {QStringLiteral("TAMAMLAYICI"), c.tamamlayici},
-                  {QStringLiteral("STOKDURUM"), c.durumIndex >= 0 ? c.durumDeger : QString()},
-                  {QStringLiteral("KMP"), c.kmp},
-                  {QStringLiteral("YENI"), c.yeni},
-                  {QStringLiteral("ISPLASIYER"), user.IsSalesman()}};
+    return Params {{QStringLiteral("METIN"), c.metin}, {QStringLiteral("MARKA"), c.marka},
+        {QStringLiteral("CARIKOD"), user.CariKodu}, {QStringLiteral("ANAGRUP"), c.anaGrup},
+        {QStringLiteral("ALTGRUP1"), c.altGrup1}, {QStringLiteral("ALTGRUP2"), c.altGrup2},
+        {QStringLiteral("ARACMARKA"), c.aracMarka}, {QStringLiteral("ARACMODEL"), c.aracModel},
+        {QStringLiteral("MUADIL"), c.muadil}, {QStringLiteral("TAMAMLAYICI"), c.tamamlayici},
+        {QStringLiteral("STOKDURUM"), c.durumIndex >= 0 ? c.durumDeger : QString()}, {QStringLiteral("KMP"), c.kmp},
+        {QStringLiteral("YENI"), c.yeni}, {QStringLiteral("ISPLASIYER"), user.IsSalesman()}};
 }
 
 QString SearchSummary(const SearchCriteria &c)
@@ -76,9 +69,8 @@ QString NoRowMessage(const SearchCriteria &c)
 
 void WriteSearchLog(Db &db, const TProgramUser &user, const QString &summary, int rowCount, int activeMinutes)
 {
-    db.execute(SqlAramaLog, {{QStringLiteral("KULLID"), user.IsSalesman() ? user.PlasiyerKodu : user.CariKodu},
-                             {QStringLiteral("TERMINALNO"), user.TerninalNo},
-                             {QStringLiteral("KISIT1"), summary},
-                             {QStringLiteral("SONUC"), rowCount},
-                             {QStringLiteral("AKTIFSURE"), double(activeMinutes)}});
+    db.execute(SqlAramaLog,
+        {{QStringLiteral("KULLID"), user.IsSalesman() ? user.PlasiyerKodu : user.CariKodu},
+            {QStringLiteral("TERMINALNO"), user.TerninalNo}, {QStringLiteral("KISIT1"), summary},
+            {QStringLiteral("SONUC"), rowCount}, {QStringLiteral("AKTIFSURE"), double(activeMinutes)}});
 }

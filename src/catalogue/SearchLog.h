@@ -12,17 +12,17 @@ struct SearchCriteria
 {
     QString metin;
     QString marka;
-    QString anaGrup;     // manufacturer code box
-    QString altGrup1;    // group code box
-    QString altGrup2;    // value of the selected cmbAlt2 item
+    QString anaGrup; // manufacturer code box
+    QString altGrup1; // group code box
+    QString altGrup2; // value of the selected cmbAlt2 item
     QString aracMarka;
     QString aracModel;
     QString muadil;
     QString tamamlayici;
     int durumIndex = -1; // -1: no stock-status item selected
-    QString durumDeger;  // "S1".."S7", " " for the empty first item
+    QString durumDeger; // "S1".."S7", " " for the empty first item
     QString durumAciklama;
-    QString ana;  // texts of the three category boxes
+    QString ana; // texts of the three category boxes
     QString alt1;
     QString alt2;
     bool kmp = false;

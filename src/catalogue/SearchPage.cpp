@@ -10,9 +10,9 @@
 #include "core/DisplayFormat.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
+#include "core/TextHelpers.h"
 #include "db/Db.h"
 #include "widgets/DataGrid.h"
 #include "widgets/GridStyle.h"
@@ -36,9 +36,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -76,10 +76,22 @@ QIcon badge(const QColor &colour, const QString &letter)
     return *cache.insert(key, QIcon(pm));
 }
 
-QIcon noteIcon() { return badge(QColor(0xE0, 0xA0, 0x00), QStringLiteral("N")); }
-QIcon pictureFlagIcon() { return badge(QColor(0x3B, 0x7D, 0xD8), QStringLiteral("R")); }
-QIcon complementIcon() { return badge(QColor(0x8E, 0x44, 0xAD), QStringLiteral("T")); }
-QIcon factoryIcon() { return badge(QColor(0x5D, 0x6D, 0x7E), QStringLiteral("F")); }
+QIcon noteIcon()
+{
+    return badge(QColor(0xE0, 0xA0, 0x00), QStringLiteral("N"));
+}
+QIcon pictureFlagIcon()
+{
+    return badge(QColor(0x3B, 0x7D, 0xD8), QStringLiteral("R"));
+}
+QIcon complementIcon()
+{
+    return badge(QColor(0x8E, 0x44, 0xAD), QStringLiteral("T"));
+}
+QIcon factoryIcon()
+{
+    return badge(QColor(0x5D, 0x6D, 0x7E), QStringLiteral("F"));
+}
 QIcon equivalentIcon(int code, bool separate)
 {
     if (!separate || code == 1)
@@ -88,7 +100,8 @@ QIcon equivalentIcon(int code, bool separate)
 }
 QIcon campaignIcon(int code)
 {
-    return code == 1 ? badge(QColor(0xE6, 0x7E, 0x22), QStringLiteral("N")) : badge(QColor(0xD3, 0x54, 0x00), QStringLiteral("%"));
+    return code == 1 ? badge(QColor(0xE6, 0x7E, 0x22), QStringLiteral("N"))
+                     : badge(QColor(0xD3, 0x54, 0x00), QStringLiteral("%"));
 }
 
 // Reads a cell as a number; nullopt when it is empty or not a number.
@@ -173,8 +186,8 @@ std::optional<CellColours> BakiyeColours(const RecordSet &rs, int row, const QSt
     if (!v)
         return std::nullopt;
     if (*v > 0)
-        return CellColours{QColor(0x79, 0xFF, 0x79), Qt::black};
-    return CellColours{QColor(0xFF, 0x5B, 0x5B), Qt::white};
+        return CellColours {QColor(0x79, 0xFF, 0x79), Qt::black};
+    return CellColours {QColor(0xFF, 0x5B, 0x5B), Qt::white};
 }
 
 std::optional<QColor> SearchRowColour(const RecordSet &rs, int row)
@@ -281,14 +294,13 @@ void SearchPage::buildFilterPanel()
     chkYeni = new QCheckBox(QStringLiteral("Yeni Ürün"), this);
     chkYeni->setObjectName(QStringLiteral("chkYeni"));
 
-    const std::pair<const char *, const char *> durum[] = {{" ", ""},          {"S1", "Var"},
-                                                           {"S2", "Kritik"},   {"S3", "Tedarik Sürecinde"},
-                                                           {"S4", "Sipariş İle"}, {"S5", "Yok"},
-                                                           {"S6", "Arayınız"}, {"S7", "Mal Kabul Aşamasında"}};
+    const std::pair<const char *, const char *> durum[] = {{" ", ""}, {"S1", "Var"}, {"S2", "Kritik"},
+        {"S3", "Tedarik Sürecinde"}, {"S4", "Sipariş İle"}, {"S5", "Yok"}, {"S6", "Arayınız"},
+        {"S7", "Mal Kabul Aşamasında"}};
     const char *durumIcon[] = {"", "1VAR", "2KRT", "3YOL", "4SU", "5YOK", "3ARA", "3MAL"};
     for (int i = 0; i < 8; ++i)
         cmbDurum->addItem(StockIcons::icon(QLatin1String(durumIcon[i])), QString::fromUtf8(durum[i].second),
-                          QLatin1String(durum[i].first));
+            QLatin1String(durum[i].first));
     cmbDurum->setCurrentIndex(-1);
 
     btnBul = new QPushButton(QStringLiteral("Bul"), this);
@@ -378,9 +390,8 @@ void SearchPage::buildFilterPanel()
     });
 
     // Enter in any filter control runs the search (the default button).
-    for (QWidget *w : std::initializer_list<QWidget *>{edtHizliArama, cmbMarka, cmbMarka->lineEdit(), cmbAracMarka,
-                                                        cmbModel, cmbDurum, cmbAna, cmbAlt1, cmbAlt2, edtOrjinalKodu,
-                                                        edtGrupKodu, chkKmp, chkYeni, btnOnceki})
+    for (QWidget *w : std::initializer_list<QWidget *> {edtHizliArama, cmbMarka, cmbMarka->lineEdit(), cmbAracMarka,
+             cmbModel, cmbDurum, cmbAna, cmbAlt1, cmbAlt2, edtOrjinalKodu, edtGrupKodu, chkKmp, chkYeni, btnOnceki})
         w->installEventFilter(this);
 }
 
@@ -399,36 +410,61 @@ void SearchPage::buildGrid()
 
     std::vector<GridColumn> c;
     auto add = [&c](GridColumn col) { c.push_back(std::move(col)); };
-    auto plain = [&](const char *name, const char *field, const QString &caption, int width,
-                     const QString &format = {}, K kind = K::Auto, bool visible = true) {
-        add(GridColumn{.field = QLatin1String(field), .caption = caption, .width = width, .displayFormat = format,
-                       .kind = kind, .name = QLatin1String(name), .alignment = {}, .visible = visible});
+    auto plain = [&](const char *name, const char *field, const QString &caption, int width, const QString &format = {},
+                     K kind = K::Auto, bool visible = true) {
+        add(GridColumn {.field = QLatin1String(field),
+            .caption = caption,
+            .width = width,
+            .displayFormat = format,
+            .kind = kind,
+            .name = QLatin1String(name),
+            .alignment = {},
+            .visible = visible});
     };
     auto iconCol = [&](const char *name, const char *field, const QString &caption, int width,
                        std::function<QIcon(const RecordSet &, int)> icon, bool visible = true) {
-        add(GridColumn{.field = QLatin1String(field), .caption = caption, .width = width, .displayFormat = {},
-                       .kind = K::Auto, .name = QLatin1String(name), .alignment = Qt::AlignCenter, .visible = visible,
-                       .checkBox = false, .editable = false, .headerHint = {}, .headerIcon = {},
-                       .icon = std::move(icon), .text = [](const RecordSet &, int) -> QString { return {}; }});
+        add(GridColumn {.field = QLatin1String(field),
+            .caption = caption,
+            .width = width,
+            .displayFormat = {},
+            .kind = K::Auto,
+            .name = QLatin1String(name),
+            .alignment = Qt::AlignCenter,
+            .visible = visible,
+            .checkBox = false,
+            .editable = false,
+            .headerHint = {},
+            .headerIcon = {},
+            .icon = std::move(icon),
+            .text = [](const RecordSet &, int) -> QString { return {}; }});
     };
 
-    add(GridColumn{.field = {}, .caption = {}, .width = 42, .displayFormat = {}, .kind = K::Auto,
-                   .name = QStringLiteral("grdAramaViewResim"), .alignment = Qt::AlignCenter, .visible = true,
-                   .checkBox = false, .editable = false, .headerHint = QStringLiteral("Resim"),
-                   .headerIcon = pictureFlagIcon(),
-                   .icon = [this](const RecordSet &rs, int row) { return pictureIcon(rs, row); },
-                   .text = [](const RecordSet &, int) -> QString { return {}; }});
+    add(GridColumn {.field = {},
+        .caption = {},
+        .width = 42,
+        .displayFormat = {},
+        .kind = K::Auto,
+        .name = QStringLiteral("grdAramaViewResim"),
+        .alignment = Qt::AlignCenter,
+        .visible = true,
+        .checkBox = false,
+        .editable = false,
+        .headerHint = QStringLiteral("Resim"),
+        .headerIcon = pictureFlagIcon(),
+        .icon = [this](const RecordSet &rs, int row) { return pictureIcon(rs, row); },
+        .text = [](const RecordSet &, int) -> QString { return {}; }});
     plain("grdAramaViewstokkodu", "stok_kodu", QStringLiteral("STOK KODU"), 120);
     plain("grdAramaViewStokAdi", "stok_adi", QStringLiteral("ÜRÜN ADI"), 260);
-    iconCol("grdAramaViewStokNot", "STOKNOT", QStringLiteral("Not"), 34,
-            [](const RecordSet &rs, int row) { return integer(rs, row, QStringLiteral("STOKNOT")) == 1 ? noteIcon() : QIcon(); });
+    iconCol("grdAramaViewStokNot", "STOKNOT", QStringLiteral("Not"), 34, [](const RecordSet &rs, int row) {
+        return integer(rs, row, QStringLiteral("STOKNOT")) == 1 ? noteIcon() : QIcon();
+    });
     plain("grdAramaViewUreticiKodu", "uretici_kodu", QStringLiteral("ORJİNAL KODU"), 120);
     plain("grdAramaViewMarka", "Marka", QStringLiteral("TEDARİKÇİ"), 110);
     plain("grdAramaViewAciklama", "ACIKLAMA", QStringLiteral("AÇIKLAMA"), 120, {}, K::Text, false);
     plain("grdAramaViewAciklama1", "ACIKLAMA1", {}, 120, {}, K::Text, false);
     plain("grdAramaViewAciklama2", "ACIKLAMA2", {}, 120, {}, K::Text, false);
     iconCol("grdAramaViewStokIcon", "STOKICON", QStringLiteral("Alım / Sepet"), 70,
-            [](const RecordSet &rs, int row) { return StockIcons::basketIcon(text(rs, row, QStringLiteral("STOKICON"))); });
+        [](const RecordSet &rs, int row) { return StockIcons::basketIcon(text(rs, row, QStringLiteral("STOKICON"))); });
     plain("grdAramaViewArac", "arac_marka", QStringLiteral("ARAÇ"), 110);
     iconCol("grdAramaViewmuadil", "muadil", QStringLiteral("MUADİL"), 56, [this](const RecordSet &rs, int row) {
         const int m = integer(rs, row, QStringLiteral("muadil"));
@@ -439,22 +475,30 @@ void SearchPage::buildGrid()
         return integer(rs, row, QStringLiteral("tamamlayici")) == 1 ? complementIcon() : QIcon();
     });
     c.back().headerHint = QStringLiteral("Tamamlayıcı Ürün");
-    iconCol("grdAramaViewKampanyaAciklama", "KMP_ACIKLAMA", QStringLiteral("KMP"), 40,
-            [](const RecordSet &rs, int row) {
-                return integer(rs, row, QStringLiteral("KMP_ACIKLAMA")) == 1 ? campaignIcon(2) : QIcon();
-            }, false);
+    iconCol(
+        "grdAramaViewKampanyaAciklama", "KMP_ACIKLAMA", QStringLiteral("KMP"), 40,
+        [](const RecordSet &rs, int row) {
+            return integer(rs, row, QStringLiteral("KMP_ACIKLAMA")) == 1 ? campaignIcon(2) : QIcon();
+        },
+        false);
     plain("grdAramaViewBirim", "olcu_br1", QStringLiteral("BİRİM"), 50);
     plain("grdAramaViewMinSipAdet", "br1_payda", QStringLiteral("MİN. SİP. ADET"), 80, IntFormat, K::Number);
     plain("grdAramaViewKoliAdet", "br2_payda", QStringLiteral("KOLİ ADET"), 70, IntFormat, K::Number);
     const char *durumFields[] = {"stok_durum", "stok_durum1", "stok_durum2", ""};
     for (int i = 0; i < 4; ++i) {
         const QString field = QLatin1String(durumFields[i]);
-        const QString name = i == 0 ? QStringLiteral("grdAramaViewStokDurumu") : QStringLiteral("grdAramaViewStokDurumu%1").arg(i);
-        iconCol(name.toLatin1().constData(), durumFields[i], QStringLiteral("STOK DURUMU"), 90,
-                [field](const RecordSet &rs, int row) { return field.isEmpty() ? QIcon() : StockIcons::icon(text(rs, row, field)); },
-                i == 0);
+        const QString name =
+            i == 0 ? QStringLiteral("grdAramaViewStokDurumu") : QStringLiteral("grdAramaViewStokDurumu%1").arg(i);
+        iconCol(
+            name.toLatin1().constData(), durumFields[i], QStringLiteral("STOK DURUMU"), 90,
+            [field](const RecordSet &rs, int row) {
+                return field.isEmpty() ? QIcon() : StockIcons::icon(text(rs, row, field));
+            },
+            i == 0);
         if (i == 2)
-            c.back().hint = [](const RecordSet &, int) -> QString { return QStringLiteral("Temin süresi minumum 15 gündür"); };
+            c.back().hint = [](const RecordSet &, int) -> QString {
+                return QStringLiteral("Temin süresi minumum 15 gündür");
+            };
         else if (i < 2)
             c.back().hint = [this, field](const RecordSet &rs, int row) -> QString {
                 const TProgramUser *u = sessionState().ProgramUser;
@@ -463,17 +507,20 @@ void SearchPage::buildGrid()
                 return dealerStockHint(text(rs, row, field));
             };
     }
-    iconCol("grdAramaViewFabrikaStok", "TSTOKDURUM", QStringLiteral("Fabrika Stok"), 60, [](const RecordSet &rs, int row) {
-        return text(rs, row, QStringLiteral("TSTOKDURUM")).trimmed() == u"1" ? factoryIcon() : QIcon();
-    });
+    iconCol(
+        "grdAramaViewFabrikaStok", "TSTOKDURUM", QStringLiteral("Fabrika Stok"), 60, [](const RecordSet &rs, int row) {
+            return text(rs, row, QStringLiteral("TSTOKDURUM")).trimmed() == u"1" ? factoryIcon() : QIcon();
+        });
     c.back().alignment = Qt::AlignRight | Qt::AlignVCenter;
     plain("grdAramaViewGiris", "GIRISMIK", QStringLiteral("GİRİŞ"), 60, IntFormat, K::Number, false);
     plain("grdAramaViewCikis", "CIKISMIK", QStringLiteral("ÇIKIŞ"), 60, IntFormat, K::Number, false);
     const char *bakiyeFields[] = {"stok_bakiye", "stok_bakiye1", "stok_bakiye2", "stok_bakiye3"};
-    const QString bakiyeCaptions[] = {QStringLiteral("STOK DURUMU"), QStringLiteral("DEPO"), QStringLiteral("DEPO 3"), {}};
+    const QString bakiyeCaptions[] = {
+        QStringLiteral("STOK DURUMU"), QStringLiteral("DEPO"), QStringLiteral("DEPO 3"), {}};
     for (int i = 0; i < 4; ++i) {
         const QString field = QLatin1String(bakiyeFields[i]);
-        const QString name = i == 0 ? QStringLiteral("grdAramaViewBakiye") : QStringLiteral("grdAramaViewBakiye%1").arg(i);
+        const QString name =
+            i == 0 ? QStringLiteral("grdAramaViewBakiye") : QStringLiteral("grdAramaViewBakiye%1").arg(i);
         plain(name.toLatin1().constData(), bakiyeFields[i], bakiyeCaptions[i], 80, IntFormat, K::Number, i == 0);
         c.back().background = [field](const RecordSet &rs, int row) -> std::optional<QColor> {
             if (auto cc = BakiyeColours(rs, row, field))
@@ -492,9 +539,12 @@ void SearchPage::buildGrid()
     });
     c.back().hint = [](const RecordSet &rs, int row) -> QString {
         switch (integer(rs, row, QStringLiteral("KAMPANYA"))) {
-        case 1: return QStringLiteral("Net Fiyat Kampanyası");
-        case 2: return QStringLiteral("Yüzde Kampanyası");
-        default: return {};
+        case 1:
+            return QStringLiteral("Net Fiyat Kampanyası");
+        case 2:
+            return QStringLiteral("Yüzde Kampanyası");
+        default:
+            return {};
         }
     };
     plain("grdAramaViewDovizFiat", "DOV_FIAT", QStringLiteral("DÖVİZ FİYATI"), 80, MoneyFormat, K::Number);
@@ -509,9 +559,10 @@ void SearchPage::buildGrid()
     const char *iskDefault[] = {"İsk1", "İsk2", "İsk3", "İsk1", "Kmp", "İsk6", "İsk7"};
     for (int i = 0; i < 7; ++i)
         plain(QStringLiteral("grdAramaViewIsk%1").arg(i + 1).toLatin1().constData(), oran[i],
-              QString::fromUtf8(iskDefault[i]), 50, IntFormat, K::Number);
+            QString::fromUtf8(iskDefault[i]), 50, IntFormat, K::Number);
     plain("grdAramaViewNetMaliyet", "netmaliyet", QStringLiteral("NET MALİYET"), 100, TlFormat, K::Number);
-    plain("grdAramaViewKDVDahilMaliyet", "KDVNETMALIYET", QStringLiteral("KDV DAHİL NET MALİYET"), 120, TlFormat, K::Number);
+    plain("grdAramaViewKDVDahilMaliyet", "KDVNETMALIYET", QStringLiteral("KDV DAHİL NET MALİYET"), 120, TlFormat,
+        K::Number);
     c.back().background = [](const RecordSet &, int) -> std::optional<QColor> { return gridStyle().costColumn; };
     plain("grdAramaViewSizinFiat", "sizin_fiat", QStringLiteral("Sizin Fiyatınız"), 100, TlFormat, K::Number);
     c.back().hint = [](const RecordSet &rs, int row) -> QString {
@@ -529,7 +580,8 @@ void SearchPage::buildGrid()
                 if (integer(rs, row, QStringLiteral("STOKNOT")) != 1)
                     return {};
                 try {
-                    RecordSet r = db().open(SqlStokNotHint, {{QStringLiteral("STOKKODU"), text(rs, row, QStringLiteral("stok_kodu"))}});
+                    RecordSet r = db().open(
+                        SqlStokNotHint, {{QStringLiteral("STOKKODU"), text(rs, row, QStringLiteral("stok_kodu"))}});
                     return r.isEmpty() ? QString() : r.text(0, 0);
                 } catch (...) {
                     return {};
@@ -549,14 +601,18 @@ void SearchPage::buildGrid()
             col.hint = [this](const RecordSet &rs, int row) -> QString {
                 const bool sep = m_muadilVarYok;
                 switch (integer(rs, row, QStringLiteral("muadil"))) {
-                case 1: return sep ? QStringLiteral("Muadili var, stokta mevcut") : QStringLiteral("Muadili var");
-                case 2: return sep ? QStringLiteral("Muadili var, stokta mevcut değil") : QStringLiteral("Muadili var");
-                default: return {};
+                case 1:
+                    return sep ? QStringLiteral("Muadili var, stokta mevcut") : QStringLiteral("Muadili var");
+                case 2:
+                    return sep ? QStringLiteral("Muadili var, stokta mevcut değil") : QStringLiteral("Muadili var");
+                default:
+                    return {};
                 }
             };
         } else if (col.name == u"grdAramaViewtamamlayici") {
             col.hint = [](const RecordSet &rs, int row) -> QString {
-                return integer(rs, row, QStringLiteral("tamamlayici")) > 0 ? QStringLiteral("Tamamlayıcısı var") : QString();
+                return integer(rs, row, QStringLiteral("tamamlayici")) > 0 ? QStringLiteral("Tamamlayıcısı var")
+                                                                           : QString();
             };
         }
     }
@@ -608,8 +664,10 @@ void SearchPage::buildLegend()
     item("pnlStokVar", StockIcons::icon(QStringLiteral("1VAR")), QStringLiteral("Stok Var"));
     item("pnlSiparisIle", StockIcons::icon(QStringLiteral("4SU")), QStringLiteral("Sipariş İle"));
     item("pnlMuadilT", equivalentIcon(1, false), QStringLiteral("Muadili var"))->setVisible(false);
-    item("pnlMuadilK", equivalentIcon(1, true), QStringLiteral("Muadili var"), QStringLiteral("Muadili var Stokta mevcut"));
-    item("pnlMuadilY", equivalentIcon(2, true), QStringLiteral("Muadili var"), QStringLiteral("Muadili var Stokta mevcut değil"));
+    item("pnlMuadilK", equivalentIcon(1, true), QStringLiteral("Muadili var"),
+        QStringLiteral("Muadili var Stokta mevcut"));
+    item("pnlMuadilY", equivalentIcon(2, true), QStringLiteral("Muadili var"),
+        QStringLiteral("Muadili var Stokta mevcut değil"));
     QWidget *kmp = item("pnlKampanya", {}, QStringLiteral("Kampanyalı ürünler"));
     QPalette pal = kmp->palette();
     pal.setColor(QPalette::Window, gridStyle().campaignRow);
@@ -637,15 +695,18 @@ void SearchPage::buildMenu()
     mmTakipListesineEkle = add("mmTakipListesineEkle", QStringLiteral("Takip Listesine Ekle"));
     mmAlanAyarlari = add("mmAlanAyarlari", QStringLiteral("Alan Ayarları"));
     mmResimGoster = add("mmResimGoster", QStringLiteral("Resim Göster"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    mmMuadilleriniGoster = add("mmMuadilleriniGoster", QStringLiteral("Muadillerini Göster"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    mmMuadilleriniGoster =
+        add("mmMuadilleriniGoster", QStringLiteral("Muadillerini Göster"), QKeySequence(Qt::CTRL | Qt::Key_D));
     mmTamamlayiciUrunler = add("mmTamamlayiciUrunler", QStringLiteral("Tamamlayıcı Ürünleri Göster"));
     mmTamamlayiciUrunler->setVisible(false);
     mnItemArama_Excel = add("mnItemArama_Excel", QStringLiteral("Excel'e Aktar"));
     mnItemArama_Excel->setVisible(false);
-    mmCariStokHareket = add("mmCariStokHareket", QStringLiteral("Cari Bazda Stok Hareket"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    mmCariStokHareket =
+        add("mmCariStokHareket", QStringLiteral("Cari Bazda Stok Hareket"), QKeySequence(Qt::CTRL | Qt::Key_W));
     mmStokHareket = add("mmStokHareket", QStringLiteral("Stok Hareket"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     mmStokHareket->setVisible(false);
-    mmStokKoduKopyala = add("mmStokKoduKopyala", QStringLiteral("Stok Kodu Kopyala"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    mmStokKoduKopyala =
+        add("mmStokKoduKopyala", QStringLiteral("Stok Kodu Kopyala"), QKeySequence(Qt::CTRL | Qt::Key_C));
     mmSiparisBakiye = add("mmSiparisBakiye", QStringLiteral("Stok Bazında Sipariş Bakiyelerini Göster"));
     mmSiparisBakiye->setVisible(false);
     mmSiparisBakiyeCari = add("mmSiparisBakiyeCari", QStringLiteral("Cari Bazında Sipariş Bakiyelerini Göster"));
@@ -655,12 +716,13 @@ void SearchPage::buildMenu()
         const int row = grdArama->currentRow();
         if (row >= 0)
             m_seams.orders->addToWatchList(window(), text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")),
-                                           text(grdArama->recordSet(), row, QStringLiteral("stok_adi")));
+                text(grdArama->recordSet(), row, QStringLiteral("stok_adi")));
     });
     connect(mmMuadilleriniGoster, &QAction::triggered, this, [this] {
         const int row = grdArama->currentRow();
         if (row >= 0 && integer(grdArama->recordSet(), row, QStringLiteral("muadil")) > 0)
-            m_seams.relations->showEquivalents(window(), text(grdArama->recordSet(), row, QStringLiteral("muadil_kod")));
+            m_seams.relations->showEquivalents(
+                window(), text(grdArama->recordSet(), row, QStringLiteral("muadil_kod")));
     });
     const auto withStock = [this](auto call) {
         return [this, call] {
@@ -670,22 +732,22 @@ void SearchPage::buildMenu()
         };
     };
     connect(mmTamamlayiciUrunler, &QAction::triggered, this,
-            withStock([this](const QString &code) { m_seams.relations->showComplementary(window(), code); }));
+        withStock([this](const QString &code) { m_seams.relations->showComplementary(window(), code); }));
     connect(mmStokHareket, &QAction::triggered, this,
-            withStock([this](const QString &code) { m_seams.relations->showStockMovements(window(), code); }));
+        withStock([this](const QString &code) { m_seams.relations->showStockMovements(window(), code); }));
     connect(mmCariStokHareket, &QAction::triggered, this,
-            withStock([this](const QString &code) { m_seams.relations->showCustomerStockMovements(window(), code); }));
+        withStock([this](const QString &code) { m_seams.relations->showCustomerStockMovements(window(), code); }));
     connect(mmSiparisBakiye, &QAction::triggered, this,
-            withStock([this](const QString &code) { m_seams.orders->showStockOrderBalances(window(), code); }));
+        withStock([this](const QString &code) { m_seams.orders->showStockOrderBalances(window(), code); }));
     connect(mmSiparisBakiyeCari, &QAction::triggered, this,
-            withStock([this](const QString &code) { m_seams.orders->showCustomerOrderBalances(window(), code); }));
+        withStock([this](const QString &code) { m_seams.orders->showCustomerOrderBalances(window(), code); }));
 
     connect(mmAlanAyarlari, &QAction::triggered, this, &SearchPage::mmAlanAyarlariClick);
     connect(mmResimGoster, &QAction::triggered, this, &SearchPage::ackResimExecute);
     connect(mmStokKoduKopyala, &QAction::triggered, this, &SearchPage::mmStokKoduKopyalaClick);
     connect(mnItemArama_Excel, &QAction::triggered, this, [this] { ExportViewToExcel(*grdArama); });
     connect(grdArama->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmArama->popup(grdArama->view()->viewport()->mapToGlobal(pos)); });
+        [this](const QPoint &pos) { pmArama->popup(grdArama->view()->viewport()->mapToGlobal(pos)); });
 }
 
 void SearchPage::buildOem()
@@ -714,9 +776,12 @@ void SearchPage::buildOem()
     grdOEM = new DataGrid(pnlOem);
     grdOEM->setObjectName(QStringLiteral("grdOEM"));
     grdOEM->view()->setObjectName(QStringLiteral("grdOEMView"));
-    grdOEM->setColumns({GridColumn{.field = QStringLiteral("BILGI"), .caption = QStringLiteral("Oem Numaraları"),
-                                   .width = 400, .displayFormat = {}, .kind = K::Text,
-                                   .name = QStringLiteral("grdOEMViewBILGI")}});
+    grdOEM->setColumns({GridColumn {.field = QStringLiteral("BILGI"),
+        .caption = QStringLiteral("Oem Numaraları"),
+        .width = 400,
+        .displayFormat = {},
+        .kind = K::Text,
+        .name = QStringLiteral("grdOEMViewBILGI")}});
     grdOEM->view()->setWordWrap(true);
     grdOEM->view()->horizontalHeader()->setStretchLastSection(true);
     l->addWidget(grdOEM, 1);
@@ -821,7 +886,7 @@ void SearchPage::ApplySettings()
 void SearchPage::actTedarikciLoadExecute()
 {
     RecordSet rs = db().open(SqlMarka);
-    QStringList items{QString()};
+    QStringList items {QString()};
     const int c = rs.col(u"MARKA");
     for (int r = 0; r < rs.recordCount(); ++r)
         items << rs.text(r, c);
@@ -861,7 +926,8 @@ void SearchPage::actAnaKategoriLoadExecute()
 
 void SearchPage::actAltKategoriLoadExecute()
 {
-    RecordSet rs = db().open(SqlAltKategori, {{QStringLiteral("KOD"), QString(cmbAna->currentData().toString() + u'%')}});
+    RecordSet rs =
+        db().open(SqlAltKategori, {{QStringLiteral("KOD"), QString(cmbAna->currentData().toString() + u'%')}});
     for (int r = 0; r < rs.recordCount(); ++r)
         cmbAlt1->addItem(rs.columnCount() > 1 ? rs.text(r, 1) : rs.text(r, 0), rs.text(r, 0));
     cmbAlt1->setCurrentIndex(-1);
@@ -947,7 +1013,7 @@ void SearchPage::actBulExecute()
             if (p->hooks.hideWaitWindow)
                 p->hooks.hideWaitWindow();
         }
-    } finally{this};
+    } finally {this};
 
     if (hooks.searchTabActive && !hooks.searchTabActive()) {
         if (hooks.activateSearchTab)
@@ -972,7 +1038,7 @@ void SearchPage::actBulExecute()
         {
             bool &flag;
             ~Reattach() { flag = false; }
-        } reattach{m_opening};
+        } reattach {m_opening};
         m_pictureCache.clear();
         grdArama->clear();
         RecordSet rs = db().open(m_searchProcName == u"ap_ListeNew" ? SqlListeNew : SqlListe, SearchParams(c, user));
@@ -997,8 +1063,8 @@ void SearchPage::actBulExecute()
     }
     WriteSearchLog(db(), user, SearchSummary(c), rows, hooks.activeMinutes ? hooks.activeMinutes() : 0);
     if (edtMuadil->text().isEmpty()) {
-        m_history.push(SearchFilterSet{c.metin, c.kmp, c.yeni, c.durumIndex, c.marka, c.aracMarka, c.aracModel,
-                                       c.anaGrup, c.altGrup1});
+        m_history.push(SearchFilterSet {
+            c.metin, c.kmp, c.yeni, c.durumIndex, c.marka, c.aracMarka, c.aracModel, c.anaGrup, c.altGrup1});
     }
 }
 
@@ -1129,13 +1195,14 @@ QString SearchPage::dealerStockHint(const QString &code) const
 
 QString SearchPage::salesmanStockHint(const QString &stokKodu)
 {
-    const Params p{{QStringLiteral("STOKKODU"), stokKodu}};
+    const Params p {{QStringLiteral("STOKKODU"), stokKodu}};
     QString line1;
     RecordSet gelen = db().open(SqlGelenSiparisHint, p);
     if (!gelen.isEmpty()) {
         const QDateTime d = gelen.dateTime(0, 0);
-        line1 = QStringLiteral("Siparis Tarihi:") + (d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString())
-            + u' ' + FloatToStr(gelen.real(0, 1)) + QStringLiteral(" Adet");
+        line1 = QStringLiteral("Siparis Tarihi:")
+            + (d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString()) + u' '
+            + FloatToStr(gelen.real(0, 1)) + QStringLiteral(" Adet");
     }
     QString line2;
     const TProgramUser *u = sessionState().ProgramUser;
@@ -1172,15 +1239,15 @@ void SearchPage::grdAramaEnter(int row)
 {
     if (row < 0 || grdArama->rowCount() == 0)
         return;
-    m_seams.basketEntry->addToBasket(window(), text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")),
-                                     QStringLiteral("liste"));
+    m_seams.basketEntry->addToBasket(
+        window(), text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")), QStringLiteral("liste"));
 }
 
 void SearchPage::openPictures(int row)
 {
     const RecordSet &rs = grdArama->recordSet();
-    m_seams.pictures->showPictures(window(), text(rs, row, QStringLiteral("stok_kodu")),
-                                   text(rs, row, QStringLiteral("stok_adi")), grdArama);
+    m_seams.pictures->showPictures(
+        window(), text(rs, row, QStringLiteral("stok_kodu")), text(rs, row, QStringLiteral("stok_adi")), grdArama);
 }
 
 void SearchPage::ackResimExecute()
@@ -1323,8 +1390,8 @@ void SearchPage::customerChanged()
 QString SearchPage::factoryStockHint(const QString &stokKodu)
 {
     const TProgramUser *u = sessionState().ProgramUser;
-    RecordSet r = db().open(SqlFabrikaStokHint, {{QStringLiteral("STOKKODU"), stokKodu},
-                                                 {QStringLiteral("PLASIYERMI"), u && u->IsSalesman()}});
+    RecordSet r = db().open(SqlFabrikaStokHint,
+        {{QStringLiteral("STOKKODU"), stokKodu}, {QStringLiteral("PLASIYERMI"), u && u->IsSalesman()}});
     return r.isEmpty() ? QString() : r.text(0, 0);
 }
 

@@ -20,39 +20,39 @@
 QList<TfrmKolonAyar::Row> TfrmKolonAyar::rows()
 {
     QString isk[] = {QStringLiteral("İsk1"), QStringLiteral("İsk2"), QStringLiteral("İsk3"), QStringLiteral("İsk1"),
-                     QStringLiteral("Kmp"),  QStringLiteral("İsk6"), QStringLiteral("İsk7")};
+        QStringLiteral("Kmp"), QStringLiteral("İsk6"), QStringLiteral("İsk7")};
     if (const TProperties *p = sessionState().Properties) {
-        const QString names[] = {p->IskKolon1, p->IskKolon2, p->IskKolon3, p->IskKolon4, p->IskKolon5, p->IskKolon6, p->IskKolon7};
+        const QString names[] = {
+            p->IskKolon1, p->IskKolon2, p->IskKolon3, p->IskKolon4, p->IskKolon5, p->IskKolon6, p->IskKolon7};
         for (int i = 0; i < 7; ++i)
             if (!names[i].isEmpty())
                 isk[i] = names[i];
     }
-    QList<Row> r{{QStringLiteral("Resim"), QStringLiteral("kl_resim")},
-                 {QStringLiteral("Stok Kodu"), QStringLiteral("kl_stok_kodu")},
-                 {QStringLiteral("Ürün Adı"), QStringLiteral("kl_stok_adi")},
-                 {QStringLiteral("Marka"), QStringLiteral("kl_marka")},
-                 {QStringLiteral("Araç"), QStringLiteral("kl_arac")},
-                 {QStringLiteral("Üretici Kodu"), QStringLiteral("kl_ureticikodu")},
-                 {QStringLiteral("Muadil"), QStringLiteral("kl_muadil")},
-                 {QStringLiteral("Stok Not"), QStringLiteral("kl_stoknot")},
-                 {QStringLiteral("Tamamlayıcı "), QStringLiteral("kl_tamamlayici")},
-                 {QStringLiteral("Birim"), QStringLiteral("kl_birim")},
-                 {QStringLiteral("Min Sip. Adet"), QStringLiteral("kl_min_siparisadet")},
-                 {QStringLiteral("Koli Adet"), QStringLiteral("KL_KOLIADEDI")},
-                 {QStringLiteral("Stok Durumu"), QStringLiteral("kl_stok_durumu")},
-                 {QStringLiteral("Bakiye"), QStringLiteral("kl_bakiye")},
-                 {QStringLiteral("Kampanya"), QStringLiteral("kl_kampanya")},
-                 {QStringLiteral("Liste Fiyatı"), QStringLiteral("kl_liste_fiyati")},
-                 {QStringLiteral("Kampanya Fiyatı"), QStringLiteral("kl_kampanya_fiyati")},
-                 {QStringLiteral("Döviz Fiyatı"), QStringLiteral("kl_dovizfiat")},
-                 {QStringLiteral("Döviz Tipi"), QStringLiteral("kl_doviztipi")}};
+    QList<Row> r {{QStringLiteral("Resim"), QStringLiteral("kl_resim")},
+        {QStringLiteral("Stok Kodu"), QStringLiteral("kl_stok_kodu")},
+        {QStringLiteral("Ürün Adı"), QStringLiteral("kl_stok_adi")},
+        {QStringLiteral("Marka"), QStringLiteral("kl_marka")}, {QStringLiteral("Araç"), QStringLiteral("kl_arac")},
+        {QStringLiteral("Üretici Kodu"), QStringLiteral("kl_ureticikodu")},
+        {QStringLiteral("Muadil"), QStringLiteral("kl_muadil")},
+        {QStringLiteral("Stok Not"), QStringLiteral("kl_stoknot")},
+        {QStringLiteral("Tamamlayıcı "), QStringLiteral("kl_tamamlayici")},
+        {QStringLiteral("Birim"), QStringLiteral("kl_birim")},
+        {QStringLiteral("Min Sip. Adet"), QStringLiteral("kl_min_siparisadet")},
+        {QStringLiteral("Koli Adet"), QStringLiteral("KL_KOLIADEDI")},
+        {QStringLiteral("Stok Durumu"), QStringLiteral("kl_stok_durumu")},
+        {QStringLiteral("Bakiye"), QStringLiteral("kl_bakiye")},
+        {QStringLiteral("Kampanya"), QStringLiteral("kl_kampanya")},
+        {QStringLiteral("Liste Fiyatı"), QStringLiteral("kl_liste_fiyati")},
+        {QStringLiteral("Kampanya Fiyatı"), QStringLiteral("kl_kampanya_fiyati")},
+        {QStringLiteral("Döviz Fiyatı"), QStringLiteral("kl_dovizfiat")},
+        {QStringLiteral("Döviz Tipi"), QStringLiteral("kl_doviztipi")}};
     for (int i = 0; i < 7; ++i)
         r.append({isk[i], QStringLiteral("kl_isk%1").arg(i + 1)});
     r.append({{QStringLiteral("Net Maliyet"), QStringLiteral("kl_net_maliyet")},
-              {QStringLiteral("KDV Dahil Net Maliyet"), QStringLiteral("kl_kdv_dahil_net_maliyet")},
-              {QStringLiteral("Sizin Fiyatınız"), QStringLiteral("kl_sizin_fiyatiniz")},
-              {QStringLiteral("İsk. Fiyat"), QStringLiteral("kl_isk_fiat")},
-              {QStringLiteral("Raf Kodu"), QStringLiteral("kl_rafkodu")}});
+        {QStringLiteral("KDV Dahil Net Maliyet"), QStringLiteral("kl_kdv_dahil_net_maliyet")},
+        {QStringLiteral("Sizin Fiyatınız"), QStringLiteral("kl_sizin_fiyatiniz")},
+        {QStringLiteral("İsk. Fiyat"), QStringLiteral("kl_isk_fiat")},
+        {QStringLiteral("Raf Kodu"), QStringLiteral("kl_rafkodu")}});
     return r;
 }
 
@@ -165,7 +165,7 @@ void TfrmKolonAyar::Load()
     const TProgramUser &user = ProgramUser();
     const bool salesman = user.IsSalesman();
     RecordSet rs = m_db.open(salesman ? SqlKolonAyarPlasiyer : SqlKolonAyarCari,
-                             {{QStringLiteral("kodu"), salesman ? user.KullaniciKodu : user.CariKodu}});
+        {{QStringLiteral("kodu"), salesman ? user.KullaniciKodu : user.CariKodu}});
     if (rs.isEmpty())
         return;
     rs.first();

@@ -26,10 +26,8 @@ PictureView::PictureView(QWidget *parent) : QWidget(parent)
 
 bool PictureView::load(const QByteArray &data, const QString &type)
 {
-    static const QHash<QString, QByteArray> formats{{QStringLiteral("BMP"), "BMP"},
-                                                     {QStringLiteral("JPG"), "JPG"},
-                                                     {QStringLiteral("PNG"), "PNG"},
-                                                     {QStringLiteral("GIF"), "GIF"}};
+    static const QHash<QString, QByteArray> formats {{QStringLiteral("BMP"), "BMP"}, {QStringLiteral("JPG"), "JPG"},
+        {QStringLiteral("PNG"), "PNG"}, {QStringLiteral("GIF"), "GIF"}};
     const QByteArray format = formats.value(type.trimmed().toUpper());
     if (format.isEmpty())
         return true;
@@ -94,7 +92,9 @@ void PictureView::mouseReleaseEvent(QMouseEvent *e)
 // ---------------------------------------------------------------------------
 
 TfrmResim::TfrmResim(Db &db, const QString &sStok, const QString &sIsim, DataGrid *fquery, QWidget *parent)
-    : QDialog(parent, Qt::Tool), m_db(db), m_list(fquery)
+    : QDialog(parent, Qt::Tool)
+    , m_db(db)
+    , m_list(fquery)
 {
     setObjectName(QStringLiteral("frmResim"));
     setWindowTitle(QStringLiteral("Stok Resim"));

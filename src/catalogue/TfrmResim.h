@@ -46,8 +46,8 @@ class TfrmResim : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmResim(Db &db, const QString &sStok, const QString &sIsim, DataGrid *fquery = nullptr,
-              QWidget *parent = nullptr);
+    TfrmResim(
+        Db &db, const QString &sStok, const QString &sIsim, DataGrid *fquery = nullptr, QWidget *parent = nullptr);
 
     QLineEdit *edtKod = nullptr;
     QLineEdit *edtIsim = nullptr;

@@ -12,39 +12,24 @@ namespace {
 
 const QString &ones(int d)
 {
-    static const QString words[10] = {QString(),
-                                      QStringLiteral("BİR"),
-                                      QStringLiteral("İKİ"),
-                                      QStringLiteral("ÜÇ"),
-                                      QStringLiteral("DÖRT"),
-                                      QStringLiteral("BEŞ"),
-                                      QStringLiteral("ALTI"),
-                                      QStringLiteral("YEDİ"),
-                                      QStringLiteral("SEKİZ"),
-                                      QStringLiteral("DOKUZ")};
+    static const QString words[10] = {QString(), QStringLiteral("BİR"), QStringLiteral("İKİ"), QStringLiteral("ÜÇ"),
+        QStringLiteral("DÖRT"), QStringLiteral("BEŞ"), QStringLiteral("ALTI"), QStringLiteral("YEDİ"),
+        QStringLiteral("SEKİZ"), QStringLiteral("DOKUZ")};
     return words[d];
 }
 
 const QString &tens(int d)
 {
-    static const QString words[10] = {QString(),
-                                      QStringLiteral("ON"),
-                                      QStringLiteral("YİRMİ"),
-                                      QStringLiteral("OTUZ"),
-                                      QStringLiteral("KIRK"),
-                                      QStringLiteral("ELLİ"),
-                                      QStringLiteral("ALTMIŞ"),
-                                      QStringLiteral("YETMİŞ"),
-                                      QStringLiteral("SEKSEN"),
-                                      QStringLiteral("DOKSAN")};
+    static const QString words[10] = {QString(), QStringLiteral("ON"), QStringLiteral("YİRMİ"), QStringLiteral("OTUZ"),
+        QStringLiteral("KIRK"), QStringLiteral("ELLİ"), QStringLiteral("ALTMIŞ"), QStringLiteral("YETMİŞ"),
+        QStringLiteral("SEKSEN"), QStringLiteral("DOKSAN")};
     return words[d];
 }
 
 const QString &groupWord(int g)
 {
-    static const QString words[6] = {QStringLiteral("KATRİLYON"), QStringLiteral("TRİLYON"),
-                                     QStringLiteral("MİLYAR"),    QStringLiteral("MİLYON"),
-                                     QStringLiteral("BİN"),       QString()};
+    static const QString words[6] = {QStringLiteral("KATRİLYON"), QStringLiteral("TRİLYON"), QStringLiteral("MİLYAR"),
+        QStringLiteral("MİLYON"), QStringLiteral("BİN"), QString()};
     return words[g];
 }
 

@@ -8,11 +8,7 @@
 class BayiError : public std::runtime_error
 {
 public:
-    explicit BayiError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
+    explicit BayiError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
     const QString &message() const noexcept { return m_message; }
 

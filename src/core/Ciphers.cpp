@@ -30,7 +30,10 @@ int ownPosition(QChar c)
     return -1;
 }
 
-QString invalidFormat() { return QStringLiteral("Invalid file format"); }
+QString invalidFormat()
+{
+    return QStringLiteral("Invalid file format");
+}
 
 // Key text derivation constants.
 constexpr quint16 kCheckValue = 0x4E53;
@@ -109,15 +112,19 @@ QByteArray runCipher(const QByteArray &data, const QByteArray &key, bool aes, bo
     int len1 = 0;
     int len2 = 0;
     auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &len1, reinterpret_cast<const unsigned char *>(data.constData()),
-                         int(data.size())) != 1
+    if (EVP_CipherUpdate(
+            ctx.get(), o, &len1, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()))
+            != 1
         || EVP_CipherFinal_ex(ctx.get(), o + len1, &len2) != 1)
         throw BayiError(invalidFormat());
     out.truncate(len1 + len2);
     return out;
 }
 
-int blockSize(bool aes) { return aes ? 16 : 8; }
+int blockSize(bool aes)
+{
+    return aes ? 16 : 8;
+}
 
 // Last block: remaining bytes, zero fill, count byte (a full extra block when
 // the length is a whole number of blocks).
@@ -220,7 +227,7 @@ QString OwnBase64Decode(const QString &text)
 QString DeriveKeyText(const QString &text)
 {
     static const int kDayNumber = int(QDate(1899, 12, 30).daysTo(QDate(2003, 9, 15)));
-    std::array<unsigned char, 8> rec{};
+    std::array<unsigned char, 8> rec {};
     rec[0] = kCheckValue & 0xFF;
     rec[1] = kCheckValue >> 8;
     rec[2] = kDayNumber & 0xFF;

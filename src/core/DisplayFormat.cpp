@@ -144,7 +144,10 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
-bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#';
+}
 
 // Splits at ";" outside quotes.
 QStringList splitSections(const QString &format)
@@ -214,8 +217,7 @@ DisplayFormat::Section DisplayFormat::parse(const QString &pattern)
     return s;
 }
 
-DisplayFormat::DisplayFormat(const QString &format)
-    : m_text(format)
+DisplayFormat::DisplayFormat(const QString &format) : m_text(format)
 {
     for (const QString &p : splitSections(format))
         m_sections << parse(p);

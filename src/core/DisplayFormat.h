@@ -31,9 +31,9 @@ public:
 private:
     struct Section
     {
-        QString pattern;          // the section text, quotes kept
-        int minIntDigits = 0;     // "0" placeholders from the first "0" of the integer part
-        int decimals = 0;         // fraction placeholders
+        QString pattern; // the section text, quotes kept
+        int minIntDigits = 0; // "0" placeholders from the first "0" of the integer part
+        int decimals = 0; // fraction placeholders
         int requiredDecimals = 0; // up to the last "0" of the fraction
         bool thousands = false;
     };

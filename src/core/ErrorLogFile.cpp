@@ -60,8 +60,7 @@ QString errorTimeText(const QDateTime &when)
     return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
-QString errorLogLine(const QDateTime &when, const QString &formName, const QString &className,
-                     const QString &message)
+QString errorLogLine(const QDateTime &when, const QString &formName, const QString &className, const QString &message)
 {
     static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
     QString text = message;

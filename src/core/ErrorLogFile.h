@@ -17,8 +17,7 @@ void setErrorLogPath(const QString &path);
 QString errorTimeText(const QDateTime &when);
 
 // "time : form :  : class : message", on one line (line breaks become spaces).
-QString errorLogLine(const QDateTime &when, const QString &formName, const QString &className,
-                     const QString &message);
+QString errorLogLine(const QDateTime &when, const QString &formName, const QString &className, const QString &message);
 
 // Appends line to the log, creating the file and its folder when missing.
 // False when it cannot be written; never throws. Safe from any thread.

@@ -13,8 +13,7 @@ void setGuardHandlers(GuardHandler loud, GuardHandler quiet);
 void handleGuarded(QObject *sender, std::exception_ptr error, bool quiet);
 
 // A slot's body: an exception is shown through the central handler.
-template <typename F>
-void guardSlot(QObject *sender, F &&body) noexcept
+template <typename F> void guardSlot(QObject *sender, F &&body) noexcept
 {
     try {
         body();
@@ -25,8 +24,7 @@ void guardSlot(QObject *sender, F &&body) noexcept
 
 // A value computed while painting (a model's data(), a cell hint): an
 // exception is logged and `fallback` returned; no window opens mid-paint.
-template <typename T, typename F>
-T guardValue(T fallback, F &&body) noexcept
+template <typename T, typename F> T guardValue(T fallback, F &&body) noexcept
 {
     try {
         return body();

@@ -65,17 +65,20 @@ QString serialFromById(const QString &device)
 
 QString diskSerial()
 {
-    const QStringList disks = QDir(QStringLiteral("/sys/block")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList disks =
+        QDir(QStringLiteral("/sys/block")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &disk : disks) {
         if (!isFixedDisk(disk))
             continue;
         QString serial;
-        for (const QString &file : {QStringLiteral("/sys/block/%1/device/serial"), QStringLiteral("/sys/block/%1/serial")}) {
+        for (const QString &file :
+            {QStringLiteral("/sys/block/%1/device/serial"), QStringLiteral("/sys/block/%1/serial")}) {
             serial = keepSerialChars(QString::fromLatin1(readSmallFile(file.arg(disk))));
             if (!serial.isEmpty())
                 return serial;
         }
-        serial = keepSerialChars(serialFromVpdPage(readSmallFile(QStringLiteral("/sys/block/%1/device/vpd_pg80").arg(disk))));
+        serial = keepSerialChars(
+            serialFromVpdPage(readSmallFile(QStringLiteral("/sys/block/%1/device/vpd_pg80").arg(disk))));
         if (!serial.isEmpty())
             return serial;
         serial = keepSerialChars(serialFromById(disk));
@@ -115,10 +118,9 @@ QString hex(quint32 v, int digits)
 // out so that the fingerprint survives updates.
 const QSet<QByteArray> &stableFlags()
 {
-    static const QSet<QByteArray> flags = {
-        "fpu", "vme", "de", "pse", "tsc", "msr", "pae", "mce", "cx8", "apic", "sep", "mtrr", "pge", "mca",
-        "cmov", "pat", "pse36", "clflush", "mmx", "fxsr", "sse", "sse2", "syscall", "nx", "lm", "pni",
-        "pclmulqdq", "ssse3", "fma", "cx16", "sse4_1", "sse4_2", "movbe", "popcnt", "aes", "xsave", "avx",
+    static const QSet<QByteArray> flags = {"fpu", "vme", "de", "pse", "tsc", "msr", "pae", "mce", "cx8", "apic", "sep",
+        "mtrr", "pge", "mca", "cmov", "pat", "pse36", "clflush", "mmx", "fxsr", "sse", "sse2", "syscall", "nx", "lm",
+        "pni", "pclmulqdq", "ssse3", "fma", "cx16", "sse4_1", "sse4_2", "movbe", "popcnt", "aes", "xsave", "avx",
         "f16c", "rdrand", "bmi1", "avx2", "bmi2", "adx", "sha_ni", "sse4a", "fma4", "xop",
         // ARM "Features"
         "fp", "asimd", "evtstrm", "pmull", "sha1", "sha2", "crc32", "atomics", "fphp", "asimdhp"};
@@ -150,7 +152,7 @@ QString processorId()
     };
     const QByteArray vendor = field("vendor_id", "cpu implementer");
     const QByteArray signature = field("cpu family", "cpu architecture") + '.' + field("model", "cpu part") + '.'
-                                 + field("stepping", "cpu revision") + '.' + field("cpu variant");
+        + field("stepping", "cpu revision") + '.' + field("cpu variant");
     QList<QByteArray> flags;
     for (const QByteArray &flag : field("flags", "features").split(' '))
         if (stableFlags().contains(flag))
@@ -166,7 +168,7 @@ QString processorId()
         digits = hex(fnv1a(idText), 8) + hex(fold16(fnv1a(signature + '|' + vendor)), 4);
     digits += hex(fold16(fnv1a(digits.toLatin1())), 4);
     return digits.mid(0, 4) + QLatin1Char('-') + digits.mid(4, 4) + QLatin1Char('-') + digits.mid(8, 4)
-           + QLatin1Char('-') + digits.mid(12, 4);
+        + QLatin1Char('-') + digits.mid(12, 4);
 }
 
 } // namespace

@@ -17,8 +17,7 @@ SessionView &sessionView()
 
 namespace {
 
-template <typename T>
-T &required(T *object, const char *name)
+template <typename T> T &required(T *object, const char *name)
 {
     if (!object)
         throw SessionObjectMissing(std::string(name) + "() used while no session object exists");

@@ -11,13 +11,13 @@
 // its steps. A later layer overrides an earlier one, except that a hiding or
 // disabling permission always wins, and so does a feature not built yet.
 enum class ViewLayer {
-    Default,        // what a page decides for itself at session start
+    Default, // what a page decides for itself at session start
     ServerSettings, // tb_ayarlar
-    Role,           // user kind: sales support, salesman
-    TabDefaults,    // the set-up's tab defaults
+    Role, // user kind: sales support, salesman
+    TabDefaults, // the set-up's tab defaults
     ColumnSettings, // the user's column settings (GetGridValues)
-    Permission,     // the dealer's permission row
-    Feature,        // false: the feature behind it is not built yet
+    Permission, // the dealer's permission row
+    Feature, // false: the feature behind it is not built yet
 };
 
 // What the session decides about the screens, by object name: captions,

@@ -59,8 +59,7 @@ QString ReadIni(const QString &fileName, const QString &section, const QString &
     return ini.value(section, key, defaultValue);
 }
 
-bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value,
-              QString *error)
+bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value, QString *error)
 {
     const QString path = SettingsFilePath(fileName);
     IniFile ini;
@@ -82,8 +81,8 @@ bool WriteMachineRegistry(const QString &, const QString &, const QString &)
 
 QString ProgramVersionText()
 {
-    return QString::asprintf("%d.%d.%d.%d", BAYI_VERSION_MAJOR, BAYI_VERSION_MINOR, BAYI_VERSION_PATCH,
-                             BAYI_VERSION_TWEAK);
+    return QString::asprintf(
+        "%d.%d.%d.%d", BAYI_VERSION_MAJOR, BAYI_VERSION_MINOR, BAYI_VERSION_PATCH, BAYI_VERSION_TWEAK);
 }
 
 QString FileVersionText(const QString &path)

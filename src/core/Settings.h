@@ -23,7 +23,7 @@ QString ReadIni(const QString &fileName, const QString &section, const QString &
 // written, or is damaged (IniFile::damage: a damaged file keeps its bytes).
 // *error then names the file and the reason.
 bool WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &value,
-              QString *error = nullptr);
+    QString *error = nullptr);
 
 // Machine-wide registry value. The SQL client alias it served is not needed
 // with ODBC on this platform: nothing is written and false is returned.

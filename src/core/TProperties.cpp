@@ -18,11 +18,13 @@ const QString kDefaultProgramKey = QStringLiteral("N0rS3lB4y1S1p4r1");
 const QString kDefaultEmailPass = QStringLiteral("WQ2dBY4zFMRzT1T");
 const QString kDefaultPort = QStringLiteral("CS8MYIs/5msgxgLiPbNJLA==");
 
-QString ayarlarIni() { return QString::fromUtf16(kAyarlarIni); }
+QString ayarlarIni()
+{
+    return QString::fromUtf16(kAyarlarIni);
+}
 
 // A cipher error names the settings entry it came from.
-template<typename F>
-QString decryptNamed(const QString &section, const QString &key, F &&decrypt)
+template <typename F> QString decryptNamed(const QString &section, const QString &key, F &&decrypt)
 {
     try {
         return decrypt();
@@ -99,26 +101,26 @@ QString TProperties::connectValue(const QString &key, const QString &defaultValu
 QString TProperties::HostName() const
 {
     const QString key = FLocalConnection ? QStringLiteral("Host_Local") : QStringLiteral("Host");
-    return decryptNamed(QStringLiteral("Connect"), key,
-                        [&] { return DecryptSetting(connectValue(key, QString()), KeyText()); });
+    return decryptNamed(
+        QStringLiteral("Connect"), key, [&] { return DecryptSetting(connectValue(key, QString()), KeyText()); });
 }
 
 QString TProperties::DecryptedUserName() const
 {
     return decryptNamed(QStringLiteral("Guvenlik"), QStringLiteral("UserName"),
-                        [&] { return DecryptStoredValue(FUserName, KeyText()); });
+        [&] { return DecryptStoredValue(FUserName, KeyText()); });
 }
 
 QString TProperties::DecryptedPassword() const
 {
     return decryptNamed(QStringLiteral("Guvenlik"), QStringLiteral("Password"),
-                        [&] { return DecryptStoredValue(FPassword, KeyText()); });
+        [&] { return DecryptStoredValue(FPassword, KeyText()); });
 }
 
 QString TProperties::DecryptedDatabase() const
 {
     return decryptNamed(QStringLiteral("Guvenlik"), QStringLiteral("Database"),
-                        [&] { return DecryptStoredValue(FDatabase, KeyText()); });
+        [&] { return DecryptStoredValue(FDatabase, KeyText()); });
 }
 
 QString TProperties::ServisHost() const
@@ -129,8 +131,8 @@ QString TProperties::ServisHost() const
 int TProperties::Port() const
 {
     const QString key = QStringLiteral("Port");
-    const QString text = decryptNamed(QStringLiteral("Connect"), key,
-                                      [&] { return DecryptSetting(connectValue(key, kDefaultPort), KeyText()); });
+    const QString text = decryptNamed(
+        QStringLiteral("Connect"), key, [&] { return DecryptSetting(connectValue(key, kDefaultPort), KeyText()); });
     bool ok = false;
     const int port = text.trimmed().toInt(&ok);
     if (!ok || port <= 0 || port > 65535)

@@ -46,8 +46,7 @@ QString adoQuote(const QString &value)
 {
     // a leading '=' would join the key's '=' into "==", an '=' inside the key
     const bool needs = value.contains(u';') || hasEdgeSpace(value)
-                       || (!value.isEmpty()
-                           && (value.front() == u'"' || value.front() == u'\'' || value.front() == u'='));
+        || (!value.isEmpty() && (value.front() == u'"' || value.front() == u'\'' || value.front() == u'='));
     if (!needs)
         return value;
     if (value.contains(u'"') && !value.contains(u'\''))
@@ -86,9 +85,9 @@ QString adoConnectionText(const ServerLogin &login)
     if (login.port > 0)
         dataSource += u',' + QString::number(login.port);
     return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=")
-           + adoQuote(login.user) + QStringLiteral(";Initial Catalog=") + adoQuote(login.database)
-           + QStringLiteral(";Data Source=") + adoQuote(dataSource) + QStringLiteral(";Password=")
-           + adoQuote(login.password) + QStringLiteral(";Application Name=") + adoQuote(login.appName);
+        + adoQuote(login.user) + QStringLiteral(";Initial Catalog=") + adoQuote(login.database)
+        + QStringLiteral(";Data Source=") + adoQuote(dataSource) + QStringLiteral(";Password=")
+        + adoQuote(login.password) + QStringLiteral(";Application Name=") + adoQuote(login.appName);
 }
 
 ConnectionAttributes parseAdoConnectionText(const QString &text)
@@ -183,7 +182,7 @@ ConnectionAttributes parseOdbcConnectionString(const QString &text)
 QString odbcQuote(const QString &value)
 {
     const bool needs = value.contains(u';') || value.contains(u'}') || hasEdgeSpace(value)
-                       || (!value.isEmpty() && (value.front() == u'{' || value.front() == u'='));
+        || (!value.isEmpty() && (value.front() == u'{' || value.front() == u'='));
     if (!needs)
         return value;
     QString v = value;

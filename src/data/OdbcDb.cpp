@@ -27,7 +27,10 @@ const SQLSMALLINT kStmt = SQL_HANDLE_STMT;
 struct Wide
 {
     explicit Wide(const QString &s) : text(s) {}
-    SQLWCHAR *ptr() { return reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(reinterpret_cast<const char16_t *>(text.utf16()))); }
+    SQLWCHAR *ptr()
+    {
+        return reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(reinterpret_cast<const char16_t *>(text.utf16())));
+    }
     QString text;
 };
 
@@ -91,7 +94,7 @@ SQL_TIMESTAMP_STRUCT toTimestamp(const QDateTime &value)
     const QDateTime dt = value.toLocalTime();
     const QDate d = dt.date();
     const QTime t = dt.time();
-    SQL_TIMESTAMP_STRUCT ts{};
+    SQL_TIMESTAMP_STRUCT ts {};
     ts.year = SQLSMALLINT(d.year());
     ts.month = SQLUSMALLINT(d.month());
     ts.day = SQLUSMALLINT(d.day());
@@ -162,7 +165,7 @@ std::optional<bool> driverHasWideApi(SQLHENV env, const QString &connectionStrin
     if (!h && !library.contains(u'/')) {
         // A bare registered name: the driver manager also looks in the "odbc"
         // folder beside its own library.
-        Dl_info dm{};
+        Dl_info dm {};
         if (dladdr(reinterpret_cast<void *>(&SQLDriverConnect), &dm) && dm.dli_fname) {
             const QString dir = QFileInfo(QFile::decodeName(dm.dli_fname)).absolutePath();
             h = dlopen(QFile::encodeName(dir + u"/odbc/" + library).constData(), RTLD_LAZY | RTLD_LOCAL);
@@ -176,8 +179,8 @@ std::optional<bool> driverHasWideApi(SQLHENV env, const QString &connectionStrin
         wide = false;
         // the symbol must come from the driver itself, not from a library it loads
         if (void *wideFn = dlsym(h, "SQLDriverConnectW")) {
-            Dl_info a{};
-            Dl_info w{};
+            Dl_info a {};
+            Dl_info w {};
             wide = dladdr(narrowFn, &a) && dladdr(wideFn, &w) && a.dli_fbase == w.dli_fbase;
         }
     }
@@ -195,7 +198,7 @@ const QString kLost = QStringLiteral("The connection to the server was lost.");
 struct OdbcDb::Bound
 {
     std::vector<qint64> storage; // 8-byte aligned
-    SQLLEN bytes = 0;            // buffer length
+    SQLLEN bytes = 0; // buffer length
     SQLLEN ind = 0;
     SQLSMALLINT cType = SQL_C_CHAR;
 
@@ -244,7 +247,8 @@ QString OdbcDb::stripVendorPrefixes(const QString &message)
 
 QString OdbcDb::messageOf(const std::vector<OdbcDiag> &diags)
 {
-    const bool anyError = std::any_of(diags.begin(), diags.end(), [](const OdbcDiag &d) { return !d.state.startsWith(u"01"); });
+    const bool anyError =
+        std::any_of(diags.begin(), diags.end(), [](const OdbcDiag &d) { return !d.state.startsWith(u"01"); });
     QStringList parts;
     for (const auto &d : diags) {
         if (anyError && d.state.startsWith(u"01"))
@@ -279,7 +283,8 @@ std::vector<OdbcDiag> OdbcDb::diagnostics(short handleType, void *handle) const
         if (m_wide) {
             SQLWCHAR state[6] = {};
             std::vector<SQLWCHAR> msg(2048);
-            SQLRETURN rc = SQLGetDiagRecW(handleType, handle, rec, state, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
+            SQLRETURN rc =
+                SQLGetDiagRecW(handleType, handle, rec, state, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
             if (rc == SQL_SUCCESS_WITH_INFO && len >= SQLSMALLINT(msg.size())) {
                 msg.resize(size_t(len) + 1);
                 rc = SQLGetDiagRecW(handleType, handle, rec, state, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
@@ -291,7 +296,8 @@ std::vector<OdbcDiag> OdbcDb::diagnostics(short handleType, void *handle) const
         } else {
             SQLCHAR state[6] = {};
             std::vector<SQLCHAR> msg(4096);
-            SQLRETURN rc = SQLGetDiagRec(handleType, handle, rec, state, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
+            SQLRETURN rc =
+                SQLGetDiagRec(handleType, handle, rec, state, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
             if (rc == SQL_SUCCESS_WITH_INFO && len >= SQLSMALLINT(msg.size())) {
                 msg.resize(size_t(len) + 1);
                 rc = SQLGetDiagRec(handleType, handle, rec, state, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
@@ -299,7 +305,8 @@ std::vector<OdbcDiag> OdbcDb::diagnostics(short handleType, void *handle) const
             if (!SQL_SUCCEEDED(rc))
                 break;
             d.state = QString::fromLatin1(reinterpret_cast<const char *>(state), 5);
-            d.message = QString::fromUtf8(reinterpret_cast<const char *>(msg.data()), std::min<qsizetype>(len, qsizetype(msg.size()) - 1));
+            d.message = QString::fromUtf8(
+                reinterpret_cast<const char *>(msg.data()), std::min<qsizetype>(len, qsizetype(msg.size()) - 1));
         }
         d.native = int(native);
         out.push_back(std::move(d));
@@ -346,11 +353,14 @@ void OdbcDb::check(short rc, short handleType, void *handle, const QString &fall
 // ---------------------------------------------------------------- connection
 
 OdbcDb::OdbcDb(const QString &connectionString, TextApi api, int loginTimeoutSec)
-    : m_connectionString(connectionString), m_api(api), m_loginTimeout(loginTimeoutSec)
+    : m_connectionString(connectionString)
+    , m_api(api)
+    , m_loginTimeout(loginTimeoutSec)
 {
     try {
         for (const auto &kv : parseOdbcConnectionString(connectionString))
-            if (kv.first.compare(u"PWD", Qt::CaseInsensitive) == 0 || kv.first.compare(u"Password", Qt::CaseInsensitive) == 0)
+            if (kv.first.compare(u"PWD", Qt::CaseInsensitive) == 0
+                || kv.first.compare(u"Password", Qt::CaseInsensitive) == 0)
                 m_password = kv.second;
     } catch (const DbError &) {
         // a string the parser cannot read still goes to the driver, which reports it
@@ -388,9 +398,9 @@ void OdbcDb::connect()
     // When the driver is unknown, a plain ASCII string goes wide and one with
     // other letters (a file path, a password) as UTF-8, which a narrow driver
     // needs and the wide ones accept; a probe then settles the statement texts.
-    const std::optional<bool> wideKnown = m_api == TextApi::Wide   ? std::optional<bool>(true)
-                                          : m_api == TextApi::Utf8 ? std::optional<bool>(false)
-                                                                   : driverHasWideApi(env, m_connectionString);
+    const std::optional<bool> wideKnown = m_api == TextApi::Wide ? std::optional<bool>(true)
+        : m_api == TextApi::Utf8                                 ? std::optional<bool>(false)
+                                                                 : driverHasWideApi(env, m_connectionString);
     m_wide = wideKnown.value_or(isAscii(m_connectionString));
 
     auto driverConnect = [&] {
@@ -474,7 +484,8 @@ void *OdbcDb::newStatement(int timeoutSec)
 void OdbcDb::setAutocommit(bool on)
 {
     const auto v = reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF));
-    check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, v, 0), kDbc, m_dbc, QStringLiteral("The transaction mode could not be set."));
+    check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, v, 0), kDbc, m_dbc,
+        QStringLiteral("The transaction mode could not be set."));
 }
 
 // ---------------------------------------------------------------- parameters
@@ -501,12 +512,13 @@ void OdbcDb::bindText(void *stmt, int position, Bound &b, const QString &text, s
         sqlType = longText ? SQL_LONGVARCHAR : SQL_VARCHAR;
         colSize = longText ? SQLULEN(bytes) : 8000;
     }
-    check(SQLBindParameter(stmt, SQLUSMALLINT(position), direction, b.cType, sqlType, colSize, 0, b.data(), b.bytes, &b.ind),
-          kStmt, stmt, QStringLiteral("A parameter could not be bound."));
+    check(SQLBindParameter(
+              stmt, SQLUSMALLINT(position), direction, b.cType, sqlType, colSize, 0, b.data(), b.bytes, &b.ind),
+        kStmt, stmt, QStringLiteral("A parameter could not be bound."));
 }
 
-void OdbcDb::bindValue(void *stmt, int position, Bound &b, const QVariant &value, QMetaType::Type type,
-                       short direction, int outSize)
+void OdbcDb::bindValue(
+    void *stmt, int position, Bound &b, const QVariant &value, QMetaType::Type type, short direction, int outSize)
 {
     // NULL: an invalid QVariant, a typed null (QVariant(QMetaType)) or an invalid
     // date; an empty QString or QByteArray is a value. Untyped NULLs go as text.
@@ -562,7 +574,7 @@ void OdbcDb::bindValue(void *stmt, int position, Bound &b, const QVariant &value
     case QMetaType::QDate: {
         const QDateTime dt = type == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
         const bool none = isNull || !dt.isValid();
-        const SQL_TIMESTAMP_STRUCT ts = none ? SQL_TIMESTAMP_STRUCT{} : toTimestamp(dt);
+        const SQL_TIMESTAMP_STRUCT ts = none ? SQL_TIMESTAMP_STRUCT {} : toTimestamp(dt);
         b.set(&ts, sizeof ts, sizeof ts);
         b.cType = SQL_C_TYPE_TIMESTAMP;
         sqlType = SQL_TYPE_TIMESTAMP;
@@ -571,15 +583,16 @@ void OdbcDb::bindValue(void *stmt, int position, Bound &b, const QVariant &value
         if (none) {
             b.ind = SQL_NULL_DATA;
             check(SQLBindParameter(stmt, SQLUSMALLINT(position), direction, b.cType, sqlType, colSize, digits, b.data(),
-                                   b.bytes, &b.ind),
-                  kStmt, stmt, QStringLiteral("A parameter could not be bound."));
+                      b.bytes, &b.ind),
+                kStmt, stmt, QStringLiteral("A parameter could not be bound."));
             return;
         }
         break;
     }
     case QMetaType::QByteArray: {
         const QByteArray v = isNull ? QByteArray() : value.toByteArray();
-        const qsizetype cap = std::max<qsizetype>(v.size(), outSize > 0 ? outSize : (direction == SQL_PARAM_INPUT ? 0 : 8000));
+        const qsizetype cap =
+            std::max<qsizetype>(v.size(), outSize > 0 ? outSize : (direction == SQL_PARAM_INPUT ? 0 : 8000));
         b.set(v.constData(), v.size(), cap);
         b.cType = SQL_C_BINARY;
         const qsizetype n = std::max<qsizetype>(cap, 1);
@@ -591,7 +604,7 @@ void OdbcDb::bindValue(void *stmt, int position, Bound &b, const QVariant &value
     default:
         if (!isNull || direction != SQL_PARAM_INPUT || value.isValid()) {
             bindText(stmt, position, b, value.toString(), direction,
-                     direction == SQL_PARAM_INPUT ? 0 : (outSize > 0 ? outSize : 4000));
+                direction == SQL_PARAM_INPUT ? 0 : (outSize > 0 ? outSize : 4000));
             if (isNull)
                 b.ind = SQL_NULL_DATA;
             return;
@@ -606,8 +619,9 @@ void OdbcDb::bindValue(void *stmt, int position, Bound &b, const QVariant &value
         b.ind = SQL_NULL_DATA;
     else if (b.cType != SQL_C_BINARY)
         b.ind = 0;
-    check(SQLBindParameter(stmt, SQLUSMALLINT(position), direction, b.cType, sqlType, colSize, digits, b.data(), b.bytes, &b.ind),
-          kStmt, stmt, QStringLiteral("A parameter could not be bound."));
+    check(SQLBindParameter(
+              stmt, SQLUSMALLINT(position), direction, b.cType, sqlType, colSize, digits, b.data(), b.bytes, &b.ind),
+        kStmt, stmt, QStringLiteral("A parameter could not be bound."));
 }
 
 QVariant OdbcDb::readOutput(const Bound &b, QMetaType::Type type) const
@@ -687,22 +701,26 @@ void OdbcDb::fetchResult(void *stmt, RecordSet &rs)
         QString name;
         if (m_wide) {
             std::vector<SQLWCHAR> buf(256);
-            check(SQLDescribeColW(stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
-                  kStmt, stmt, fetchFailed);
+            check(SQLDescribeColW(
+                      stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
+                kStmt, stmt, fetchFailed);
             if (nameLen >= SQLSMALLINT(buf.size())) {
                 buf.resize(size_t(nameLen) + 1);
-                check(SQLDescribeColW(stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
-                      kStmt, stmt, fetchFailed);
+                check(SQLDescribeColW(
+                          stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
+                    kStmt, stmt, fetchFailed);
             }
             name = fromWide(buf.data(), nameLen);
         } else {
             std::vector<SQLCHAR> buf(1024);
-            check(SQLDescribeCol(stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
-                  kStmt, stmt, fetchFailed);
+            check(SQLDescribeCol(
+                      stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
+                kStmt, stmt, fetchFailed);
             if (nameLen >= SQLSMALLINT(buf.size())) {
                 buf.resize(size_t(nameLen) + 1);
-                check(SQLDescribeCol(stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
-                      kStmt, stmt, fetchFailed);
+                check(SQLDescribeCol(
+                          stmt, c, buf.data(), SQLSMALLINT(buf.size()), &nameLen, &type, &size, &decimals, &nullable),
+                    kStmt, stmt, fetchFailed);
             }
             name = QString::fromUtf8(reinterpret_cast<const char *>(buf.data()), nameLen);
         }
@@ -734,7 +752,7 @@ void OdbcDb::fetchResult(void *stmt, RecordSet &rs)
                 break;
             }
             case Fetch::Timestamp: {
-                SQL_TIMESTAMP_STRUCT ts{};
+                SQL_TIMESTAMP_STRUCT ts {};
                 check(SQLGetData(stmt, c, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind), kStmt, stmt, fetchFailed);
                 ind == SQL_NULL_DATA ? rs.addNull() : rs.addDateTime(fromTimestamp(ts));
                 break;
@@ -775,7 +793,8 @@ void OdbcDb::fetchResult(void *stmt, RecordSet &rs)
                     acc.append(buf.data(), written);
                     if (rc == SQL_SUCCESS)
                         break;
-                    const qsizetype want = ind == SQL_NO_TOTAL ? qsizetype(buf.size()) * 2 : qsizetype(ind) - written + term;
+                    const qsizetype want =
+                        ind == SQL_NO_TOTAL ? qsizetype(buf.size()) * 2 : qsizetype(ind) - written + term;
                     if (want > qsizetype(buf.size()))
                         buf.resize(size_t(std::min<qsizetype>(want, 64 * 1024 * 1024)));
                 }
@@ -893,8 +912,8 @@ RecordSet OdbcDb::callProc(const QString &name, ProcParams &params, int timeoutS
         ProcParam &p = *order[i];
         const bool isRet = &p == ret;
         const SQLSMALLINT dir = isRet || p.dir == ParamDir::Out ? SQL_PARAM_OUTPUT
-                                : p.dir == ParamDir::InOut       ? SQL_PARAM_INPUT_OUTPUT
-                                                                 : SQL_PARAM_INPUT;
+            : p.dir == ParamDir::InOut                          ? SQL_PARAM_INPUT_OUTPUT
+                                                                : SQL_PARAM_INPUT;
         QMetaType::Type type = p.type;
         if (type == QMetaType::UnknownType)
             type = isRet ? QMetaType::Int : QMetaType::Type(p.value.metaType().id());
@@ -956,7 +975,8 @@ void OdbcDb::commit()
     if (!SQL_SUCCEEDED(rc)) {
         const auto diags = diagnostics(kDbc, m_dbc);
         SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
-        SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)), 0);
+        SQLSetConnectAttr(
+            m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)), 0);
         const QString message = redact(messageOf(diags));
         const QString text = message.isEmpty() ? QStringLiteral("The transaction could not be committed.") : message;
         if (classify(diags) == Failure::Connection) {
@@ -989,7 +1009,8 @@ void OdbcDb::rollback()
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
     if (!SQL_SUCCEEDED(rc)) {
         const auto diags = diagnostics(kDbc, m_dbc);
-        SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)), 0);
+        SQLSetConnectAttr(
+            m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)), 0);
         const QString message = redact(messageOf(diags));
         const QString text = message.isEmpty() ? QStringLiteral("The transaction could not be rolled back.") : message;
         if (classify(diags) == Failure::Connection) {

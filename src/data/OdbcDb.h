@@ -78,8 +78,8 @@ private:
     QString redact(QString message) const;
 
     void bindText(void *stmt, int position, Bound &b, const QString &text, short direction, int outChars);
-    void bindValue(void *stmt, int position, Bound &b, const QVariant &value, QMetaType::Type type,
-                   short direction, int outSize);
+    void bindValue(
+        void *stmt, int position, Bound &b, const QVariant &value, QMetaType::Type type, short direction, int outSize);
     void execDirect(void *stmt, const QString &sql);
     void fetchResult(void *stmt, RecordSet &rs);
     qint64 drainResults(void *stmt, RecordSet *firstRows);

@@ -189,8 +189,8 @@ void PresenceService::onDisconnected(QTcpSocket *socket)
 
 void PresenceService::log(const QString &peer, const QString &text)
 {
-    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u' ' + peer
-                         + u' ' + text;
+    const QString line =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u' ' + peer + u' ' + text;
     if (m_log) {
         *m_log << line << '\n';
         m_log->flush();

@@ -66,7 +66,7 @@ class PresenceService : public QObject
 public:
     struct Client
     {
-        QString peer;           // "address:port"
+        QString peer; // "address:port"
         QString identification; // first line
         QDateTime connectedAt;
         QDateTime lastSeen;

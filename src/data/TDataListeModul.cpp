@@ -95,8 +95,7 @@ void TDataListeModul::closeConnections()
     if (m_db) {
         try {
             m_db->close();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -154,7 +153,8 @@ bool TDataListeModul::BaglantiKontrol()
     try {
         reopen();
     } catch (const std::exception &) {
-        ShowMessageDialog(QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), MessageKind::Attention);
+        ShowMessageDialog(
+            QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), MessageKind::Attention);
         sessionState().SessionActive = false;
         if (endSession)
             endSession();
@@ -163,8 +163,7 @@ bool TDataListeModul::BaglantiKontrol()
     if (!m_presence.isActive()) {
         try {
             AppUserKontrol();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return true;
 }
@@ -222,7 +221,8 @@ int TDataListeModul::KullaniciGirisTest(const QString &userCode, const QString &
         terminal = m_installTerminal;
 
     ConnectionSettings s;
-    s.appName = userCode + QStringLiteral(".t") + QString::number(terminal) + QStringLiteral(".v") + ProgramVersionText();
+    s.appName =
+        userCode + QStringLiteral(".t") + QString::number(terminal) + QStringLiteral(".v") + ProgramVersionText();
     props.KDatabase = props.DecryptedDatabase();
     s.database = props.KDatabase;
     if (!embeddedFile.isEmpty()) {
@@ -251,23 +251,19 @@ int TDataListeModul::KullaniciGirisTest(const QString &userCode, const QString &
         const bool refusedFile = dynamic_cast<const DatabaseFileError *>(&e) != nullptr;
         const QString reason = scrubConnectionSecrets(e.message());
         appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QStringLiteral("TDataListeModul"),
-                                    refusedFile              ? QStringLiteral("DatabaseFileError")
-                                    : e.isConnectionFailure() ? QStringLiteral("DbConnectionError")
-                                                              : QStringLiteral("DbError"),
-                                    QStringLiteral("KullaniciGirisTest: ") + reason));
+            refusedFile                   ? QStringLiteral("DatabaseFileError")
+                : e.isConnectionFailure() ? QStringLiteral("DbConnectionError")
+                                          : QStringLiteral("DbError"),
+            QStringLiteral("KullaniciGirisTest: ") + reason));
         if (refusedFile)
             m_loginFailure = QStringLiteral("Veritabanına bağlanılamadı. %1").arg(reason);
         return LoginResult::ConnectionFailed;
     }
 
-    const Params params{{QStringLiteral("GIRISKODU"), userCode},
-                        {QStringLiteral("PASS"), PasswordDigest(password)},
-                        {QStringLiteral("TERMINALNO"), terminal},
-                        {QStringLiteral("ISPLASIYER"), salesman},
-                        {QStringLiteral("ISKONTROL"), recheck},
-                        {QStringLiteral("HDDID"), DiskSerial()},
-                        {QStringLiteral("CPUID"), ProcessorId()},
-                        {QStringLiteral("PRODUCTID"), OsProductId()}};
+    const Params params {{QStringLiteral("GIRISKODU"), userCode}, {QStringLiteral("PASS"), PasswordDigest(password)},
+        {QStringLiteral("TERMINALNO"), terminal}, {QStringLiteral("ISPLASIYER"), salesman},
+        {QStringLiteral("ISKONTROL"), recheck}, {QStringLiteral("HDDID"), DiskSerial()},
+        {QStringLiteral("CPUID"), ProcessorId()}, {QStringLiteral("PRODUCTID"), OsProductId()}};
     RecordSet rs = m_db->open(SqlLoginKontrol, params);
     if (rs.isEmpty())
         return LoginResult::NoAnswer;
@@ -328,8 +324,8 @@ void TDataListeModul::YetkiYukle(const QString &cariKodu, int terminalNo)
     user.SiparisGecebilme = true;
     user.Aramayapsin = true;
 
-    RecordSet rs = dbSirket().open(SqlCariYetkiGetir, {{QStringLiteral("CARIKOD"), cariKodu},
-                                                       {QStringLiteral("TERMINALNO"), terminalNo}});
+    RecordSet rs = dbSirket().open(
+        SqlCariYetkiGetir, {{QStringLiteral("CARIKOD"), cariKodu}, {QStringLiteral("TERMINALNO"), terminalNo}});
     if (rs.isEmpty())
         return;
     rs.first();
@@ -364,10 +360,9 @@ void TDataListeModul::AppUserKontrol()
             return;
         const TProgramUser &user = ProgramUser();
         const QString code = user.IsSalesman() ? user.PlasiyerKodu : user.CariKodu;
-        m_presence.connectAndIdentify(props.ServisHost(),
-                                      Presence::identificationLine(code, user.TerninalNo, ProgramVersionText()));
-    } catch (...) {
-    }
+        m_presence.connectAndIdentify(
+            props.ServisHost(), Presence::identificationLine(code, user.TerninalNo, ProgramVersionText()));
+    } catch (...) {}
 }
 
 void TDataListeModul::tmrKontrolTimer()

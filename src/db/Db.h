@@ -59,7 +59,6 @@ protected:
     LockWaitNotice m_lockWaitNotice;
 
 public:
-
     // Seconds; statements with timeoutSec 0 use it.
     int defaultTimeout() const { return m_defaultTimeout; }
     void setDefaultTimeout(int seconds) { m_defaultTimeout = seconds; }
@@ -81,8 +80,7 @@ public:
         if (!m_done) {
             try {
                 m_db.rollback();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     void commit()

@@ -41,7 +41,7 @@ ProcParams &ProcParams::addIn(const QString &name, const QVariant &value, QMetaT
     p.name = Params::bareName(name);
     p.value = value;
     p.type = type != QMetaType::UnknownType ? type
-             : value.isValid()              ? QMetaType::Type(value.metaType().id())
+        : value.isValid()                   ? QMetaType::Type(value.metaType().id())
                                             : QMetaType::QString;
     m_items.push_back(std::move(p));
     return *this;

@@ -42,11 +42,11 @@ enum class ParamDir { In, Out, InOut };
 // back into `value` after the call.
 struct ProcParam
 {
-    QString name;            // with or without "@"
+    QString name; // with or without "@"
     QVariant value;
     ParamDir dir = ParamDir::In;
     QMetaType::Type type = QMetaType::QString;
-    int size = 0;            // text size of output parameters
+    int size = 0; // text size of output parameters
 };
 
 class ProcParams

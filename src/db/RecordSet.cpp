@@ -171,8 +171,7 @@ void freeBlock(void *p, size_t bytes)
 
 } // namespace
 
-template<typename T>
-RecordSet::Chunks<T>::Chunks(const Chunks &other) : m_limit(other.m_limit), m_first(other.m_first)
+template <typename T> RecordSet::Chunks<T>::Chunks(const Chunks &other) : m_limit(other.m_limit), m_first(other.m_first)
 {
     m_blocks.reserve(other.m_blocks.size());
     for (size_t b = 0; b < other.m_blocks.size(); ++b) {
@@ -183,8 +182,7 @@ RecordSet::Chunks<T>::Chunks(const Chunks &other) : m_limit(other.m_limit), m_fi
     }
 }
 
-template<typename T>
-RecordSet::Chunks<T> &RecordSet::Chunks<T>::operator=(Chunks &&other) noexcept
+template <typename T> RecordSet::Chunks<T> &RecordSet::Chunks<T>::operator=(Chunks &&other) noexcept
 {
     if (this != &other) {
         release();
@@ -197,8 +195,7 @@ RecordSet::Chunks<T> &RecordSet::Chunks<T>::operator=(Chunks &&other) noexcept
     return *this;
 }
 
-template<typename T>
-void RecordSet::Chunks<T>::grow(uint32_t i, const T *fill)
+template <typename T> void RecordSet::Chunks<T>::grow(uint32_t i, const T *fill)
 {
     constexpr uint32_t full = Mask + 1;
     const uint64_t had = m_limit;
@@ -226,15 +223,13 @@ void RecordSet::Chunks<T>::grow(uint32_t i, const T *fill)
             m_blocks[k >> Shift][k & Mask] = *fill;
 }
 
-template<typename T>
-qint64 RecordSet::Chunks<T>::bytes() const
+template <typename T> qint64 RecordSet::Chunks<T>::bytes() const
 {
     const size_t blocks = m_blocks.empty() ? 0 : (m_blocks.size() - 1) * BlockSize + m_first * sizeof(T);
     return qint64(blocks + m_blocks.capacity() * sizeof(T *));
 }
 
-template<typename T>
-void RecordSet::Chunks<T>::release()
+template <typename T> void RecordSet::Chunks<T>::release()
 {
     for (size_t b = 0; b < m_blocks.size(); ++b)
         freeBlock(m_blocks[b], b == 0 ? m_first * sizeof(T) : BlockSize);
@@ -255,7 +250,10 @@ RecordSet::Arena::Arena(const Arena &other) : m_used(other.m_used), m_first(othe
 }
 
 RecordSet::Arena::Arena(Arena &&other) noexcept
-    : m_blocks(std::move(other.m_blocks)), m_used(other.m_used), m_first(other.m_first), m_big(std::move(other.m_big))
+    : m_blocks(std::move(other.m_blocks))
+    , m_used(other.m_used)
+    , m_first(other.m_first)
+    , m_big(std::move(other.m_big))
 {
     other.m_blocks.clear();
     other.m_big.clear();
@@ -339,9 +337,14 @@ void RecordSet::Arena::release()
 RecordSet::RecordSet(const RecordSet &other) = default;
 
 RecordSet::RecordSet(RecordSet &&other) noexcept
-    : m_columns(std::move(other.m_columns)), m_index(std::move(other.m_index)), m_data(std::move(other.m_data)),
-      m_arena(std::move(other.m_arena)), m_rows(other.m_rows), m_pos(other.m_pos), m_cur(other.m_cur),
-      m_valueBytes(other.m_valueBytes)
+    : m_columns(std::move(other.m_columns))
+    , m_index(std::move(other.m_index))
+    , m_data(std::move(other.m_data))
+    , m_arena(std::move(other.m_arena))
+    , m_rows(other.m_rows)
+    , m_pos(other.m_pos)
+    , m_cur(other.m_cur)
+    , m_valueBytes(other.m_valueBytes)
 {
     other.m_columns.clear();
     other.m_data.clear();
@@ -429,7 +432,8 @@ void RecordSet::reserveRows(int rows)
         c.cells.reserve(uint32_t(rows));
 }
 
-void RecordSet::reserveText(qsizetype) {}
+void RecordSet::reserveText(qsizetype)
+{}
 
 qint64 RecordSet::memoryBytes() const
 {

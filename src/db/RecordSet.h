@@ -111,8 +111,7 @@ private:
     // Blocks of one element type: 64 KiB blocks from a pool shared by every
     // result, the first one smaller while the column is short (it grows up to
     // the block size, so a small result stays small).
-    template<typename T>
-    class Chunks
+    template <typename T> class Chunks
     {
     public:
         static_assert(sizeof(T) == 8 || sizeof(T) == 1);
@@ -121,7 +120,9 @@ private:
         Chunks() = default;
         Chunks(const Chunks &other);
         Chunks(Chunks &&other) noexcept
-            : m_blocks(std::move(other.m_blocks)), m_limit(other.m_limit), m_first(other.m_first)
+            : m_blocks(std::move(other.m_blocks))
+            , m_limit(other.m_limit)
+            , m_first(other.m_first)
         {
             other.m_blocks.clear();
             other.m_limit = other.m_first = 0;
@@ -147,17 +148,17 @@ private:
     private:
         void grow(uint32_t i, const T *fill);
         std::vector<T *> m_blocks;
-        uint64_t m_limit = 0;  // elements there is room for
-        uint32_t m_first = 0;  // elements of the first block
+        uint64_t m_limit = 0; // elements there is room for
+        uint32_t m_first = 0; // elements of the first block
     };
 
     struct Column
     {
         CellType kind = CellType::Null; // type of every cell when not mixed
-        bool mixed = false;             // per-row types in `types`
-        Chunks<uint64_t> cells;         // absent while every cell is NULL
+        bool mixed = false; // per-row types in `types`
+        Chunks<uint64_t> cells; // absent while every cell is NULL
         Chunks<uint8_t> types;
-        uint64_t lastText = 0;          // reference of the column's last text in the arena (0: none)
+        uint64_t lastText = 0; // reference of the column's last text in the arena (0: none)
     };
 
     // The text arena: texts over 7 bytes, back to back in blocks (the first
@@ -181,7 +182,7 @@ private:
 
     private:
         std::vector<char *> m_blocks;
-        uint32_t m_used = 0;  // bytes used of the last block
+        uint32_t m_used = 0; // bytes used of the last block
         uint32_t m_first = 0; // bytes of the first block
         std::vector<QByteArray> m_big;
     };

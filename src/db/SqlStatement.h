@@ -31,9 +31,9 @@ private:
 };
 
 // BAYI_SQL(Name, "text") / BAYI_SQL_T(Name, "text", seconds): defines and registers a statement.
-#define BAYI_SQL(Name, Text)                          \
-    inline const SqlStatement Name{#Name, Text, 0};   \
+#define BAYI_SQL(Name, Text)                                                                                           \
+    inline const SqlStatement Name {#Name, Text, 0};                                                                   \
     inline const bool Name##_registered = StatementRegistry::add(&Name);
-#define BAYI_SQL_T(Name, Text, Timeout)                   \
-    inline const SqlStatement Name{#Name, Text, Timeout}; \
+#define BAYI_SQL_T(Name, Text, Timeout)                                                                                \
+    inline const SqlStatement Name {#Name, Text, Timeout};                                                             \
     inline const bool Name##_registered = StatementRegistry::add(&Name);

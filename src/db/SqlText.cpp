@@ -2,8 +2,14 @@
 
 namespace SqlText {
 
-static bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+static bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+static bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 std::vector<NamedParam> namedParams(const QString &sql)
 {
@@ -35,7 +41,7 @@ std::vector<NamedParam> namedParams(const QString &sql)
                 ++i;
             i += 2;
         } else if (c == u':' && i + 1 < n && isNameStart(sql[i + 1])
-                   && (i == 0 || (!isNameChar(sql[i - 1]) && sql[i - 1] != u':'))) {
+            && (i == 0 || (!isNameChar(sql[i - 1]) && sql[i - 1] != u':'))) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;

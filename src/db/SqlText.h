@@ -12,7 +12,7 @@ struct NamedParam
 {
     qsizetype pos; // index of the ':'
     qsizetype len; // including the ':'
-    QString name;  // without the ':'
+    QString name; // without the ':'
 };
 
 std::vector<NamedParam> namedParams(const QString &sql);

@@ -7,7 +7,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-KayitDataSet::KayitDataSet(Db &db, QObject *parent) : QObject(parent), m_db(db) {}
+KayitDataSet::KayitDataSet(Db &db, QObject *parent) : QObject(parent), m_db(db)
+{}
 
 void KayitDataSet::checkName(const QString &name) const
 {
@@ -169,9 +170,9 @@ void KayitDataSet::post()
                 values << u':' + f;
                 p.set(f, m_buffer.value(f.toLower()));
             }
-            m_db.execute(u"INSERT INTO "_s + m_table + u" ("_s + names.join(u',') + u") VALUES ("_s
-                             + values.join(u',') + u')',
-                         p);
+            m_db.execute(
+                u"INSERT INTO "_s + m_table + u" ("_s + names.join(u',') + u") VALUES ("_s + values.join(u',') + u')',
+                p);
         }
     } else if (!m_changed.isEmpty()) {
         QStringList sets;
@@ -180,8 +181,8 @@ void KayitDataSet::post()
             p.set(f, m_buffer.value(f.toLower()));
         }
         p.set(u"KAYIT_KEY"_s, keyValue());
-        m_db.execute(u"UPDATE "_s + m_table + u" SET "_s + sets.join(u',') + u" WHERE "_s + m_key + u"=:KAYIT_KEY"_s,
-                     p);
+        m_db.execute(
+            u"UPDATE "_s + m_table + u" SET "_s + sets.join(u',') + u" WHERE "_s + m_key + u"=:KAYIT_KEY"_s, p);
     }
 
     const bool inserted = m_state == State::Insert;

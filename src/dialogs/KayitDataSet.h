@@ -77,5 +77,5 @@ private:
     int m_row = 0;
     State m_state = State::Inactive;
     QHash<QString, QVariant> m_buffer; // lower-case field -> pending value
-    QStringList m_changed;             // fields in the order they were set
+    QStringList m_changed; // fields in the order they were set
 };

@@ -73,8 +73,8 @@ LoginOutcome LoginOutcomeFor(int resultCode)
         return {false, false, QStringLiteral("Tanımlamalarınızla ilgili bir problem var. Satıcınızı arayın")};
     case 3:
         return {false, false,
-                QStringLiteral("Ana makinaya ulaşılamadı... Internet bağlantınızı kontrol edin,yada Satıcı firma ile "
-                               "görüşünüz..")};
+            QStringLiteral("Ana makinaya ulaşılamadı... Internet bağlantınızı kontrol edin,yada Satıcı firma ile "
+                           "görüşünüz..")};
     case 6:
         return {false, false, QStringLiteral("Bu kullanıcı kodu ile giriş yapamazsınız...")};
     case 7:
@@ -171,8 +171,8 @@ QString LoadRememberedPassword(PasswordStore &store, bool remember, const QStrin
     return password;
 }
 
-RememberResult SaveRememberedPassword(PasswordStore &store, bool remember, const QString &userCode,
-                                      const QString &password, QString *error)
+RememberResult SaveRememberedPassword(
+    PasswordStore &store, bool remember, const QString &userCode, const QString &password, QString *error)
 {
     store.remove(SharedRememberedPasswordKey());
     if (!remember) {
@@ -229,20 +229,20 @@ QImage LoadLoginPicture(bool girisResmi, const QString &companyWeb, const LoginP
 
 // ------------------------------------------------------------ password change
 
-std::optional<PasswordInputError> CheckPasswordInput(const QString &oldPassword, const QString &newPassword,
-                                                     const QString &confirmPassword)
+std::optional<PasswordInputError> CheckPasswordInput(
+    const QString &oldPassword, const QString &newPassword, const QString &confirmPassword)
 {
     const QString bos = QString::fromUtf16(kSifreBos);
     if (oldPassword.isEmpty())
-        return PasswordInputError{bos, PasswordField::Old};
+        return PasswordInputError {bos, PasswordField::Old};
     if (newPassword.isEmpty())
-        return PasswordInputError{bos, PasswordField::New};
+        return PasswordInputError {bos, PasswordField::New};
     if (confirmPassword.isEmpty())
-        return PasswordInputError{bos, PasswordField::Confirm};
+        return PasswordInputError {bos, PasswordField::Confirm};
     if (confirmPassword != newPassword)
-        return PasswordInputError{QString::fromUtf16(kSifrelerUyusmuyor), PasswordField::Confirm};
+        return PasswordInputError {QString::fromUtf16(kSifrelerUyusmuyor), PasswordField::Confirm};
     if (newPassword == oldPassword)
-        return PasswordInputError{QString::fromUtf16(kAyniSifre), PasswordField::New};
+        return PasswordInputError {QString::fromUtf16(kAyniSifre), PasswordField::New};
     return std::nullopt;
 }
 
@@ -251,8 +251,8 @@ bool UsesCustomerPassword(int kullaniciTipi)
     return kullaniciTipi == 0 || kullaniciTipi == 3 || kullaniciTipi == 4;
 }
 
-PasswordChangeResult ChangeUserPassword(Db &db, const TProgramUser &user, const QString &oldPassword,
-                                        const QString &newPassword)
+PasswordChangeResult ChangeUserPassword(
+    Db &db, const TProgramUser &user, const QString &oldPassword, const QString &newPassword)
 {
     const QString oldDigest = PasswordDigest(oldPassword);
     const QString newDigest = PasswordDigest(newPassword);
@@ -260,8 +260,8 @@ PasswordChangeResult ChangeUserPassword(Db &db, const TProgramUser &user, const 
         const char *column = CariSifreKolonu(user.TerninalNo);
         const SqlStatement *update = CariSifreYaz(user.TerninalNo);
         if (!column || !update)
-            throw BayiError(QStringLiteral("Terminal numarası için şifre alanı yok: ") + QString::number(user.TerninalNo)
-                            + QStringLiteral(" (1-12 olmalı)"));
+            throw BayiError(QStringLiteral("Terminal numarası için şifre alanı yok: ")
+                + QString::number(user.TerninalNo) + QStringLiteral(" (1-12 olmalı)"));
         RecordSet rs = db.open(SqlCariSifreOku, {{QStringLiteral("cari_kod"), user.CariKodu}});
         const QString stored = rs.isEmpty() ? QString() : rs.asString(QString::fromLatin1(column));
         if (stored != oldDigest)
@@ -272,7 +272,8 @@ PasswordChangeResult ChangeUserPassword(Db &db, const TProgramUser &user, const 
         const QString stored = rs.isEmpty() ? QString() : rs.asString(u"sifre");
         if (stored != oldDigest)
             return PasswordChangeResult::WrongOldPassword;
-        db.execute(SqlPlasiyerSifreYaz, {{QStringLiteral("sifre"), newDigest}, {QStringLiteral("kodu"), user.KullaniciKodu}});
+        db.execute(
+            SqlPlasiyerSifreYaz, {{QStringLiteral("sifre"), newDigest}, {QStringLiteral("kodu"), user.KullaniciKodu}});
     }
     return PasswordChangeResult::Changed;
 }

@@ -23,9 +23,9 @@ bool IsInitialPassword(const QString &password);
 // What the login dialog does with a result code of the login procedure.
 struct LoginOutcome
 {
-    bool success = false;  // the session starts
+    bool success = false; // the session starts
     bool keepOpen = false; // the dialog stays open for another attempt
-    QString message;       // shown (attention) when not empty
+    QString message; // shown (attention) when not empty
 };
 LoginOutcome LoginOutcomeFor(int resultCode);
 // The same; for result 1 a non-empty failureMessage (a refused database file)
@@ -68,8 +68,8 @@ QString LoadRememberedPassword(PasswordStore &store, bool remember, const QStrin
 enum class RememberResult { Stored, Cleared, NotStored };
 // Stores (remember) or forgets the password of userCode. NotStored: the store
 // is missing or refused; *error then holds its text.
-RememberResult SaveRememberedPassword(PasswordStore &store, bool remember, const QString &userCode,
-                                      const QString &password, QString *error = nullptr);
+RememberResult SaveRememberedPassword(
+    PasswordStore &store, bool remember, const QString &userCode, const QString &password, QString *error = nullptr);
 // Shown once per run when the password cannot be kept.
 QString PasswordNotRememberedMessage();
 inline bool PasswordNotRememberedShown = false;
@@ -102,8 +102,8 @@ struct PasswordInputError
     PasswordField focus;
 };
 // The input checks, in order; nothing when the input may go to the server.
-std::optional<PasswordInputError> CheckPasswordInput(const QString &oldPassword, const QString &newPassword,
-                                                     const QString &confirmPassword);
+std::optional<PasswordInputError> CheckPasswordInput(
+    const QString &oldPassword, const QString &newPassword, const QString &confirmPassword);
 
 // User types whose password is the customer card's per-terminal password.
 bool UsesCustomerPassword(int kullaniciTipi);
@@ -113,8 +113,8 @@ enum class PasswordChangeResult { Changed, WrongOldPassword };
 // digest of the new one: customer card column sifre<TerninalNo> for user
 // types 0, 3 and 4 (customer CariKodu), salesman table otherwise (KullaniciKodu).
 // A terminal number outside 1..12 raises BayiError.
-PasswordChangeResult ChangeUserPassword(Db &db, const TProgramUser &user, const QString &oldPassword,
-                                        const QString &newPassword);
+PasswordChangeResult ChangeUserPassword(
+    Db &db, const TProgramUser &user, const QString &oldPassword, const QString &newPassword);
 
 inline constexpr char16_t kSifreBos[] = u"Şifre Boş Bırakılamaz";
 inline constexpr char16_t kSifrelerUyusmuyor[] = u"Şifreler Uyuşmuyor....";

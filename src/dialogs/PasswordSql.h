@@ -7,8 +7,8 @@
 // terminal number, never built from text.
 
 BAYI_SQL(SqlCariSifreOku,
-         "select sifre1,sifre2,sifre3,sifre4,sifre5,sifre6,sifre7,sifre8,sifre9,sifre10,sifre11,sifre12 "
-         "from tb_carisabit where cari_kod=:cari_kod")
+    "select sifre1,sifre2,sifre3,sifre4,sifre5,sifre6,sifre7,sifre8,sifre9,sifre10,sifre11,sifre12 "
+    "from tb_carisabit where cari_kod=:cari_kod")
 
 BAYI_SQL(SqlCariSifre1Yaz, "update tb_carisabit set sifre1=:sifre where cari_kod=:cari_kod")
 BAYI_SQL(SqlCariSifre2Yaz, "update tb_carisabit set sifre2=:sifre where cari_kod=:cari_kod")
@@ -29,16 +29,15 @@ BAYI_SQL(SqlPlasiyerSifreYaz, "update tb_plasiyer set sifre=:sifre where plasiye
 // Password column and update statement of a dealer terminal; null outside 1..12.
 inline const char *CariSifreKolonu(int terminal)
 {
-    static const char *const names[] = {"sifre1", "sifre2", "sifre3", "sifre4",  "sifre5",  "sifre6",
-                                        "sifre7", "sifre8", "sifre9", "sifre10", "sifre11", "sifre12"};
+    static const char *const names[] = {"sifre1", "sifre2", "sifre3", "sifre4", "sifre5", "sifre6", "sifre7", "sifre8",
+        "sifre9", "sifre10", "sifre11", "sifre12"};
     return terminal >= 1 && terminal <= 12 ? names[terminal - 1] : nullptr;
 }
 
 inline const SqlStatement *CariSifreYaz(int terminal)
 {
-    static const SqlStatement *const statements[] = {
-        &SqlCariSifre1Yaz, &SqlCariSifre2Yaz, &SqlCariSifre3Yaz,  &SqlCariSifre4Yaz,
-        &SqlCariSifre5Yaz, &SqlCariSifre6Yaz, &SqlCariSifre7Yaz,  &SqlCariSifre8Yaz,
+    static const SqlStatement *const statements[] = {&SqlCariSifre1Yaz, &SqlCariSifre2Yaz, &SqlCariSifre3Yaz,
+        &SqlCariSifre4Yaz, &SqlCariSifre5Yaz, &SqlCariSifre6Yaz, &SqlCariSifre7Yaz, &SqlCariSifre8Yaz,
         &SqlCariSifre9Yaz, &SqlCariSifre10Yaz, &SqlCariSifre11Yaz, &SqlCariSifre12Yaz};
     return terminal >= 1 && terminal <= 12 ? statements[terminal - 1] : nullptr;
 }

@@ -42,10 +42,8 @@ std::unique_ptr<PasswordStore> &installed()
 
 } // namespace
 
-KeychainPasswordStore::KeychainPasswordStore(const QString &service)
-    : m_service(service)
-{
-}
+KeychainPasswordStore::KeychainPasswordStore(const QString &service) : m_service(service)
+{}
 
 PasswordStore::Status KeychainPasswordStore::read(const QString &key, QString &password, QString *error)
 {

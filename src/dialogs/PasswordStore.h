@@ -10,9 +10,9 @@ class PasswordStore
 public:
     enum class Status {
         Ok,
-        NotFound,    // nothing stored under the key
-        NoService,   // no keychain service on this machine / session
-        Failed,      // the service refused or failed (see the error text)
+        NotFound, // nothing stored under the key
+        NoService, // no keychain service on this machine / session
+        Failed, // the service refused or failed (see the error text)
     };
 
     virtual ~PasswordStore() = default;

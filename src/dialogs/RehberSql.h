@@ -37,13 +37,13 @@ struct RehberAlan
 // The configuration of one lookup kind.
 struct RehberTanim
 {
-    QString caption;          // window caption
-    QString tableName;        // the source: a view name followed by "where 1=1"
-    QString returnField;      // column handed back
+    QString caption; // window caption
+    QString tableName; // the source: a view name followed by "where 1=1"
+    QString returnField; // column handed back
     QList<RehberAlan> fields; // in order
-    QString sortField;        // ORDER BY expression; empty: none
+    QString sortField; // ORDER BY expression; empty: none
     QString focusControlName; // filter box focused when the window opens; empty: none
-    int width = 0;            // window width; 0: the default
+    int width = 0; // window width; 0: the default
 };
 
 const RehberTanim &rehberTanim(TRehberListType kind);
@@ -90,7 +90,7 @@ struct RehberSorgu
 // filterTexts runs parallel to fields; restriction lines are joined with line
 // breaks so that two lines never run into one another.
 RehberSorgu buildRehberSorgu(const QStringList &fields, const QStringList &filterTexts, const QString &tableName,
-                             const RehberKisit &kisit, const QString &sortField);
+    const RehberKisit &kisit, const QString &sortField);
 
 // The parameter name of the n-th filter field (0-based).
 QString rehberFilterParam(int n);

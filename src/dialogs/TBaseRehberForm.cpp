@@ -46,9 +46,9 @@ GridColumn::Kind columnKind(RehberAlan::Gorunum g)
 
 TBaseRehberForm::TBaseRehberForm(Db &db, QWidget *parent)
     : QDialog(parent ? parent : dialogHost(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_db(db)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_db(db)
 {
     setObjectName(u"BaseRehberForm"_s);
     setSizeGripEnabled(true);
@@ -130,8 +130,8 @@ TBaseRehberForm::TBaseRehberForm(Db &db, QWidget *parent)
 
 TBaseRehberForm::~TBaseRehberForm() = default;
 
-void TBaseRehberForm::TextEditCreate(const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth,
-                                     RehberAlan::Gorunum gorunum)
+void TBaseRehberForm::TextEditCreate(
+    const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth, RehberAlan::Gorunum gorunum)
 {
     const int n = fPos;
 
@@ -226,8 +226,8 @@ void TBaseRehberForm::fitNarrowColumns()
         if (given <= 0 || given >= 200)
             continue;
         const int need = qMin(qMax(static_cast<QAbstractItemView *>(grdRehber)->sizeHintForColumn(c),
-                                   grdRehber->horizontalHeader()->sectionSizeHint(c)),
-                              given * 8 / 5);
+                                  grdRehber->horizontalHeader()->sectionSizeHint(c)),
+            given * 8 / 5);
         const int extra = qMin(need - given, room);
         if (extra > 0) {
             grdRehber->setColumnWidth(c, given + extra);
@@ -274,8 +274,8 @@ void TBaseRehberForm::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     centreOn(this, parentWidget());
-    QLineEdit *first = FocusControlName.isEmpty() ? (m_boxes.isEmpty() ? nullptr : m_boxes.first())
-                                                  : filterBox(FocusControlName);
+    QLineEdit *first =
+        FocusControlName.isEmpty() ? (m_boxes.isEmpty() ? nullptr : m_boxes.first()) : filterBox(FocusControlName);
     if (first)
         first->setFocus(Qt::OtherFocusReason);
 }

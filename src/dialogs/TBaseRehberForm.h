@@ -44,7 +44,7 @@ public:
     // Adds a filter field: a caption label and a text box on the left panel
     // (named after the field) and a grid column.
     void TextEditCreate(const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth,
-                        RehberAlan::Gorunum gorunum = RehberAlan::Gorunum::Genel);
+        RehberAlan::Gorunum gorunum = RehberAlan::Gorunum::Genel);
     // Appends restriction lines (and their parameter values) to the query.
     void addKisit(const RehberKisit &kisit);
     const RehberKisit &kisit() const { return m_kisit; }
@@ -64,7 +64,6 @@ public:
     // The query of the last search (for the log and the tests).
     const RehberSorgu &lastSorgu() const { return m_lastSorgu; }
     bool isOpen() const { return m_open; }
-
 
 protected:
     void showEvent(QShowEvent *event) override;

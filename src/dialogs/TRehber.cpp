@@ -5,7 +5,8 @@
 
 #include <memory>
 
-TRehber::TRehber(Db &db, QWidget *parent) : m_db(db), m_parent(parent) {}
+TRehber::TRehber(Db &db, QWidget *parent) : m_db(db), m_parent(parent)
+{}
 
 void TRehber::Configure(TBaseRehberForm &form, TRehberListType kind)
 {

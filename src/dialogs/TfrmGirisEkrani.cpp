@@ -45,7 +45,7 @@ QPixmap builtInPicture(qreal dpr)
     p.fillRect(QRect(0, 0, kPictureWidth, kPictureHeight), g);
     const QSize logo(320, 140);
     p.drawPixmap((kPictureWidth - logo.width()) / 2, (kPictureHeight - logo.height()) / 2,
-                 bayiPixmap(QStringLiteral("logo"), logo));
+        bayiPixmap(QStringLiteral("logo"), logo));
     return pm;
 }
 
@@ -197,8 +197,8 @@ TfrmGirisEkrani::TfrmGirisEkrani(QWidget *parent, LoginHooks hooks)
     setTabOrder(chkLocal, btnEvet);
     setTabOrder(btnEvet, btnHayir);
     for (QWidget *w : {static_cast<QWidget *>(edtKullaniciKodu), static_cast<QWidget *>(edtKullaniciSifre),
-                       static_cast<QWidget *>(chkSifre), static_cast<QWidget *>(chkLocal),
-                       static_cast<QWidget *>(btnEvet), static_cast<QWidget *>(btnHayir)})
+             static_cast<QWidget *>(chkSifre), static_cast<QWidget *>(chkLocal), static_cast<QWidget *>(btnEvet),
+             static_cast<QWidget *>(btnHayir)})
         w->installEventFilter(this);
 
     FormCreate();
@@ -218,8 +218,7 @@ void TfrmGirisEkrani::FormCreate()
     const QString musteri = value("Musteri");
     bool terminalOk = false;
     const int terminal = terminalText.toInt(&terminalOk);
-    if (!m_hooks.installationValue || (mp != u"0" && mp != u"1") || !terminalOk || terminal <= 0
-        || musteri.isEmpty()) {
+    if (!m_hooks.installationValue || (mp != u"0" && mp != u"1") || !terminalOk || terminal <= 0 || musteri.isEmpty()) {
         m_installationError = QStringLiteral("Bu bilgisayarın kurulum bilgileri (kullanıcı kodu, terminal "
                                              "numarası, giriş türü) okunamadı. Giriş yapılamıyor; lütfen "
                                              "Satıcı firma ile görüşünüz.");
@@ -332,10 +331,10 @@ bool TfrmGirisEkrani::FormCloseQuery(bool ok)
 
         const QString code = edtKullaniciKodu->text();
         const QString password = edtKullaniciSifre->text();
-        const int result = m_hooks.kullaniciGirisTest ? m_hooks.kullaniciGirisTest(code, password, fGirisSekli, false)
-                                                      : 1;
-        outcome = LoginOutcomeFor(result, result == 1 && m_hooks.loginFailureMessage ? m_hooks.loginFailureMessage()
-                                                                                      : QString());
+        const int result =
+            m_hooks.kullaniciGirisTest ? m_hooks.kullaniciGirisTest(code, password, fGirisSekli, false) : 1;
+        outcome = LoginOutcomeFor(
+            result, result == 1 && m_hooks.loginFailureMessage ? m_hooks.loginFailureMessage() : QString());
         if (outcome.success) {
             TProgramUser &user = ProgramUser();
             WriteLoginSuccess(code, user.TerninalNo);
@@ -408,9 +407,12 @@ void TfrmGirisEkrani::LinkLabelClick()
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     const QFileInfo fi(program);
     if (!fi.exists()) {
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program), MessageKind::Attention);
+        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı bulunamadı : ") + QDir::toNativeSeparators(program),
+            MessageKind::Attention);
         return;
     }
     if (!QProcess::startDetached(program, {}, fi.absolutePath()))
-        ShowMessageDialog(QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program), MessageKind::Warning);
+        ShowMessageDialog(
+            QStringLiteral("Uzaktan yardım programı başlatılamadı : ") + QDir::toNativeSeparators(program),
+            MessageKind::Warning);
 }

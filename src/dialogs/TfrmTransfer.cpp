@@ -47,8 +47,8 @@ QLabel *makeLamp(const char *name, bool on, QWidget *parent)
 } // namespace
 
 TfrmTransfer::TfrmTransfer(QWidget *parent, PortProbe probe)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_probe(std::move(probe))
 {
     setObjectName(QStringLiteral("frmTransfer"));

@@ -1,8 +1,8 @@
 #include "dialogs/TfrmUserPasswordChange.h"
 
+#include "core/ColorValue.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
-#include "core/ColorValue.h"
 #include "core/TProperties.h"
 #include "dialogs/LoginRules.h"
 #include "widgets/Icons.h"
@@ -102,7 +102,7 @@ TfrmUserPasswordChange::TfrmUserPasswordChange(Db &db, TProgramUser &user, QWidg
     setTabOrder(edtConfirmPassword, btnOk);
     setTabOrder(btnOk, btnCancel);
     for (QWidget *w : {static_cast<QWidget *>(edtOldPassword), static_cast<QWidget *>(edtNewPassword),
-                       static_cast<QWidget *>(edtConfirmPassword)})
+             static_cast<QWidget *>(edtConfirmPassword)})
         w->installEventFilter(this);
 }
 

@@ -62,30 +62,32 @@ ErpPrintDocument load(Db &db, int tip, const QString &cariKodu, const QString &b
 {
     ErpPrintDocument doc;
     doc.tip = tip;
-    const Params key{{QStringLiteral("NO"), belgeNo.trimmed()}, {QStringLiteral("CARI"), cariKodu.trimmed()}};
+    const Params key {{QStringLiteral("NO"), belgeNo.trimmed()}, {QStringLiteral("CARI"), cariKodu.trimmed()}};
     RecordSet h, l;
     if (tip == Erp::MusteriSiparisi) {
         h = db.open(QStringLiteral("SELECT FATIRS_NO, CARI_KODU, TARIH, PLA_KODU, ACIKLAMA, BRUTTUTAR, SAT_ISKT, KDV,"
                                    " GENELTOPLAM, 0 AS NAKLIYE, KDV_DAHILMI FROM TBLSIPAMAS"
                                    " WHERE FTIRSIP = '6' AND FATIRS_NO = :NO AND CARI_KODU = :CARI"),
-                    key);
-        l = db.open(QStringLiteral("SELECT T.STOK_KODU, S.STOK_ADI, T.STHAR_GCMIK, T.STHAR_BF, T.STHAR_NF, T.STHAR_KDV,"
-                                   " T.STHAR_SATISK, T.STHAR_SATISK2, T.STRA_SATISK3, T.STRA_SATISK4, T.STRA_SATISK5,"
-                                   " T.STRA_SATISK6 FROM TBLSIPATRA T LEFT JOIN TB_STOKSABIT S ON S.STOK_KODU = T.STOK_KODU"
-                                   " WHERE T.FISNO = :NO AND T.STHAR_FTIRSIP = '6' AND T.STHAR_ACIKLAMA = :CARI"
-                                   " ORDER BY T.STRA_SIPKONT"),
-                    key);
+            key);
+        l = db.open(
+            QStringLiteral("SELECT T.STOK_KODU, S.STOK_ADI, T.STHAR_GCMIK, T.STHAR_BF, T.STHAR_NF, T.STHAR_KDV,"
+                           " T.STHAR_SATISK, T.STHAR_SATISK2, T.STRA_SATISK3, T.STRA_SATISK4, T.STRA_SATISK5,"
+                           " T.STRA_SATISK6 FROM TBLSIPATRA T LEFT JOIN TB_STOKSABIT S ON S.STOK_KODU = T.STOK_KODU"
+                           " WHERE T.FISNO = :NO AND T.STHAR_FTIRSIP = '6' AND T.STHAR_ACIKLAMA = :CARI"
+                           " ORDER BY T.STRA_SIPKONT"),
+            key);
     } else if (tip == Erp::Irsaliye) {
         h = db.open(QStringLiteral("SELECT FATIRS_NO, CARI_KODU, TARIH, PLA_KODU, ACIKLAMA, BRUTTUTAR, SAT_ISKT, KDV,"
                                    " GENELTOPLAM, FAT_ALTM1 AS NAKLIYE, KDV_DAHILMI FROM TBLFATUIRS"
                                    " WHERE FTIRSIP = '3' AND FATIRS_NO = :NO AND CARI_KODU = :CARI"),
-                    key);
-        l = db.open(QStringLiteral("SELECT T.STOK_KODU, S.STOK_ADI, T.STHAR_GCMIK, T.STHAR_BF, T.STHAR_NF, T.STHAR_KDV,"
-                                   " T.STHAR_SATISK, T.STHAR_SATISK2, T.STRA_SATISK3, T.STRA_SATISK4, T.STRA_SATISK5,"
-                                   " T.STRA_SATISK6 FROM TBLSTHAR T LEFT JOIN TB_STOKSABIT S ON S.STOK_KODU = T.STOK_KODU"
-                                   " WHERE T.FISNO = :NO AND T.STHAR_FTIRSIP = '3' AND T.STHAR_CARIKOD = :CARI"
-                                   " ORDER BY T.SIRA"),
-                    key);
+            key);
+        l = db.open(
+            QStringLiteral("SELECT T.STOK_KODU, S.STOK_ADI, T.STHAR_GCMIK, T.STHAR_BF, T.STHAR_NF, T.STHAR_KDV,"
+                           " T.STHAR_SATISK, T.STHAR_SATISK2, T.STRA_SATISK3, T.STRA_SATISK4, T.STRA_SATISK5,"
+                           " T.STRA_SATISK6 FROM TBLSTHAR T LEFT JOIN TB_STOKSABIT S ON S.STOK_KODU = T.STOK_KODU"
+                           " WHERE T.FISNO = :NO AND T.STHAR_FTIRSIP = '3' AND T.STHAR_CARIKOD = :CARI"
+                           " ORDER BY T.SIRA"),
+            key);
     } else {
         throw ErpError(S(u"Desteklenmeyen belge tipi: %1").arg(tip));
     }
@@ -124,7 +126,7 @@ ErpPrintDocument load(Db &db, int tip, const QString &cariKodu, const QString &b
 
     const RecordSet c = db.open(QStringLiteral("SELECT CARI_ISIM, CARI_ADRES, CARI_IL, CARI_ILCE, CARI_TEL,"
                                                " VERGI_DAIRESI, VERGI_NUMARASI FROM TBLCASABIT WHERE CARI_KOD = :CARI"),
-                                {{QStringLiteral("CARI"), doc.cariKodu}});
+        {{QStringLiteral("CARI"), doc.cariKodu}});
     if (!c.isEmpty()) {
         doc.cariIsim = c.text(0, 0);
         doc.adres = c.text(0, 1);
@@ -177,7 +179,8 @@ public:
     void text(double x, double y, double w, double h, const QString &t, int flags = Qt::AlignLeft | Qt::AlignVCenter)
     {
         const QRectF r = rect(x, y, w, h);
-        const QString shown = (flags & Qt::TextWordWrap) ? t : m_p.fontMetrics().elidedText(t, Qt::ElideRight, int(r.width()));
+        const QString shown =
+            (flags & Qt::TextWordWrap) ? t : m_p.fontMetrics().elidedText(t, Qt::ElideRight, int(r.width()));
         m_p.drawText(r, flags, shown);
     }
     QPainter &painter() { return m_p; }
@@ -195,9 +198,13 @@ struct Column
 };
 
 const Column columns[] = {
-    {u"Sıra", 9, Qt::AlignRight},        {u"Stok Kodu", 30, Qt::AlignLeft}, {u"Stok Adı", 55, Qt::AlignLeft},
-    {u"Miktar", 16, Qt::AlignRight},     {u"Birim Fiyat", 22, Qt::AlignRight},
-    {u"İskonto %", 26, Qt::AlignRight}, {u"Tutar", 28, Qt::AlignRight},
+    {u"Sıra", 9, Qt::AlignRight},
+    {u"Stok Kodu", 30, Qt::AlignLeft},
+    {u"Stok Adı", 55, Qt::AlignLeft},
+    {u"Miktar", 16, Qt::AlignRight},
+    {u"Birim Fiyat", 22, Qt::AlignRight},
+    {u"İskonto %", 26, Qt::AlignRight},
+    {u"Tutar", 28, Qt::AlignRight},
 };
 
 constexpr double Width = 186;
@@ -217,16 +224,15 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
     pg.font(9);
     pg.text(116, 9, 70, 5, S(u"Belge No : ") + doc.belgeNo, Qt::AlignRight | Qt::AlignVCenter);
     pg.text(116, 14, 70, 5, S(u"Tarih : ") + doc.tarih.toString(QStringLiteral("dd.MM.yyyy")),
-            Qt::AlignRight | Qt::AlignVCenter);
+        Qt::AlignRight | Qt::AlignVCenter);
     if (!doc.plasiyerKodu.isEmpty())
         pg.text(0, 9, 112, 5, S(u"Plasiyer : ") + doc.plasiyerKodu);
     if (!doc.aciklama.isEmpty())
         pg.text(0, 14, 112, 5, S(u"Referans : ") + doc.aciklama);
 
     p.drawRect(pg.rect(0, 22, Width, 30));
-    const QString rows[][2] = {{S(u"Cari Kodu"), doc.cariKodu}, {S(u"Ünvan"), doc.cariIsim},
-                               {S(u"Adres"), doc.adres},        {S(u"İlçe / İl"), doc.ilIlce},
-                               {S(u"Telefon"), doc.telefon},    {S(u"Vergi D. / No"), doc.vergi}};
+    const QString rows[][2] = {{S(u"Cari Kodu"), doc.cariKodu}, {S(u"Ünvan"), doc.cariIsim}, {S(u"Adres"), doc.adres},
+        {S(u"İlçe / İl"), doc.ilIlce}, {S(u"Telefon"), doc.telefon}, {S(u"Vergi D. / No"), doc.vergi}};
     double y = 23;
     for (const auto &r : rows) {
         pg.font(9, true);
@@ -253,8 +259,8 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
         const ErpPrintLine &l = doc.lines[size_t(i)];
         if ((i - first) % 2 == 1)
             p.fillRect(pg.rect(0, y, Width, RowHeight), QColor(245, 245, 245));
-        const QString cells[] = {QString::number(i + 1), l.stokKodu,        l.stokAdi,     quantity(l.miktar),
-                                 money(l.brutFiyat),      discounts(l),      money(l.tutar)};
+        const QString cells[] = {QString::number(i + 1), l.stokKodu, l.stokAdi, quantity(l.miktar), money(l.brutFiyat),
+            discounts(l), money(l.tutar)};
         x = 0;
         for (size_t c = 0; c < std::size(columns); ++c) {
             pg.text(x + 1, y, columns[c].width - 2, RowHeight, cells[c], columns[c].align | Qt::AlignVCenter);
@@ -266,10 +272,8 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
 
     if (page == pages - 1) {
         const double top = TableTop + HeadHeight + LinesPerPage * RowHeight + 4;
-        std::vector<std::pair<QString, double>> totals{{S(u"Brüt Toplam"), doc.brutToplam},
-                                                       {S(u"İskonto"), doc.iskonto},
-                                                       {S(u"Ara Toplam"), doc.brutToplam - doc.iskonto},
-                                                       {S(u"KDV"), doc.kdv}};
+        std::vector<std::pair<QString, double>> totals {{S(u"Brüt Toplam"), doc.brutToplam},
+            {S(u"İskonto"), doc.iskonto}, {S(u"Ara Toplam"), doc.brutToplam - doc.iskonto}, {S(u"KDV"), doc.kdv}};
         if (doc.nakliye > 0.005)
             totals.emplace_back(S(u"Nakliye"), doc.nakliye);
         totals.emplace_back(S(u"Genel Toplam"), doc.genelToplam);
@@ -285,7 +289,8 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
         pg.font(9, true);
         pg.text(0, top, 100, 5, S(u"Yalnız :"));
         pg.font(9);
-        pg.text(0, top + 5, 100, 15, AmountInWords(0, doc.genelToplam), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        pg.text(
+            0, top + 5, 100, 15, AmountInWords(0, doc.genelToplam), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         pg.text(0, top + 22, 100, 5, QStringLiteral("%1 kalem").arg(doc.lines.size()));
     }
 
@@ -297,8 +302,8 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
 
 void render(const ErpPrintDocument &doc, QPagedPaintDevice &device)
 {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
-                                     QPageLayout::Millimeter));
+    device.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))
         throw ErpError(S(u"Yazdırma başlatılamadı."));
@@ -332,8 +337,7 @@ void preview(const ErpPrintDocument &doc)
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dlg(&printer);
     dlg.setWindowTitle(title(doc.tip) + u' ' + doc.belgeNo);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&doc](QPrinter *p) { render(doc, *p); });
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter *p) { render(doc, *p); });
     runModal(dlg);
 }
 

@@ -33,8 +33,7 @@ QString ftirsipOf(int tip)
 }
 
 // Runs f and turns a database error into the ERP's error.
-template <typename F>
-auto guarded(F &&f) -> decltype(f())
+template <typename F> auto guarded(F &&f) -> decltype(f())
 {
     try {
         return f();
@@ -47,7 +46,10 @@ class EmbeddedSirket : public ISirket
 {
 public:
     EmbeddedSirket(QString sirket, QString kullanici, int sube)
-        : m_sirket(std::move(sirket)), m_kullanici(std::move(kullanici)), m_sube(sube) {}
+        : m_sirket(std::move(sirket))
+        , m_kullanici(std::move(kullanici))
+        , m_sube(sube)
+    {}
     QString sirketAdi() const override { return m_sirket; }
     int subeKodu() const override { return m_sube; }
     QString kullanici() const override { return m_kullanici; }
@@ -80,7 +82,12 @@ class EmbeddedBelge : public IBelge
 {
 public:
     EmbeddedBelge(Db &db, EmbeddedSirket &sirket, int tip, int failOnLine)
-        : m_db(db), m_sirket(sirket), m_tip(tip), m_ftirsip(ftirsipOf(tip)), m_failOnLine(failOnLine) {}
+        : m_db(db)
+        , m_sirket(sirket)
+        , m_tip(tip)
+        , m_ftirsip(ftirsipOf(tip))
+        , m_failOnLine(failOnLine)
+    {}
 
     int tip() const override { return m_tip; }
     void prepare(int) override { m_prepared = true; }
@@ -143,15 +150,15 @@ private:
 bool EmbeddedBelge::numberUsed(const QString &no)
 {
     const RecordSet rs = m_db.open(QStringLiteral("SELECT COUNT(*) FROM ") + documentTable()
-                                       + QStringLiteral(" WHERE FTIRSIP = :FTIRSIP AND FATIRS_NO = :NO"),
-                                   {{QStringLiteral("FTIRSIP"), m_ftirsip}, {QStringLiteral("NO"), no}});
+            + QStringLiteral(" WHERE FTIRSIP = :FTIRSIP AND FATIRS_NO = :NO"),
+        {{QStringLiteral("FTIRSIP"), m_ftirsip}, {QStringLiteral("NO"), no}});
     return rs.integer(0, 0) > 0;
 }
 
 QString EmbeddedBelge::defaultSeries()
 {
     const RecordSet rs = m_db.open(QStringLiteral("SELECT SERI FROM TBLSFATUPRM WHERE SUBE_KODU = :S"),
-                                   {{QStringLiteral("S"), m_sirket.subeKodu()}});
+        {{QStringLiteral("S"), m_sirket.subeKodu()}});
     const QString s = rs.isEmpty() ? QString() : rs.text(0, 0).trimmed().toUpper();
     return s.isEmpty() ? QStringLiteral("A") : s;
 }
@@ -170,9 +177,8 @@ QString EmbeddedBelge::nextNumber(const QString &seriIn)
             throw ErpError(S(u"Geçersiz seri: %1").arg(seriIn));
 
         Transaction tx(m_db);
-        const Params key{{QStringLiteral("S"), m_sirket.subeKodu()},
-                         {QStringLiteral("T"), m_ftirsip},
-                         {QStringLiteral("SERI"), seri}};
+        const Params key {{QStringLiteral("S"), m_sirket.subeKodu()}, {QStringLiteral("T"), m_ftirsip},
+            {QStringLiteral("SERI"), seri}};
         const QString select = QStringLiteral(
             "SELECT SON_NUMARA FROM TBLEVRAKSERI WHERE SUBE_KODU = :S AND BELGE_TIPI = :T AND SERI = :SERI");
         int sube = m_sirket.subeKodu();
@@ -186,7 +192,7 @@ QString EmbeddedBelge::nextNumber(const QString &seriIn)
         if (rs.isEmpty()) {
             m_db.execute(QStringLiteral("INSERT INTO TBLEVRAKSERI (SUBE_KODU, BELGE_TIPI, SERI, SON_NUMARA)"
                                         " VALUES (:S, :T, :SERI, 0)"),
-                         Params(key).set(QStringLiteral("S"), sube));
+                Params(key).set(QStringLiteral("S"), sube));
         } else {
             last = rs.integer64(0, 0);
         }
@@ -202,7 +208,7 @@ QString EmbeddedBelge::nextNumber(const QString &seriIn)
         } while (numberUsed(no));
         m_db.execute(QStringLiteral("UPDATE TBLEVRAKSERI SET SON_NUMARA = :N"
                                     " WHERE SUBE_KODU = :S AND BELGE_TIPI = :T AND SERI = :SERI"),
-                     Params(key).set(QStringLiteral("S"), sube).set(QStringLiteral("N"), n));
+            Params(key).set(QStringLiteral("S"), sube).set(QStringLiteral("N"), n));
         tx.commit();
         return no;
     });
@@ -215,18 +221,18 @@ void EmbeddedBelge::enableConditionPricing()
     if (cari.isEmpty())
         throw ErpError(S(u"Koşullu fiyat için önce cari kodu verilmeli."));
     guarded([&] {
-        RecordSet rs = m_db.open(QStringLiteral("SELECT KOSUL_KODU FROM tb_carisabit WHERE CARI_KOD = :C"),
-                                 {{QStringLiteral("C"), cari}});
+        RecordSet rs = m_db.open(
+            QStringLiteral("SELECT KOSUL_KODU FROM tb_carisabit WHERE CARI_KOD = :C"), {{QStringLiteral("C"), cari}});
         m_kosulKodu = rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
         if (m_kosulKodu.isEmpty()) {
-            rs = m_db.open(QStringLiteral("SELECT KOSULKODU FROM TBLCASABIT WHERE CARI_KOD = :C"),
-                           {{QStringLiteral("C"), cari}});
+            rs = m_db.open(
+                QStringLiteral("SELECT KOSULKODU FROM TBLCASABIT WHERE CARI_KOD = :C"), {{QStringLiteral("C"), cari}});
             m_kosulKodu = rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
         }
         m_kosulVadeGun = 0;
         if (!m_kosulKodu.isEmpty()) {
             rs = m_db.open(QStringLiteral("SELECT VADE_GUN FROM TB_KOSUL WHERE KOSUL_KODU = :K"),
-                           {{QStringLiteral("K"), m_kosulKodu}});
+                {{QStringLiteral("K"), m_kosulKodu}});
             m_kosulVadeGun = rs.isEmpty() ? 0 : rs.integer(0, 0);
         }
     });
@@ -249,13 +255,13 @@ IFatKalem &EmbeddedBelge::newLine(const QString &stokKodu)
     const QString code = stokKodu.trimmed();
     const bool known = guarded([&] {
         return !code.isEmpty()
-               && !m_db.open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT WHERE STOK_KODU = :S"),
-                             {{QStringLiteral("S"), code}})
-                       .isEmpty();
+            && !m_db.open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT WHERE STOK_KODU = :S"),
+                        {{QStringLiteral("S"), code}})
+                    .isEmpty();
     });
     if (!known)
         throw ErpError(S(u"Stok kartı bulunamadı: %1").arg(stokKodu));
-    m_lines.push_back(Line{std::make_unique<IFatKalem>(code), false});
+    m_lines.push_back(Line {std::make_unique<IFatKalem>(code), false});
     return *m_lines.back().kalem;
 }
 
@@ -288,7 +294,7 @@ void EmbeddedBelge::priceByCondition(Line &l)
     IFatKalem &k = *l.kalem;
     const Pricing::Price p = guarded([&] { return Pricing::priceFor(m_db, m_header.cariKod(), k.stokKodu()); });
     double steps[6] = {p.oran[0], p.oran[1], p.oran[2], p.oran[3], p.oran[4],
-                       100.0 * (1.0 - (1.0 - p.oran[5] / 100.0) * (1.0 - p.oran[6] / 100.0))};
+        100.0 * (1.0 - (1.0 - p.oran[5] / 100.0) * (1.0 - p.oran[6] / 100.0))};
     if (p.kampanya == 1) {
         // a net-price campaign: the whole difference as the first step
         for (double &s : steps)
@@ -319,8 +325,9 @@ void EmbeddedBelge::completeLine(Line &l)
         priceByCondition(l);
     if (k.has(Kalem::STHAR_KDV) && (m_manual || k.has(Kalem::STHAR_BF)))
         return;
-    const RecordSet rs = m_db.open(QStringLiteral("SELECT LISTE_FIAT, KDV_ORANI FROM TB_STOKSABIT WHERE STOK_KODU = :S"),
-                                   {{QStringLiteral("S"), k.stokKodu()}});
+    const RecordSet rs =
+        m_db.open(QStringLiteral("SELECT LISTE_FIAT, KDV_ORANI FROM TB_STOKSABIT WHERE STOK_KODU = :S"),
+            {{QStringLiteral("S"), k.stokKodu()}});
     if (rs.isEmpty())
         throw ErpError(S(u"Stok kartı bulunamadı: %1").arg(k.stokKodu()));
     if (!k.has(Kalem::STHAR_KDV))
@@ -382,8 +389,8 @@ void EmbeddedBelge::validate()
     m_totals.brut = Pricing::money(m_totals.brut);
     m_totals.net = Pricing::money(iskontolu);
     m_totals.kdv = Pricing::money(kdv);
-    m_totals.genel = Pricing::money((kdvDahil ? m_totals.net : m_totals.net + m_totals.kdv)
-                                    + m_header.number(Baslik::NAKLIYE_TUTAR));
+    m_totals.genel = Pricing::money(
+        (kdvDahil ? m_totals.net : m_totals.net + m_totals.kdv) + m_header.number(Baslik::NAKLIYE_TUTAR));
 }
 
 QVariant dateOr(const ErpFieldSet &f, const QString &name, const QDateTime &fallback)
@@ -415,25 +422,21 @@ void EmbeddedBelge::writeOrder()
             " ODEMETARIHI, SIPARIS_TEST, KAYITYAPANKUL, KAYITTARIHI) VALUES (:SUBE, '6', :NO, :CARI, :TARIH, 2, NULL,"
             " :ACIKLAMA, :PLA, :PROJE, :KOSUL, :KDVD, :BRUT, :ISK, :KDV, :GENEL, :ADET, :ODEGUN, :ODETAR, :TEST,"
             " :KUL, :KAYIT)"),
-        {{QStringLiteral("SUBE"), m_sirket.subeKodu()},
-         {QStringLiteral("NO"), h.belgeNo().trimmed()},
-         {QStringLiteral("CARI"), h.cariKod().trimmed()},
-         {QStringLiteral("TARIH"), tarih},
-         {QStringLiteral("ACIKLAMA"), textOrNull(h, Baslik::ACIKLAMA)},
-         {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)},
-         {QStringLiteral("PROJE"), textOrNull(h, Baslik::PROJE_KODU)},
-         {QStringLiteral("KOSUL"), m_condition && !m_kosulKodu.isEmpty() ? QVariant(m_kosulKodu) : QVariant()},
-         {QStringLiteral("KDVD"), h.get(Baslik::KDV_DAHILMI).toBool() ? QStringLiteral("E") : QStringLiteral("H")},
-         {QStringLiteral("BRUT"), m_totals.brut},
-         {QStringLiteral("ISK"), Pricing::money(m_totals.brut - m_totals.net)},
-         {QStringLiteral("KDV"), m_totals.kdv},
-         {QStringLiteral("GENEL"), m_totals.genel},
-         {QStringLiteral("ADET"), int(m_lines.size())},
-         {QStringLiteral("ODEGUN"), odemeGunu},
-         {QStringLiteral("ODETAR"), odemeTarihi.isValid() ? QVariant(odemeTarihi) : QVariant()},
-         {QStringLiteral("TEST"), dateOr(h, Baslik::SIPARIS_TEST, tarih)},
-         {QStringLiteral("KUL"), m_sirket.kullanici()},
-         {QStringLiteral("KAYIT"), dateOr(h, Baslik::KAYITTARIHI, QDateTime::currentDateTime())}});
+        {{QStringLiteral("SUBE"), m_sirket.subeKodu()}, {QStringLiteral("NO"), h.belgeNo().trimmed()},
+            {QStringLiteral("CARI"), h.cariKod().trimmed()}, {QStringLiteral("TARIH"), tarih},
+            {QStringLiteral("ACIKLAMA"), textOrNull(h, Baslik::ACIKLAMA)},
+            {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)},
+            {QStringLiteral("PROJE"), textOrNull(h, Baslik::PROJE_KODU)},
+            {QStringLiteral("KOSUL"), m_condition && !m_kosulKodu.isEmpty() ? QVariant(m_kosulKodu) : QVariant()},
+            {QStringLiteral("KDVD"), h.get(Baslik::KDV_DAHILMI).toBool() ? QStringLiteral("E") : QStringLiteral("H")},
+            {QStringLiteral("BRUT"), m_totals.brut},
+            {QStringLiteral("ISK"), Pricing::money(m_totals.brut - m_totals.net)},
+            {QStringLiteral("KDV"), m_totals.kdv}, {QStringLiteral("GENEL"), m_totals.genel},
+            {QStringLiteral("ADET"), int(m_lines.size())}, {QStringLiteral("ODEGUN"), odemeGunu},
+            {QStringLiteral("ODETAR"), odemeTarihi.isValid() ? QVariant(odemeTarihi) : QVariant()},
+            {QStringLiteral("TEST"), dateOr(h, Baslik::SIPARIS_TEST, tarih)},
+            {QStringLiteral("KUL"), m_sirket.kullanici()},
+            {QStringLiteral("KAYIT"), dateOr(h, Baslik::KAYITTARIHI, QDateTime::currentDateTime())}});
 
     const QString sql = QStringLiteral(
         "INSERT INTO TBLSIPATRA (FISNO, STHAR_FTIRSIP, STOK_KODU, STRA_SIPKONT, SUBE_KODU, DEPO_KODU, STHAR_TARIH,"
@@ -447,27 +450,21 @@ void EmbeddedBelge::writeOrder()
     for (size_t i = 0; i < m_lines.size(); ++i) {
         failHook(int(i) + 1);
         const IFatKalem &k = *m_lines[i].kalem;
-        Params p{{QStringLiteral("NO"), h.belgeNo().trimmed()},
-                 {QStringLiteral("STOK"), k.stokKodu()},
-                 {QStringLiteral("SIRA"), int(i) + 1},
-                 {QStringLiteral("SUBE"), m_sirket.subeKodu()},
-                 {QStringLiteral("DEPO"), k.integer(Kalem::DEPO_KODU)},
-                 {QStringLiteral("TARIH"), tarih},
-                 {QStringLiteral("TESTAR"), k.has(Kalem::STHAR_TESTAR) ? k.get(Kalem::STHAR_TESTAR) : testar},
-                 {QStringLiteral("MIK"), k.miktar()},
-                 {QStringLiteral("BF"), k.brutFiyat()},
-                 {QStringLiteral("NF"), k.netFiyat()},
-                 {QStringLiteral("KDV"), k.kdvOrani()},
-                 {QStringLiteral("DOVTIP"), k.integer(Kalem::STHAR_DOVTIP)},
-                 {QStringLiteral("DOVFIAT"), k.number(Kalem::STHAR_DOVFIAT)},
-                 {QStringLiteral("CARI"), h.cariKod().trimmed()},
-                 {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)},
-                 {QStringLiteral("KOSUL"), m_condition && !m_kosulKodu.isEmpty() ? QVariant(m_kosulKodu) : QVariant()},
-                 {QStringLiteral("NOT"), textOrNull(k, Kalem::EKALAN)},
-                 {QStringLiteral("VADE"), k.vadeTarihi().isValid() ? QVariant(k.vadeTarihi()) : QVariant()},
-                 {QStringLiteral("ODEGUN"), k.odemeGunu()},
-                 {QStringLiteral("PROJE"), k.has(Kalem::PROJE_KODU) ? textOrNull(k, Kalem::PROJE_KODU)
-                                                                     : textOrNull(h, Baslik::PROJE_KODU)}};
+        Params p {{QStringLiteral("NO"), h.belgeNo().trimmed()}, {QStringLiteral("STOK"), k.stokKodu()},
+            {QStringLiteral("SIRA"), int(i) + 1}, {QStringLiteral("SUBE"), m_sirket.subeKodu()},
+            {QStringLiteral("DEPO"), k.integer(Kalem::DEPO_KODU)}, {QStringLiteral("TARIH"), tarih},
+            {QStringLiteral("TESTAR"), k.has(Kalem::STHAR_TESTAR) ? k.get(Kalem::STHAR_TESTAR) : testar},
+            {QStringLiteral("MIK"), k.miktar()}, {QStringLiteral("BF"), k.brutFiyat()},
+            {QStringLiteral("NF"), k.netFiyat()}, {QStringLiteral("KDV"), k.kdvOrani()},
+            {QStringLiteral("DOVTIP"), k.integer(Kalem::STHAR_DOVTIP)},
+            {QStringLiteral("DOVFIAT"), k.number(Kalem::STHAR_DOVFIAT)},
+            {QStringLiteral("CARI"), h.cariKod().trimmed()}, {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)},
+            {QStringLiteral("KOSUL"), m_condition && !m_kosulKodu.isEmpty() ? QVariant(m_kosulKodu) : QVariant()},
+            {QStringLiteral("NOT"), textOrNull(k, Kalem::EKALAN)},
+            {QStringLiteral("VADE"), k.vadeTarihi().isValid() ? QVariant(k.vadeTarihi()) : QVariant()},
+            {QStringLiteral("ODEGUN"), k.odemeGunu()},
+            {QStringLiteral("PROJE"),
+                k.has(Kalem::PROJE_KODU) ? textOrNull(k, Kalem::PROJE_KODU) : textOrNull(h, Baslik::PROJE_KODU)}};
         for (int d = 1; d <= 6; ++d)
             p.set(QStringLiteral("I%1").arg(d), k.iskonto(d));
         m_db.execute(sql, p);
@@ -494,24 +491,19 @@ void EmbeddedBelge::writeDeliveryNote()
             " KOSULKODU, PLA_KODU, FATKALEM_ADEDI, BRUTTUTAR, SAT_ISKT, FAT_ALTM1, KDV, GENELTOPLAM, ODEMEGUNU,"
             " ODEMETARIHI, SIPARIS_NO, KAYITTARIHI) VALUES (:SUBE, '3', :NO, :CARI, :TARIH, 2, :KDVD, :ACIKLAMA,"
             " :KOSUL, :PLA, :ADET, :BRUT, :ISK, :NAKLIYE, :KDV, :GENEL, :ODEGUN, :ODETAR, :SIP, :KAYIT)"),
-        {{QStringLiteral("SUBE"), m_sirket.subeKodu()},
-         {QStringLiteral("NO"), no},
-         {QStringLiteral("CARI"), cari},
-         {QStringLiteral("TARIH"), tarih},
-         {QStringLiteral("KDVD"), h.get(Baslik::KDV_DAHILMI).toBool() ? QStringLiteral("E") : QStringLiteral("H")},
-         {QStringLiteral("ACIKLAMA"), textOrNull(h, Baslik::ACIKLAMA)},
-         {QStringLiteral("KOSUL"), m_condition && !m_kosulKodu.isEmpty() ? QVariant(m_kosulKodu) : QVariant()},
-         {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)},
-         {QStringLiteral("ADET"), int(m_lines.size())},
-         {QStringLiteral("BRUT"), m_totals.brut},
-         {QStringLiteral("ISK"), Pricing::money(m_totals.brut - m_totals.net)},
-         {QStringLiteral("NAKLIYE"), nakliye},
-         {QStringLiteral("KDV"), m_totals.kdv},
-         {QStringLiteral("GENEL"), m_totals.genel},
-         {QStringLiteral("ODEGUN"), odemeGunu},
-         {QStringLiteral("ODETAR"), odemeTarihi.isValid() ? QVariant(odemeTarihi) : QVariant()},
-         {QStringLiteral("SIP"), siparisNo.isEmpty() ? QVariant() : QVariant(siparisNo)},
-         {QStringLiteral("KAYIT"), dateOr(h, Baslik::KAYITTARIHI, QDateTime::currentDateTime())}});
+        {{QStringLiteral("SUBE"), m_sirket.subeKodu()}, {QStringLiteral("NO"), no}, {QStringLiteral("CARI"), cari},
+            {QStringLiteral("TARIH"), tarih},
+            {QStringLiteral("KDVD"), h.get(Baslik::KDV_DAHILMI).toBool() ? QStringLiteral("E") : QStringLiteral("H")},
+            {QStringLiteral("ACIKLAMA"), textOrNull(h, Baslik::ACIKLAMA)},
+            {QStringLiteral("KOSUL"), m_condition && !m_kosulKodu.isEmpty() ? QVariant(m_kosulKodu) : QVariant()},
+            {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)}, {QStringLiteral("ADET"), int(m_lines.size())},
+            {QStringLiteral("BRUT"), m_totals.brut},
+            {QStringLiteral("ISK"), Pricing::money(m_totals.brut - m_totals.net)}, {QStringLiteral("NAKLIYE"), nakliye},
+            {QStringLiteral("KDV"), m_totals.kdv}, {QStringLiteral("GENEL"), m_totals.genel},
+            {QStringLiteral("ODEGUN"), odemeGunu},
+            {QStringLiteral("ODETAR"), odemeTarihi.isValid() ? QVariant(odemeTarihi) : QVariant()},
+            {QStringLiteral("SIP"), siparisNo.isEmpty() ? QVariant() : QVariant(siparisNo)},
+            {QStringLiteral("KAYIT"), dateOr(h, Baslik::KAYITTARIHI, QDateTime::currentDateTime())}});
 
     const QString sql = QStringLiteral(
         "INSERT INTO TBLSTHAR (STOK_KODU, FISNO, SIRA, STHAR_TARIH, STHAR_FTIRSIP, STHAR_GCKOD, STHAR_BGTIP,"
@@ -528,34 +520,26 @@ void EmbeddedBelge::writeDeliveryNote()
         failHook(int(i) + 1);
         const IFatKalem &k = *m_lines[i].kalem;
         const QString sip = k.text(Kalem::STHAR_SIPNUM).trimmed();
-        Params p{{QStringLiteral("STOK"), k.stokKodu()},
-                 {QStringLiteral("NO"), no},
-                 {QStringLiteral("SIRA"), int(i) + 1},
-                 {QStringLiteral("TARIH"), tarih},
-                 {QStringLiteral("MIK"), k.miktar()},
-                 {QStringLiteral("BF"), k.brutFiyat()},
-                 {QStringLiteral("NF"), k.netFiyat()},
-                 {QStringLiteral("KDV"), k.kdvOrani()},
-                 {QStringLiteral("DOVTIP"), k.integer(Kalem::STHAR_DOVTIP)},
-                 {QStringLiteral("DOVFIAT"), k.number(Kalem::STHAR_DOVFIAT)},
-                 {QStringLiteral("ODEGUN"), k.odemeGunu()},
-                 {QStringLiteral("CARI"), cari},
-                 {QStringLiteral("SUBE"), m_sirket.subeKodu()},
-                 {QStringLiteral("DEPO"), k.integer(Kalem::DEPO_KODU)},
-                 {QStringLiteral("SIP"), sip.isEmpty() ? QVariant() : QVariant(sip)},
-                 {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)},
-                 {QStringLiteral("NOT"), textOrNull(k, Kalem::EKALAN)},
-                 {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)}};
+        Params p {{QStringLiteral("STOK"), k.stokKodu()}, {QStringLiteral("NO"), no},
+            {QStringLiteral("SIRA"), int(i) + 1}, {QStringLiteral("TARIH"), tarih}, {QStringLiteral("MIK"), k.miktar()},
+            {QStringLiteral("BF"), k.brutFiyat()}, {QStringLiteral("NF"), k.netFiyat()},
+            {QStringLiteral("KDV"), k.kdvOrani()}, {QStringLiteral("DOVTIP"), k.integer(Kalem::STHAR_DOVTIP)},
+            {QStringLiteral("DOVFIAT"), k.number(Kalem::STHAR_DOVFIAT)}, {QStringLiteral("ODEGUN"), k.odemeGunu()},
+            {QStringLiteral("CARI"), cari}, {QStringLiteral("SUBE"), m_sirket.subeKodu()},
+            {QStringLiteral("DEPO"), k.integer(Kalem::DEPO_KODU)},
+            {QStringLiteral("SIP"), sip.isEmpty() ? QVariant() : QVariant(sip)},
+            {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)},
+            {QStringLiteral("NOT"), textOrNull(k, Kalem::EKALAN)},
+            {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)}};
         for (int d = 1; d <= 6; ++d)
             p.set(QStringLiteral("I%1").arg(d), k.iskonto(d));
         m_db.execute(sql, p);
         // the order line records what was shipped against it
         if (!sip.isEmpty())
-            m_db.execute(delivered, {{QStringLiteral("MIK"), k.miktar()},
-                                     {QStringLiteral("SIP"), sip},
-                                     {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)},
-                                     {QStringLiteral("STOK"), k.stokKodu()},
-                                     {QStringLiteral("CARI"), cari}});
+            m_db.execute(delivered,
+                {{QStringLiteral("MIK"), k.miktar()}, {QStringLiteral("SIP"), sip},
+                    {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)}, {QStringLiteral("STOK"), k.stokKodu()},
+                    {QStringLiteral("CARI"), cari}});
     }
 }
 
@@ -567,18 +551,16 @@ void EmbeddedBelge::writeExtraFields()
     if (!any)
         return;
     QString cols, vals;
-    Params p{{QStringLiteral("SUBE"), m_sirket.subeKodu()},
-             {QStringLiteral("FKOD"), m_ftirsip},
-             {QStringLiteral("NO"), m_header.belgeNo().trimmed()},
-             {QStringLiteral("CARI"), m_header.cariKod().trimmed()}};
+    Params p {{QStringLiteral("SUBE"), m_sirket.subeKodu()}, {QStringLiteral("FKOD"), m_ftirsip},
+        {QStringLiteral("NO"), m_header.belgeNo().trimmed()}, {QStringLiteral("CARI"), m_header.cariKod().trimmed()}};
     for (int i = 1; i <= 14; ++i) {
         cols += QStringLiteral(", ACIK%1").arg(i);
         vals += QStringLiteral(", :A%1").arg(i);
         p.set(QStringLiteral("A%1").arg(i), textOrNull(m_header, Baslik::acik(i)));
     }
     m_db.execute(QStringLiteral("INSERT INTO TBLFATUEK (SUBE_KODU, FKOD, FATIRSNO, CKOD") + cols
-                     + QStringLiteral(") VALUES (:SUBE, :FKOD, :NO, :CARI") + vals + QStringLiteral(")"),
-                 p);
+            + QStringLiteral(") VALUES (:SUBE, :FKOD, :NO, :CARI") + vals + QStringLiteral(")"),
+        p);
 }
 
 // A number of a known series moves that series' counter up to it, so that
@@ -596,10 +578,8 @@ void EmbeddedBelge::moveSeriesCounter(const QString &no)
         return;
     m_db.execute(QStringLiteral("UPDATE TBLEVRAKSERI SET SON_NUMARA = :N WHERE BELGE_TIPI = :T AND SERI = :SERI"
                                 " AND SUBE_KODU IN (:S, 0) AND SON_NUMARA < :N"),
-                 {{QStringLiteral("N"), n},
-                  {QStringLiteral("T"), m_ftirsip},
-                  {QStringLiteral("SERI"), no.left(split).toUpper()},
-                  {QStringLiteral("S"), m_sirket.subeKodu()}});
+        {{QStringLiteral("N"), n}, {QStringLiteral("T"), m_ftirsip}, {QStringLiteral("SERI"), no.left(split).toUpper()},
+            {QStringLiteral("S"), m_sirket.subeKodu()}});
 }
 
 void EmbeddedBelge::save()
@@ -663,7 +643,10 @@ class EmbeddedPrinter : public IPrinter
 {
 public:
     EmbeddedPrinter(Db &db, EmbeddedSirket &sirket, ErpPrintOptions options)
-        : m_db(db), m_sirket(sirket), m_options(std::move(options)) {}
+        : m_db(db)
+        , m_sirket(sirket)
+        , m_options(std::move(options))
+    {}
 
     QString print(int tip, const QString &cariKodu, const QString &belgeNo) override
     {
@@ -688,7 +671,8 @@ private:
 
 // ------------------------------------------------------------------ kernel
 
-EmbeddedErp::EmbeddedErp(Db &db) : m_db(db) {}
+EmbeddedErp::EmbeddedErp(Db &db) : m_db(db)
+{}
 
 EmbeddedErp::~EmbeddedErp() = default;
 
@@ -698,9 +682,8 @@ void EmbeddedErp::checkAlive() const
         throw ErpError(S(u"ERP çekirdeği serbest bırakılmış."));
 }
 
-std::unique_ptr<ISirket> EmbeddedErp::yeniSirket(int vtTipi, const QString &sirket, const QString &,
-                                                 const QString &, const QString &kullanici, const QString &sifre,
-                                                 int subeKodu)
+std::unique_ptr<ISirket> EmbeddedErp::yeniSirket(int vtTipi, const QString &sirket, const QString &, const QString &,
+    const QString &kullanici, const QString &sifre, int subeKodu)
 {
     checkAlive();
     if (vtTipi != 0)
@@ -708,14 +691,14 @@ std::unique_ptr<ISirket> EmbeddedErp::yeniSirket(int vtTipi, const QString &sirk
     return guarded([&]() -> std::unique_ptr<ISirket> {
         if (sirket.trimmed().isEmpty()
             || m_db.open(QStringLiteral("SELECT SIRKET FROM TBLSIRKET WHERE SIRKET = :S"),
-                         {{QStringLiteral("S"), sirket.trimmed()}})
+                       {{QStringLiteral("S"), sirket.trimmed()}})
                    .isEmpty())
             throw ErpError(S(u"Şirket bulunamadı: %1").arg(sirket));
         const RecordSet u = m_db.open(QStringLiteral("SELECT SIFRE, AKTIF FROM TBLNETSISKULLANICI"
                                                      " WHERE SIRKET = :S AND KULLANICI_ADI = :K"),
-                                      // ERP user names are upper-case identifiers: "netsis" is NETSIS,
-                                      // also where the collation tells ı/I from i/İ
-                                      {{QStringLiteral("S"), sirket.trimmed()}, {QStringLiteral("K"), kullanici.toUpper()}});
+            // ERP user names are upper-case identifiers: "netsis" is NETSIS,
+            // also where the collation tells ı/I from i/İ
+            {{QStringLiteral("S"), sirket.trimmed()}, {QStringLiteral("K"), kullanici.toUpper()}});
         if (u.isEmpty() || u.text(0, 0).compare(PasswordDigest(sifre), Qt::CaseInsensitive) != 0)
             throw ErpError(S(u"Kullanıcı adı veya şifre hatalı."));
         if (u.integer(0, 1) == 0)

@@ -7,9 +7,9 @@ class Db;
 // Where and how the embedded ERP prints.
 struct ErpPrintOptions
 {
-    QString outputDir;     // empty: <temp>/bayi-erp
-    QString firmaUnvan;    // empty: the session's FirmaUnvan, else the company's name
-    bool preview = false;  // also show the document in a print preview
+    QString outputDir; // empty: <temp>/bayi-erp
+    QString firmaUnvan; // empty: the session's FirmaUnvan, else the company's name
+    bool preview = false; // also show the document in a print preview
 };
 
 // The ERP on the program's own database: the company's tables (TBLSIPAMAS,
@@ -33,8 +33,7 @@ public:
     ~EmbeddedErp() override;
 
     std::unique_ptr<ISirket> yeniSirket(int vtTipi, const QString &sirket, const QString &temelSet,
-                                        const QString &sifreVt, const QString &kullanici, const QString &sifre,
-                                        int subeKodu) override;
+        const QString &sifreVt, const QString &kullanici, const QString &sifre, int subeKodu) override;
     std::unique_ptr<IBelge> yeniBelge(ISirket &sirket, int tip) override;
     std::unique_ptr<ISqlRunner> yeniSqlRunner(ISirket &sirket) override;
     std::unique_ptr<IPrinter> yeniPrinter(ISirket &sirket) override;

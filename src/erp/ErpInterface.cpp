@@ -46,8 +46,8 @@ namespace {
 QStringList headerNames()
 {
     using namespace Erp::Baslik;
-    QStringList n{FATIRS_NO, CARI_KODU,   PLA_KODU,       PROJE_KODU,  ACIKLAMA,    TARIH,       SIPARIS_TEST,
-                  FIILI_TARIH, ENTEGRE_TRH, DUZELTMETARIHI, KAYITTARIHI, ODEMETARIHI, KDV_DAHILMI, NAKLIYE_TUTAR};
+    QStringList n {FATIRS_NO, CARI_KODU, PLA_KODU, PROJE_KODU, ACIKLAMA, TARIH, SIPARIS_TEST, FIILI_TARIH, ENTEGRE_TRH,
+        DUZELTMETARIHI, KAYITTARIHI, ODEMETARIHI, KDV_DAHILMI, NAKLIYE_TUTAR};
     for (int i = 1; i <= 14; ++i)
         n << acik(i);
     return n;
@@ -56,8 +56,8 @@ QStringList headerNames()
 QStringList lineNames()
 {
     using namespace Erp::Kalem;
-    QStringList n{STOK_KODU, STHAR_GCMIK, STHAR_BF, STHAR_NF, STHAR_KDV, DEPO_KODU, STHAR_ODEGUN, VADE_TARIHI,
-                  STHAR_SIPNUM, STRA_SIPKONT, EKALAN, PROJE_KODU, STHAR_TESTAR, STHAR_DOVTIP, STHAR_DOVFIAT};
+    QStringList n {STOK_KODU, STHAR_GCMIK, STHAR_BF, STHAR_NF, STHAR_KDV, DEPO_KODU, STHAR_ODEGUN, VADE_TARIHI,
+        STHAR_SIPNUM, STRA_SIPKONT, EKALAN, PROJE_KODU, STHAR_TESTAR, STHAR_DOVTIP, STHAR_DOVFIAT};
     for (int i = 1; i <= 6; ++i)
         n << iskonto(i);
     return n;
@@ -65,13 +65,14 @@ QStringList lineNames()
 
 } // namespace
 
-ErpBaslik::ErpBaslik() : ErpFieldSet(headerNames()) {}
+ErpBaslik::ErpBaslik() : ErpFieldSet(headerNames())
+{}
 
 const QString &ErpBaslik::tarihAlani(int index)
 {
     using namespace Erp::Baslik;
-    static const QString *const fields[] = {&TARIH,       &SIPARIS_TEST,   &FIILI_TARIH,
-                                            &ENTEGRE_TRH, &DUZELTMETARIHI, &KAYITTARIHI};
+    static const QString *const fields[] = {
+        &TARIH, &SIPARIS_TEST, &FIILI_TARIH, &ENTEGRE_TRH, &DUZELTMETARIHI, &KAYITTARIHI};
     if (index < 0 || index > 5)
         throw ErpError(QStringLiteral("Tarih alanı 0 ile 5 arasında olmalı: %1").arg(index));
     return *fields[index];

@@ -24,7 +24,7 @@ namespace Erp {
 
 // Document kinds of new document, next number and print.
 enum BelgeTipi : int {
-    Irsaliye = 2,        // sales delivery note
+    Irsaliye = 2, // sales delivery note
     MusteriSiparisi = 7, // customer order
 };
 
@@ -33,12 +33,12 @@ inline constexpr int BelgeNoUzunluk = 15;
 
 // Field names of the document header.
 namespace Baslik {
-inline const QString FATIRS_NO = QStringLiteral("FATIRS_NO");     // document number (text, 15)
-inline const QString CARI_KODU = QStringLiteral("CARI_KODU");     // customer code
-inline const QString PLA_KODU = QStringLiteral("PLA_KODU");       // salesman code
-inline const QString PROJE_KODU = QStringLiteral("PROJE_KODU");   // project code
-inline const QString ACIKLAMA = QStringLiteral("ACIKLAMA");       // reference text
-inline const QString TARIH = QStringLiteral("TARIH");             // document date
+inline const QString FATIRS_NO = QStringLiteral("FATIRS_NO"); // document number (text, 15)
+inline const QString CARI_KODU = QStringLiteral("CARI_KODU"); // customer code
+inline const QString PLA_KODU = QStringLiteral("PLA_KODU"); // salesman code
+inline const QString PROJE_KODU = QStringLiteral("PROJE_KODU"); // project code
+inline const QString ACIKLAMA = QStringLiteral("ACIKLAMA"); // reference text
+inline const QString TARIH = QStringLiteral("TARIH"); // document date
 inline const QString SIPARIS_TEST = QStringLiteral("SIPARIS_TEST"); // delivery date (date 2)
 inline const QString FIILI_TARIH = QStringLiteral("FIILI_TARIH"); // actual date (date 3)
 inline const QString ENTEGRE_TRH = QStringLiteral("ENTEGRE_TRH"); // integration date (date 4)
@@ -54,19 +54,19 @@ QString acik(int n);
 // Field names of a document line.
 namespace Kalem {
 inline const QString STOK_KODU = QStringLiteral("STOK_KODU");
-inline const QString STHAR_GCMIK = QStringLiteral("STHAR_GCMIK");     // quantity
-inline const QString STHAR_BF = QStringLiteral("STHAR_BF");           // gross price
-inline const QString STHAR_NF = QStringLiteral("STHAR_NF");           // net price
-inline const QString STHAR_KDV = QStringLiteral("STHAR_KDV");         // VAT rate
-inline const QString DEPO_KODU = QStringLiteral("DEPO_KODU");         // warehouse (int)
-inline const QString STHAR_ODEGUN = QStringLiteral("STHAR_ODEGUN");   // payment days (int)
-inline const QString VADE_TARIHI = QStringLiteral("VADE_TARIHI");     // due date
-inline const QString STHAR_SIPNUM = QStringLiteral("STHAR_SIPNUM");   // order document number
-inline const QString STRA_SIPKONT = QStringLiteral("STRA_SIPKONT");   // order line control number
-inline const QString EKALAN = QStringLiteral("EKALAN");               // line note
+inline const QString STHAR_GCMIK = QStringLiteral("STHAR_GCMIK"); // quantity
+inline const QString STHAR_BF = QStringLiteral("STHAR_BF"); // gross price
+inline const QString STHAR_NF = QStringLiteral("STHAR_NF"); // net price
+inline const QString STHAR_KDV = QStringLiteral("STHAR_KDV"); // VAT rate
+inline const QString DEPO_KODU = QStringLiteral("DEPO_KODU"); // warehouse (int)
+inline const QString STHAR_ODEGUN = QStringLiteral("STHAR_ODEGUN"); // payment days (int)
+inline const QString VADE_TARIHI = QStringLiteral("VADE_TARIHI"); // due date
+inline const QString STHAR_SIPNUM = QStringLiteral("STHAR_SIPNUM"); // order document number
+inline const QString STRA_SIPKONT = QStringLiteral("STRA_SIPKONT"); // order line control number
+inline const QString EKALAN = QStringLiteral("EKALAN"); // line note
 inline const QString PROJE_KODU = QStringLiteral("PROJE_KODU");
-inline const QString STHAR_TESTAR = QStringLiteral("STHAR_TESTAR");   // delivery date
-inline const QString STHAR_DOVTIP = QStringLiteral("STHAR_DOVTIP");   // currency kind (int)
+inline const QString STHAR_TESTAR = QStringLiteral("STHAR_TESTAR"); // delivery date
+inline const QString STHAR_DOVTIP = QStringLiteral("STHAR_DOVTIP"); // currency kind (int)
 inline const QString STHAR_DOVFIAT = QStringLiteral("STHAR_DOVFIAT"); // price in currency
 // Discount rates 1..6 in per cent: STHAR_SATISK, STHAR_SATISK2, STRA_SATISK3 .. STRA_SATISK6.
 QString iskonto(int n);
@@ -217,8 +217,7 @@ public:
     virtual ~IKernel() = default;
     // database kind 0, company database, "TEMELSET", "", user, password, branch
     virtual std::unique_ptr<ISirket> yeniSirket(int vtTipi, const QString &sirket, const QString &temelSet,
-                                                const QString &sifreVt, const QString &kullanici,
-                                                const QString &sifre, int subeKodu) = 0;
+        const QString &sifreVt, const QString &kullanici, const QString &sifre, int subeKodu) = 0;
     virtual std::unique_ptr<IBelge> yeniBelge(ISirket &sirket, int tip) = 0;
     virtual std::unique_ptr<ISqlRunner> yeniSqlRunner(ISirket &sirket) = 0;
     virtual std::unique_ptr<IPrinter> yeniPrinter(ISirket &sirket) = 0;

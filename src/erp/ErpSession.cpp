@@ -44,15 +44,16 @@ std::unique_ptr<IKernel> KernelCreate(bool &ARun)
             throw ErpError(QStringLiteral("ERP çekirdeği oluşturulamadı."));
         return kernel;
     } catch (const std::exception &e) {
-        ShowMessageDialog(QStringLiteral("NetopenX ayarları bulunamıyor...") + exceptionMessage(e), MessageKind::Warning);
+        ShowMessageDialog(
+            QStringLiteral("NetopenX ayarları bulunamıyor...") + exceptionMessage(e), MessageKind::Warning);
         KernelClose(kernel);
         ARun = true;
         return nullptr;
     }
 }
 
-std::unique_ptr<ISirket> SirketCreate(IKernel *AKernel, int ASubeKodu, const QString &sirket,
-                                      const QString &kullanici, const QString &sifre)
+std::unique_ptr<ISirket> SirketCreate(
+    IKernel *AKernel, int ASubeKodu, const QString &sirket, const QString &kullanici, const QString &sifre)
 {
     if (!AKernel)
         return nullptr;
@@ -66,8 +67,8 @@ std::unique_ptr<ISirket> SirketCreate(IKernel *AKernel, int ASubeKodu, const QSt
 
 std::unique_ptr<ISirket> SirketCreate(IKernel *AKernel, int ASubeKodu)
 {
-    return SirketCreate(AKernel, ASubeKodu, Properties().AktarimSirketi, ProgramUser().MerkantUser,
-                        ProgramUser().MerkantPassword);
+    return SirketCreate(
+        AKernel, ASubeKodu, Properties().AktarimSirketi, ProgramUser().MerkantUser, ProgramUser().MerkantPassword);
 }
 
 void SirketClose(std::unique_ptr<ISirket> &ASirket)
@@ -76,8 +77,7 @@ void SirketClose(std::unique_ptr<ISirket> &ASirket)
         return;
     try {
         ASirket->close();
-    } catch (...) {
-    }
+    } catch (...) {}
     ASirket.reset();
 }
 
@@ -87,8 +87,7 @@ void KernelClose(std::unique_ptr<IKernel> &AKernel)
         return;
     try {
         AKernel->release();
-    } catch (...) {
-    }
+    } catch (...) {}
     AKernel.reset();
 }
 
@@ -97,14 +96,14 @@ bool KosulluFiyatSube(IKernel &kernel, ISirket &sirket, int subeKodu)
     auto runner = kernel.yeniSqlRunner(sirket);
     // the branch code is an integer: formatted as a number, never as text
     runner->openQuery(QStringLiteral("SELECT ISNULL(C_YEDEK16,'H') as C_YEDEK16 FROM TBLSFATUPRM WHERE SUBE_KODU =")
-                      + QString::number(subeKodu));
+        + QString::number(subeKodu));
     return runner->field(QStringLiteral("C_YEDEK16")) == QStringLiteral("E");
 }
 
 QString MapErpTableNames(const QString &sql)
 {
     static const QString names[][2] = {{QStringLiteral("SIPATRA"), QStringLiteral("TBLSIPATRA")},
-                                       {QStringLiteral("STHAR"), QStringLiteral("TBLSTHAR")}};
+        {QStringLiteral("STHAR"), QStringLiteral("TBLSTHAR")}};
     auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; };
     QString out;
     out.reserve(sql.size() + 16);

@@ -29,8 +29,8 @@ std::unique_ptr<IKernel> KernelCreate(bool &ARun);
 // MerkantPassword). On failure shows "Netsis Hata : " + the error text
 // (warning) and answers null. A null kernel answers null without a message.
 std::unique_ptr<ISirket> SirketCreate(IKernel *AKernel, int ASubeKodu);
-std::unique_ptr<ISirket> SirketCreate(IKernel *AKernel, int ASubeKodu, const QString &sirket,
-                                      const QString &kullanici, const QString &sifre);
+std::unique_ptr<ISirket> SirketCreate(
+    IKernel *AKernel, int ASubeKodu, const QString &sirket, const QString &kullanici, const QString &sifre);
 
 // Close and drop; nothing happens for an empty reference. Errors are ignored.
 void SirketClose(std::unique_ptr<ISirket> &ASirket);

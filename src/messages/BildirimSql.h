@@ -6,7 +6,7 @@
 
 BAYI_SQL(SqlGetMessage, "EXEC ap_GetMessage :PLAKODU,:CARIKOD,:TERMINALNO,:YERI")
 BAYI_SQL(SqlReklamDetayEkle,
-         "insert into tb_reklamdetay(reklam_id,terminal_no,musteri_id) values(:reklam_id,:terminal_no,:musteri_id)")
+    "insert into tb_reklamdetay(reklam_id,terminal_no,musteri_id) values(:reklam_id,:terminal_no,:musteri_id)")
 BAYI_SQL(SqlReklamDetayGuncelle,
-         "UPDATE TB_REKLAMDETAY SET GOSTERIM_ZAMANI = GETDATE() WHERE REKLAM_ID=:REKLAM_ID AND "
-         "TERMINAL_NO=:TERMINAL_NO AND MUSTERI_ID=:MUSTERI_ID")
+    "UPDATE TB_REKLAMDETAY SET GOSTERIM_ZAMANI = GETDATE() WHERE REKLAM_ID=:REKLAM_ID AND "
+    "TERMINAL_NO=:TERMINAL_NO AND MUSTERI_ID=:MUSTERI_ID")

@@ -17,8 +17,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -81,8 +81,7 @@ void report(QObject *sender, const QString &className, const QString &rawMessage
             h.showDialog(*dlg);
         else
             runModal(*dlg);
-    } catch (...) {
-    }
+    } catch (...) {}
     --dialogDepth();
     delete dlg.data();
 }
@@ -109,7 +108,8 @@ bool HataKontrol(const std::exception &e)
 
 void connectionLost()
 {
-    ShowMessageDialog(QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), MessageKind::Attention);
+    ShowMessageDialog(
+        QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz"), MessageKind::Attention);
     ErrorHooks &h = errorHooks();
     if (h.endSession) {
         h.endSession();
@@ -142,8 +142,7 @@ void HandleUnknownException(QObject *sender)
 {
     try {
         report(sender, QStringLiteral("unknown exception"), QStringLiteral("Bilinmeyen hata"));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void installGuardHandlers()
@@ -162,11 +161,11 @@ void installGuardHandlers()
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {
-                appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QString(), exceptionClassName(e),
-                                            scrubSecrets(exceptionMessage(e))));
+                appendErrorLog(errorLogLine(
+                    QDateTime::currentDateTime(), QString(), exceptionClassName(e), scrubSecrets(exceptionMessage(e))));
             } catch (...) {
-                appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QString(), QStringLiteral("unknown exception"),
-                                            QStringLiteral("Bilinmeyen hata")));
+                appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QString(),
+                    QStringLiteral("unknown exception"), QStringLiteral("Bilinmeyen hata")));
             }
         });
 }

@@ -13,15 +13,15 @@ QString scrubSecrets(const QString &text);
 // The values of the HTML error report.
 struct ErrorReportValues
 {
-    QString company;      // TProperties::Company
+    QString company; // TProperties::Company
     QString customerCode; // CariKodu
     QString customerName; // Cariisim
-    QString version;      // edtVersiyon
-    QString time;         // edtZAMAN
-    QString caption;      // edtBASLIK
-    QString className;    // edtSINIF
-    QString sender;       // edtGONDEREN
-    QString text;         // memHATA
+    QString version; // edtVersiyon
+    QString time; // edtZAMAN
+    QString caption; // edtBASLIK
+    QString className; // edtSINIF
+    QString sender; // edtGONDEREN
+    QString text; // memHATA
 };
 
 // The report lines, one per line of the file or the mail body. Every value is

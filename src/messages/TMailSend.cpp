@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
-#include <curl/curl.h>
 #include <algorithm>
+#include <curl/curl.h>
 #include <mutex>
 
 namespace {
@@ -67,15 +67,14 @@ ErrorMailSettings readErrorMailSettings()
     return s;
 }
 
-TMailSend::TMailSend(const QString &host, const QString &displayName, const QString &password,
-                     const QString &account, int port)
+TMailSend::TMailSend(
+    const QString &host, const QString &displayName, const QString &password, const QString &account, int port)
     : m_host(host.trimmed())
     , m_displayName(displayName)
     , m_password(password)
     , m_account(account.trimmed())
     , m_port(port)
-{
-}
+{}
 
 bool TMailSend::isOnThisMachine(const QString &host)
 {
@@ -109,8 +108,8 @@ QStringList TMailSend::splitRecipients(const QString &recipients)
     return out;
 }
 
-QByteArray TMailSend::buildMessage(const QStringList &recipients, const QString &subject,
-                                   const QStringList &lines) const
+QByteArray TMailSend::buildMessage(
+    const QStringList &recipients, const QString &subject, const QStringList &lines) const
 {
     const QByteArray crlf = "\r\n";
     const QString domain = m_account.section(QLatin1Char('@'), 1);
@@ -120,7 +119,7 @@ QByteArray TMailSend::buildMessage(const QStringList &recipients, const QString 
     m += "To: " + recipients.join(QStringLiteral(", ")).toLatin1() + crlf;
     m += "Subject: " + headerText(subject) + crlf;
     m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
-         + (domain.isEmpty() ? QByteArray("localhost") : domain.toLatin1()) + ">" + crlf;
+        + (domain.isEmpty() ? QByteArray("localhost") : domain.toLatin1()) + ">" + crlf;
     m += "MIME-Version: 1.0" + crlf;
     m += "Content-Type: text/html; charset=UTF-8" + crlf;
     m += "Content-Transfer-Encoding: base64" + crlf;
@@ -143,7 +142,7 @@ bool TMailSend::SendMesaj(const QString &recipients, const QString &subject, con
         CURL *curl = curl_easy_init();
         if (!curl)
             return false;
-        Upload upload{buildMessage(to, subject, lines)};
+        Upload upload {buildMessage(to, subject, lines)};
         const QByteArray url = "smtp://" + QUrl::toAce(m_host) + ":" + QByteArray::number(m_port);
         const QByteArray from = "<" + m_account.toUtf8() + ">";
         const QByteArray user = m_account.toUtf8();

@@ -26,7 +26,7 @@ class TMailSend
 {
 public:
     TMailSend(const QString &host, const QString &displayName, const QString &password, const QString &account,
-              int port = 587);
+        int port = 587);
 
     // Seconds for the whole exchange (default 60; connecting: at most 15).
     void setTimeout(int seconds) { m_timeout = seconds; }

@@ -36,10 +36,9 @@ QString MessageCariKod(const TProgramUser &user)
 
 std::optional<BildirimMesaji> GetServerMessage(Db &db, const TProgramUser &user, const QString &yeri)
 {
-    RecordSet rs = db.open(SqlGetMessage, {{QStringLiteral("PLAKODU"), MessagePlaKodu(user)},
-                                           {QStringLiteral("CARIKOD"), MessageCariKod(user)},
-                                           {QStringLiteral("TERMINALNO"), user.TerninalNo},
-                                           {QStringLiteral("YERI"), yeri}});
+    RecordSet rs = db.open(SqlGetMessage,
+        {{QStringLiteral("PLAKODU"), MessagePlaKodu(user)}, {QStringLiteral("CARIKOD"), MessageCariKod(user)},
+            {QStringLiteral("TERMINALNO"), user.TerninalNo}, {QStringLiteral("YERI"), yeri}});
     if (rs.isEmpty())
         return std::nullopt;
     rs.first();
@@ -97,7 +96,7 @@ TfrmBildirim::TfrmBildirim(Db *db, const TProgramUser *user, QWidget *parent)
     layout->addWidget(pnlMesaj);
 
     for (QWidget *w : {static_cast<QWidget *>(imgResim), static_cast<QWidget *>(pnlMesaj),
-                       static_cast<QWidget *>(lblBaslik), static_cast<QWidget *>(lblMesaj)})
+             static_cast<QWidget *>(lblBaslik), static_cast<QWidget *>(lblMesaj)})
         w->installEventFilter(this);
 }
 
@@ -181,11 +180,11 @@ void TfrmBildirim::FormClose()
         return;
     const QString musteri = m_user->IsSalesman() ? m_user->PlasiyerKodu : m_user->CariKodu;
     if (fIslem == u"INSERT")
-        m_db->execute(SqlReklamDetayEkle, {{QStringLiteral("reklam_id"), finckeyno},
-                                           {QStringLiteral("terminal_no"), m_user->TerninalNo},
-                                           {QStringLiteral("musteri_id"), musteri}});
+        m_db->execute(SqlReklamDetayEkle,
+            {{QStringLiteral("reklam_id"), finckeyno}, {QStringLiteral("terminal_no"), m_user->TerninalNo},
+                {QStringLiteral("musteri_id"), musteri}});
     else
-        m_db->execute(SqlReklamDetayGuncelle, {{QStringLiteral("REKLAM_ID"), finckeyno},
-                                               {QStringLiteral("TERMINAL_NO"), m_user->TerninalNo},
-                                               {QStringLiteral("MUSTERI_ID"), musteri}});
+        m_db->execute(SqlReklamDetayGuncelle,
+            {{QStringLiteral("REKLAM_ID"), finckeyno}, {QStringLiteral("TERMINAL_NO"), m_user->TerninalNo},
+                {QStringLiteral("MUSTERI_ID"), musteri}});
 }

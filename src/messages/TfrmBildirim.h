@@ -13,7 +13,7 @@ class TProgramUser;
 // One server message (first row of ap_GetMessage / ap_GetMessage2).
 struct BildirimMesaji
 {
-    QString tip;      // "M" text, "R" picture
+    QString tip; // "M" text, "R" picture
     QString aciklama; // the text
     QByteArray resim; // PNG, type "R" only
     int inckeyno = 0;

@@ -36,8 +36,8 @@ QString hookText(const std::function<QString()> &f)
 } // namespace
 
 TfrmHata::TfrmHata(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmHata"));
     setWindowTitle(QStringLiteral("Hata"));
@@ -67,9 +67,12 @@ TfrmHata::TfrmHata(QWidget *parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     const QList<QPair<QString, QWidget *>> rows = {
-        {QStringLiteral("Oluşum Zamanı"), edtZAMAN},       {QStringLiteral("Başlık"), edtBASLIK},
-        {QStringLiteral("Sınıf Adı"), edtSINIF},           {QStringLiteral("Hatayı Gönderen"), edtGONDEREN},
-        {QStringLiteral("Program Versiyonu"), edtVersiyon}, {QStringLiteral("Hata açıklaması"), memHATA},
+        {QStringLiteral("Oluşum Zamanı"), edtZAMAN},
+        {QStringLiteral("Başlık"), edtBASLIK},
+        {QStringLiteral("Sınıf Adı"), edtSINIF},
+        {QStringLiteral("Hatayı Gönderen"), edtGONDEREN},
+        {QStringLiteral("Program Versiyonu"), edtVersiyon},
+        {QStringLiteral("Hata açıklaması"), memHATA},
     };
     int r = 0;
     for (const auto &[caption, w] : rows) {
@@ -171,8 +174,8 @@ void TfrmHata::btnExitClick()
 void TfrmHata::btnKAYDETClick()
 {
     const QStringList lines = ReportLines();
-    QString path = prompter().chooseSaveFile(QStringLiteral("Kaydet"), QStringLiteral("HataRaporu.html"),
-                                             QStringLiteral("*.html (*.html)"));
+    QString path = prompter().chooseSaveFile(
+        QStringLiteral("Kaydet"), QStringLiteral("HataRaporu.html"), QStringLiteral("*.html (*.html)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -197,7 +200,7 @@ void TfrmHata::btnPOSTAClick()
             const ErrorMailSettings s = readErrorMailSettings();
             const QString password = OwnBase64Decode(hookText(errorHooks().emailPass));
             TMailSend mail(s.host, hookText(errorHooks().company) + QStringLiteral(" - SatışOtomasyonu"), password,
-                           s.account, s.port);
+                s.account, s.port);
             sent = mail.SendMesaj(s.recipients, QStringLiteral("Hata Kaydı"), lines);
         } catch (...) {
             sent = false;

@@ -22,7 +22,10 @@ namespace {
 constexpr uint32_t AccentBits = 8;
 constexpr uint32_t FirstMark = 0x300, LastMark = 0x36F;
 
-constexpr uint32_t primaryKey(uint32_t primary) { return primary << AccentBits; }
+constexpr uint32_t primaryKey(uint32_t primary)
+{
+    return primary << AccentBits;
+}
 
 constexpr uint32_t asciiKey(uint32_t c)
 {
@@ -40,15 +43,20 @@ uint32_t computeKey(uint32_t cp)
     if (cp < 0x80)
         return asciiKey(cp);
     switch (cp) {
-    case 0xE7: case 0xC7: // ç Ç
+    case 0xE7:
+    case 0xC7: // ç Ç
         return primaryKey('C' * 2 + 1);
-    case 0x11F: case 0x11E: // ğ Ğ
+    case 0x11F:
+    case 0x11E: // ğ Ğ
         return primaryKey('G' * 2 + 1);
-    case 0xF6: case 0xD6: // ö Ö
+    case 0xF6:
+    case 0xD6: // ö Ö
         return primaryKey('O' * 2 + 1);
-    case 0x15F: case 0x15E: // ş Ş
+    case 0x15F:
+    case 0x15E: // ş Ş
         return primaryKey('S' * 2 + 1);
-    case 0xFC: case 0xDC: // ü Ü
+    case 0xFC:
+    case 0xDC: // ü Ü
         return primaryKey('U' * 2 + 1);
     case 0x131: // ı
         return asciiKey('I');
@@ -76,7 +84,7 @@ constexpr uint32_t TableSize = 0x250; // up to the end of Latin Extended-B
 const std::array<uint32_t, TableSize> &keyTable()
 {
     static const std::array<uint32_t, TableSize> table = [] {
-        std::array<uint32_t, TableSize> t{};
+        std::array<uint32_t, TableSize> t {};
         for (uint32_t c = 0; c < TableSize; ++c)
             t[c] = computeKey(c);
         return t;
@@ -86,7 +94,7 @@ const std::array<uint32_t, TableSize> &keyTable()
 
 constexpr std::array<uint32_t, 128> makeAsciiKeys()
 {
-    std::array<uint32_t, 128> t{};
+    std::array<uint32_t, 128> t {};
     for (uint32_t c = 0; c < 128; ++c)
         t[c] = asciiKey(c);
     return t;
@@ -213,7 +221,9 @@ std::string lower(const char *s, int len)
 // ---------------------------------------------------------------- patterns
 
 Pattern::Pattern(const char *pattern, int len, uint32_t escape, bool trimTrailingBlanks)
-    : m_source(pattern, size_t(len)), m_escape(escape), m_trim(trimTrailingBlanks)
+    : m_source(pattern, size_t(len))
+    , m_escape(escape)
+    , m_trim(trimTrailingBlanks)
 {
     std::vector<uint32_t> cps;
     {
@@ -353,7 +363,10 @@ int collate(void *, int alen, const void *a, int blen, const void *b)
     return compare(static_cast<const char *>(a), alen, static_cast<const char *>(b), blen);
 }
 
-void deletePattern(void *p) { delete static_cast<Pattern *>(p); }
+void deletePattern(void *p)
+{
+    delete static_cast<Pattern *>(p);
+}
 
 void likeFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -382,7 +395,8 @@ void likeFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         const int tlen = sqlite3_value_bytes(argv[1]);
         const auto *cached = static_cast<const Pattern *>(sqlite3_get_auxdata(ctx, 0));
         std::unique_ptr<Pattern> fresh;
-        if (!cached || cached->escape() != esc || std::string_view(cached->source()) != std::string_view(pat, size_t(plen))) {
+        if (!cached || cached->escape() != esc
+            || std::string_view(cached->source()) != std::string_view(pat, size_t(plen))) {
             fresh = std::make_unique<Pattern>(pat, plen, esc);
             cached = fresh.get();
         }
@@ -408,8 +422,14 @@ void caseFn(sqlite3_context *ctx, sqlite3_value *v, bool toUpper)
     }
 }
 
-void upperFn(sqlite3_context *ctx, int, sqlite3_value **argv) { caseFn(ctx, argv[0], true); }
-void lowerFn(sqlite3_context *ctx, int, sqlite3_value **argv) { caseFn(ctx, argv[0], false); }
+void upperFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    caseFn(ctx, argv[0], true);
+}
+void lowerFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    caseFn(ctx, argv[0], false);
+}
 
 } // namespace
 

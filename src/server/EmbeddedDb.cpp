@@ -6,11 +6,11 @@
 #include "server/schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QDate>
-#include <QDateTime>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -35,7 +35,7 @@ const QString QueryTimeout = QStringLiteral("Query timeout expired");
 // a wait shorter than this goes unannounced
 constexpr auto LockWaitNoticeAfter = std::chrono::milliseconds(150);
 
-std::atomic<int> g_sessionSeq{0};
+std::atomic<int> g_sessionSeq {0};
 
 bool startsWithWord(const char *sql, const char *word)
 {
@@ -98,10 +98,14 @@ EmbeddedDb::Entry::~Entry()
 
 // ------------------------------------------------------------------ life cycle
 
-EmbeddedDb::EmbeddedDb(const QString &file, const QString &appName) : EmbeddedDb(file, appName, Options()) {}
+EmbeddedDb::EmbeddedDb(const QString &file, const QString &appName) : EmbeddedDb(file, appName, Options())
+{}
 
 EmbeddedDb::EmbeddedDb(const QString &file, const QString &appName, const Options &options)
-    : m_file(file), m_appName(appName), m_options(options), m_functions(std::make_unique<FunctionState>())
+    : m_file(file)
+    , m_appName(appName)
+    , m_options(options)
+    , m_functions(std::make_unique<FunctionState>())
 {
     if (!m_options.procedures)
         m_options.procedures = &ProcedureRegistry::global();
@@ -109,9 +113,15 @@ EmbeddedDb::EmbeddedDb(const QString &file, const QString &appName, const Option
     openHandle();
 }
 
-EmbeddedDb::~EmbeddedDb() { closeHandle(true); }
+EmbeddedDb::~EmbeddedDb()
+{
+    closeHandle(true);
+}
 
-std::unique_ptr<EmbeddedDb> EmbeddedDb::inMemory(const QString &appName) { return inMemory(appName, Options()); }
+std::unique_ptr<EmbeddedDb> EmbeddedDb::inMemory(const QString &appName)
+{
+    return inMemory(appName, Options());
+}
 
 std::unique_ptr<EmbeddedDb> EmbeddedDb::inMemory(const QString &appName, const Options &options)
 {
@@ -175,7 +185,7 @@ void EmbeddedDb::openHandle()
     {
         EmbeddedDb &db;
         ~LockLimitEnd() { db.m_hasLockLimit = false; }
-    } lockLimitEnd{*this};
+    } lockLimitEnd {*this};
     // the first read of the file tells whether it is a database at all; the schema
     // set-up switches to WAL itself once it knows the file is ours
     const bool setWal = !memory && !m_options.createSchema;
@@ -197,7 +207,7 @@ void EmbeddedDb::openHandle()
         if (!memory)
             exec("PRAGMA synchronous=NORMAL"); // WAL: safe on a crash; a power loss may only lose the last commits
         // searches read many product pages and sort large results
-        exec("PRAGMA cache_size=-65536");  // 64 MiB of page cache
+        exec("PRAGMA cache_size=-65536"); // 64 MiB of page cache
         exec("PRAGMA temp_store=MEMORY");
         if (!memory)
             exec("PRAGMA mmap_size=2147418112"); // read up to 2 GiB of the file through the page mapping
@@ -218,7 +228,7 @@ void EmbeddedDb::closeHandle(bool unregisterSession)
     if (unregisterSession && m_sessionId) {
         sqlite3_stmt *st = nullptr;
         for (const char *sql : {"DELETE FROM sys_dm_exec_connections WHERE session_id = ?1",
-                                "DELETE FROM sys_sysprocesses WHERE spid = ?1"}) {
+                 "DELETE FROM sys_sysprocesses WHERE spid = ?1"}) {
             if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) == SQLITE_OK) {
                 sqlite3_bind_int64(st, 1, m_sessionId);
                 sqlite3_step(st);
@@ -235,7 +245,10 @@ void EmbeddedDb::closeHandle(bool unregisterSession)
     m_txBroken = false;
 }
 
-void EmbeddedDb::close() { closeHandle(true); }
+void EmbeddedDb::close()
+{
+    closeHandle(true);
+}
 
 void EmbeddedDb::reconnect()
 {
@@ -243,7 +256,10 @@ void EmbeddedDb::reconnect()
     openHandle();
 }
 
-void EmbeddedDb::simulateConnectionLoss() { closeHandle(false); }
+void EmbeddedDb::simulateConnectionLoss()
+{
+    closeHandle(false);
+}
 
 void EmbeddedDb::ensureOpen() const
 {
@@ -251,9 +267,15 @@ void EmbeddedDb::ensureOpen() const
         throw DbConnectionError(ConnectionFailure);
 }
 
-QString EmbeddedDb::databaseName() const { return QString::fromStdString(m_functions->databaseName); }
+QString EmbeddedDb::databaseName() const
+{
+    return QString::fromStdString(m_functions->databaseName);
+}
 
-void EmbeddedDb::setDatabaseName(const QString &name) { m_functions->databaseName = name.toStdString(); }
+void EmbeddedDb::setDatabaseName(const QString &name)
+{
+    m_functions->databaseName = name.toStdString();
+}
 
 // The server's process list: the schema's tables when it has them, otherwise
 // private stand-ins; this connection lists itself under its application name.
@@ -264,9 +286,9 @@ void EmbeddedDb::setupStandIns()
     auto exists = [&](const char *name) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(m_db,
-                           "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
-                           "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE",
-                           -1, &st, nullptr);
+            "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE "
+            "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE",
+            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
         const bool found = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
@@ -276,9 +298,10 @@ void EmbeddedDb::setupStandIns()
         exec("CREATE TEMP TABLE sys_dm_exec_connections (session_id INTEGER PRIMARY KEY, connect_time DATETIME, "
              "client_net_address TEXT COLLATE NOCASE_TR)");
     if (!exists("sys_sysprocesses"))
-        exec("CREATE TEMP TABLE sys_sysprocesses (spid INTEGER PRIMARY KEY, program_name TEXT COLLATE NOCASE_TR NOT NULL "
-             "DEFAULT '', dbid INTEGER NOT NULL DEFAULT 0, hostname TEXT COLLATE NOCASE_TR, login_time DATETIME, "
-             "last_batch DATETIME)");
+        exec(
+            "CREATE TEMP TABLE sys_sysprocesses (spid INTEGER PRIMARY KEY, program_name TEXT COLLATE NOCASE_TR NOT NULL "
+            "DEFAULT '', dbid INTEGER NOT NULL DEFAULT 0, hostname TEXT COLLATE NOCASE_TR, login_time DATETIME, "
+            "last_batch DATETIME)");
 
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     auto run = [&](const char *sql, auto &&binder) {
@@ -295,7 +318,8 @@ void EmbeddedDb::setupStandIns()
     {
         std::vector<qint64> stale;
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, "SELECT spid FROM sys_sysprocesses WHERE hostname = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(m_db, "SELECT spid FROM sys_sysprocesses WHERE hostname = ?1", -1, &st, nullptr)
+            == SQLITE_OK) {
             sqlite3_bind_text(st, 1, host.constData(), int(host.size()), SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const qint64 spid = sqlite3_column_int64(st, 0);
@@ -306,7 +330,8 @@ void EmbeddedDb::setupStandIns()
         }
         sqlite3_finalize(st);
         for (qint64 spid : stale) {
-            run("DELETE FROM sys_sysprocesses WHERE spid = ?1", [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, spid); });
+            run("DELETE FROM sys_sysprocesses WHERE spid = ?1",
+                [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, spid); });
             run("DELETE FROM sys_dm_exec_connections WHERE session_id = ?1",
                 [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, spid); });
         }
@@ -316,15 +341,16 @@ void EmbeddedDb::setupStandIns()
     const qint64 id = QCoreApplication::applicationPid() * 100000 + (++g_sessionSeq % 100000);
     const QByteArray app = m_appName.toUtf8();
     // a schema whose tables look different simply goes without the listing
-    const bool ok = run("INSERT OR REPLACE INTO sys_dm_exec_connections (session_id, connect_time) VALUES (?1, GETDATE())",
-                        [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, id); })
-                    && run("INSERT OR REPLACE INTO sys_sysprocesses (spid, program_name, dbid, hostname, login_time, last_batch) "
-                           "VALUES (?1, ?2, 1, ?3, GETDATE(), GETDATE())",
-                           [&](sqlite3_stmt *s) {
-                               sqlite3_bind_int64(s, 1, id);
-                               sqlite3_bind_text(s, 2, app.constData(), int(app.size()), SQLITE_STATIC);
-                               sqlite3_bind_text(s, 3, host.constData(), int(host.size()), SQLITE_STATIC);
-                           });
+    const bool ok =
+        run("INSERT OR REPLACE INTO sys_dm_exec_connections (session_id, connect_time) VALUES (?1, GETDATE())",
+            [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, id); })
+        && run("INSERT OR REPLACE INTO sys_sysprocesses (spid, program_name, dbid, hostname, login_time, last_batch) "
+               "VALUES (?1, ?2, 1, ?3, GETDATE(), GETDATE())",
+            [&](sqlite3_stmt *s) {
+                sqlite3_bind_int64(s, 1, id);
+                sqlite3_bind_text(s, 2, app.constData(), int(app.size()), SQLITE_STATIC);
+                sqlite3_bind_text(s, 3, host.constData(), int(host.size()), SQLITE_STATIC);
+            });
     Q_UNUSED(ok);
     m_sessionId = id;
 }
@@ -345,9 +371,9 @@ void EmbeddedDb::buildTextColumns()
     std::vector<QByteArray> objects;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(m_db,
-                           "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%' "
-                           "UNION SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')",
-                           -1, &st, nullptr)
+            "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%' "
+            "UNION SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')",
+            -1, &st, nullptr)
         == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
             objects.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
@@ -361,7 +387,8 @@ void EmbeddedDb::buildTextColumns()
             continue;
         }
         while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toLower();
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toLower();
             const QByteArray type = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 2))).toUpper();
             if (type.isEmpty())
                 continue; // an expression of a view: no evidence either way
@@ -403,7 +430,8 @@ bool EmbeddedDb::prepareNext(Entry &e)
         const char *start = e.utf8.constData() + e.nextOffset;
         const char *tail = nullptr;
         sqlite3_stmt *st = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db, start, int(e.utf8.size() - e.nextOffset), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        const int rc =
+            sqlite3_prepare_v3(m_db, start, int(e.utf8.size() - e.nextOffset), SQLITE_PREPARE_PERSISTENT, &st, &tail);
         if (rc != SQLITE_OK)
             raise(rc);
         e.nextOffset = int(tail - e.utf8.constData());
@@ -420,8 +448,8 @@ bool EmbeddedDb::prepareNext(Entry &e)
         const char *text = sqlite3_sql(st);
         s.ddl = startsWithWord(text, "CREATE") || startsWithWord(text, "DROP") || startsWithWord(text, "ALTER");
         s.dml = !sqlite3_stmt_readonly(st) && !s.ddl
-                && (startsWithWord(text, "INSERT") || startsWithWord(text, "UPDATE") || startsWithWord(text, "DELETE")
-                    || startsWithWord(text, "REPLACE") || startsWithWord(text, "WITH"));
+            && (startsWithWord(text, "INSERT") || startsWithWord(text, "UPDATE") || startsWithWord(text, "DELETE")
+                || startsWithWord(text, "REPLACE") || startsWithWord(text, "WITH"));
         e.stmts.push_back(std::move(s));
         return true;
     }
@@ -553,8 +581,7 @@ void EmbeddedDb::fill(RecordSet &rs, Entry &e, sqlite3_stmt *st)
 void EmbeddedDb::runToEnd(sqlite3_stmt *st)
 {
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE)
         raise(rc);
 }
@@ -619,14 +646,13 @@ void EmbeddedDb::prepareOnly(const QString &sql)
     EntryPtr e = entryFor(sql);
     if (e->adapted.kind == AdaptedStatement::Kind::Procedure && !m_options.procedures->contains(e->adapted.call.name))
         throw DbError(Procedures::notFoundMessage(e->adapted.call.name));
-    while (prepareNext(*e)) {
-    }
+    while (prepareNext(*e)) {}
 }
 
 // --------------------------------------------------------------- procedures
 
-RecordSet EmbeddedDb::runProc(const QString &name, const std::vector<std::pair<QString, QVariant>> &inputs,
-                              Params *outputs, int timeoutSec)
+RecordSet EmbeddedDb::runProc(
+    const QString &name, const std::vector<std::pair<QString, QVariant>> &inputs, Params *outputs, int timeoutSec)
 {
     const ProcFn fn = m_options.procedures->find(name);
     if (!fn)
@@ -650,10 +676,10 @@ RecordSet EmbeddedDb::runProc(const QString &name, const std::vector<std::pair<Q
             while (m_levels.size() >= mine && !m_levels.empty()) {
                 try {
                     popLevel(false);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
-            const bool snapshotConflict = (m_lastError & 0xFF) == SQLITE_BUSY && !dynamic_cast<const DbTimeoutError *>(&e);
+            const bool snapshotConflict =
+                (m_lastError & 0xFF) == SQLITE_BUSY && !dynamic_cast<const DbTimeoutError *>(&e);
             if (outermost && attempt == 0 && snapshotConflict && m_db)
                 continue;
             throw;
@@ -661,8 +687,7 @@ RecordSet EmbeddedDb::runProc(const QString &name, const std::vector<std::pair<Q
             while (m_levels.size() >= mine && !m_levels.empty()) {
                 try {
                     popLevel(false);
-                } catch (...) {
-                }
+                } catch (...) {}
             }
             throw;
         }
@@ -844,8 +869,7 @@ int EmbeddedDb::busyHandler(void *p, int count)
         self->m_lockWaitShown = true;
         try {
             self->m_lockWaitNotice(true);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 1 : 10));
     return 1;
@@ -859,7 +883,6 @@ void EmbeddedDb::endLockWait()
     if (m_lockWaitNotice) {
         try {
             m_lockWaitNotice(false);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }

@@ -26,11 +26,11 @@ class EmbeddedDb : public Db
 public:
     struct Options
     {
-        bool createSchema = true;                       // create / upgrade the server schema on open
+        bool createSchema = true; // create / upgrade the server schema on open
         // Make a new database when the file is missing or empty. Only the tools
         // and tests that set up databases ask for it; the client never does.
         bool create = false;
-        ProcedureRegistry *procedures = nullptr;         // null: ProcedureRegistry::global()
+        ProcedureRegistry *procedures = nullptr; // null: ProcedureRegistry::global()
         QString databaseName = QStringLiteral("NORSEL"); // what DB_NAME() answers
     };
 
@@ -108,8 +108,8 @@ private:
         ~Entry();
         QString key;
         AdaptedStatement adapted;
-        QByteArray utf8;        // the adapted text
-        int nextOffset = 0;     // where the next unprepared statement starts
+        QByteArray utf8; // the adapted text
+        int nextOffset = 0; // where the next unprepared statement starts
         std::vector<Stmt> stmts; // prepared one by one: a statement may need the tables an earlier one creates
         bool inUse = false;
         int lastRows = 0;
@@ -136,8 +136,8 @@ private:
     void fill(RecordSet &rs, Entry &e, sqlite3_stmt *st);
     void runToEnd(sqlite3_stmt *st);
     qint64 run(const QString &sql, const Params &params, int timeoutSec, RecordSet *result);
-    RecordSet runProc(const QString &name, const std::vector<std::pair<QString, QVariant>> &inputs, Params *outputs,
-                      int timeoutSec);
+    RecordSet runProc(
+        const QString &name, const std::vector<std::pair<QString, QVariant>> &inputs, Params *outputs, int timeoutSec);
     void exec(const char *sql);
     void pushLevel(bool user, bool immediate = false);
     void popLevel(bool commit);
@@ -168,7 +168,7 @@ private:
     Clock::time_point m_deadline;
     bool m_timedOut = false;
     int m_deadlineDepth = 0;
-    bool m_hasLockLimit = false;  // lock waits end here even before the deadline
+    bool m_hasLockLimit = false; // lock waits end here even before the deadline
     Clock::time_point m_lockLimit;
     Clock::time_point m_busySince; // start of the current lock wait
     bool m_busyGaveUp = false;

@@ -13,7 +13,10 @@
 #include <stdexcept>
 #include <string_view>
 
-FunctionState::~FunctionState() { reset(); }
+FunctionState::~FunctionState()
+{
+    reset();
+}
 
 void FunctionState::reset()
 {
@@ -113,7 +116,10 @@ std::optional<Part> parsePart(std::string_view s)
 }
 
 // Sunday-based week number since the epoch (SQL Server's default DATEFIRST 7).
-int64_t weekIndex(int64_t days) { return floorDiv(days + 4, 7); }
+int64_t weekIndex(int64_t days)
+{
+    return floorDiv(days + 4, 7);
+}
 
 bool digits(const char *s, int n, int &out)
 {
@@ -269,14 +275,14 @@ int64_t partOf(Part part, int64_t ms)
 std::string nowText(bool utc)
 {
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
+    std::tm tm {};
     if (utc)
         gmtime_r(&t, &tm);
     else
         localtime_r(&t, &tm);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+        tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 
@@ -295,8 +301,7 @@ bool anyNull(int argc, sqlite3_value **argv)
 }
 
 // Runs a scalar function body; exceptions become SQL errors.
-template <typename F>
-void guarded(sqlite3_context *ctx, F &&f)
+template <typename F> void guarded(sqlite3_context *ctx, F &&f)
 {
     try {
         f();
@@ -307,7 +312,10 @@ void guarded(sqlite3_context *ctx, F &&f)
     }
 }
 
-FunctionState *stateOf(sqlite3_context *ctx) { return static_cast<FunctionState *>(sqlite3_user_data(ctx)); }
+FunctionState *stateOf(sqlite3_context *ctx)
+{
+    return static_cast<FunctionState *>(sqlite3_user_data(ctx));
+}
 
 // ----------------------------------------------------------------- functions
 
@@ -332,7 +340,10 @@ void dbNameFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, name.data(), int(name.size()), SQLITE_TRANSIENT);
 }
 
-void deletePattern(void *p) { delete static_cast<Collation::Pattern *>(p); }
+void deletePattern(void *p)
+{
+    delete static_cast<Collation::Pattern *>(p);
+}
 
 void patindexFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -388,8 +399,7 @@ void datepartFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     });
 }
 
-template <Part P>
-void partFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+template <Part P> void partFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     guarded(ctx, [&] {
         const auto d = valueDate(argv[0]);
@@ -547,9 +557,9 @@ bool tableExists(sqlite3 *db, const char *name)
 {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE "
-                           "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
-                           -1, &st, nullptr)
+            "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE "
+            "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
+            -1, &st, nullptr)
         != SQLITE_OK)
         return false;
     sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
@@ -593,7 +603,7 @@ void eBelgeFn(sqlite3_context *ctx, int, sqlite3_value **argv)
             const std::string cari = findColumn(db, "TB_EBELGE", {"CARI_KOD", "CARI_KODU", "CARIKOD"});
             if (!no.empty()) {
                 const std::string sql = "SELECT COUNT(*) FROM TB_EBELGE WHERE \"" + no + "\" = ?1"
-                                        + (cari.empty() ? std::string() : " AND (?2 IS NULL OR \"" + cari + "\" = ?2)");
+                    + (cari.empty() ? std::string() : " AND (?2 IS NULL OR \"" + cari + "\" = ?2)");
                 if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st->eBelgeStmt, nullptr) == SQLITE_OK)
                     st->eBelgeProbe = 1;
             }
@@ -637,8 +647,8 @@ void agingFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             const std::string due = findColumn(db, "tblcahar", {"vade_tarihi", "vadetarihi", "vade", "tarih"});
             if (!code.empty() && !debit.empty() && !credit.empty() && !due.empty()) {
                 const std::string sql = "SELECT COALESCE(SUM(CASE WHEN \"" + due + "\" < ?2 THEN \"" + debit
-                                        + "\" ELSE 0 END),0), COALESCE(SUM(\"" + credit + "\"),0) FROM tblcahar WHERE \""
-                                        + code + "\" = ?1";
+                    + "\" ELSE 0 END),0), COALESCE(SUM(\"" + credit + "\"),0) FROM tblcahar WHERE \"" + code
+                    + "\" = ?1";
                 if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st->agingStmt, nullptr) == SQLITE_OK)
                     st->agingProbe = 1;
             }
@@ -650,7 +660,7 @@ void agingFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const int64_t days = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
+    std::tm tm {};
     localtime_r(&t, &tm);
     const int64_t today = daysFromCivil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday));
     const std::string cutoff = formatDateTime((today - days) * MsPerDay);
@@ -743,9 +753,10 @@ std::string formatDateTime(int64_t ms)
     const int h = int(tod / 3600000), mi = int(tod / 60000 % 60), s = int(tod / 1000 % 60), milli = int(tod % 1000);
     if (milli)
         std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02d:%02d:%02d.%03d", static_cast<long long>(c.y), c.m, c.d, h,
-                      mi, s, milli);
+            mi, s, milli);
     else
-        std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02d:%02d:%02d", static_cast<long long>(c.y), c.m, c.d, h, mi, s);
+        std::snprintf(
+            buf, sizeof buf, "%04lld-%02u-%02u %02d:%02d:%02d", static_cast<long long>(c.y), c.m, c.d, h, mi, s);
     return buf;
 }
 
@@ -763,25 +774,42 @@ std::string engChange(const char *text, int len)
         }
         const uint32_t cp = Collation::nextCodePoint(p, end);
         switch (cp) {
-        case 0xE7: case 0xC7: // ç Ç
+        case 0xE7:
+        case 0xC7: // ç Ç
             out.push_back('C');
             break;
-        case 0x11F: case 0x11E: case 0xF0: case 0xD0: // ğ Ğ and the ERP letter map's ð Ð
+        case 0x11F:
+        case 0x11E:
+        case 0xF0:
+        case 0xD0: // ğ Ğ and the ERP letter map's ð Ð
             out.push_back('G');
             break;
-        case 0x131: case 0x130: case 0xFD: case 0xDD: case 0xEE: case 0xCE: // ı İ ý Ý î Î
+        case 0x131:
+        case 0x130:
+        case 0xFD:
+        case 0xDD:
+        case 0xEE:
+        case 0xCE: // ı İ ý Ý î Î
             out.push_back('I');
             break;
-        case 0xF6: case 0xD6: // ö Ö
+        case 0xF6:
+        case 0xD6: // ö Ö
             out.push_back('O');
             break;
-        case 0x15F: case 0x15E: case 0xFE: case 0xDE: // ş Ş þ Þ
+        case 0x15F:
+        case 0x15E:
+        case 0xFE:
+        case 0xDE: // ş Ş þ Þ
             out.push_back('S');
             break;
-        case 0xFC: case 0xDC: case 0xFB: case 0xDB: // ü Ü û Û
+        case 0xFC:
+        case 0xDC:
+        case 0xFB:
+        case 0xDB: // ü Ü û Û
             out.push_back('U');
             break;
-        case 0xE2: case 0xC2: // â Â
+        case 0xE2:
+        case 0xC2: // â Â
             out.push_back('A');
             break;
         default:

@@ -65,7 +65,7 @@ bool ProcContext::boolean(QStringView name) const
     case QMetaType::QString: {
         const QString s = v->toString().trimmed();
         return s == u"1" || s == u"-1" || s.compare(u"E", Qt::CaseInsensitive) == 0
-               || s.compare(u"true", Qt::CaseInsensitive) == 0;
+            || s.compare(u"true", Qt::CaseInsensitive) == 0;
     }
     default:
         return v->toDouble() != 0.0;
@@ -87,9 +87,15 @@ QDateTime ProcContext::dateTime(QStringView name) const
     }
 }
 
-RecordSet ProcContext::query(const QString &sql, const Params &params) { return m_db.open(sql, params); }
+RecordSet ProcContext::query(const QString &sql, const Params &params)
+{
+    return m_db.open(sql, params);
+}
 
-qint64 ProcContext::exec(const QString &sql, const Params &params) { return m_db.execute(sql, params); }
+qint64 ProcContext::exec(const QString &sql, const Params &params)
+{
+    return m_db.execute(sql, params);
+}
 
 RecordSet ProcContext::result(const QStringList &columns, const std::vector<QVariantList> &rows)
 {

@@ -94,8 +94,14 @@ private:
 namespace Procedures {
 
 void registerBuiltinProcedures(ProcedureRegistry &registry);
-inline void registerProc(const QString &name, ProcFn fn) { ProcedureRegistry::global().registerProc(name, std::move(fn)); }
-inline bool exists(const QString &name) { return ProcedureRegistry::global().contains(name); }
+inline void registerProc(const QString &name, ProcFn fn)
+{
+    ProcedureRegistry::global().registerProc(name, std::move(fn));
+}
+inline bool exists(const QString &name)
+{
+    return ProcedureRegistry::global().contains(name);
+}
 
 // SQL Server's message for an unknown procedure.
 QString notFoundMessage(const QString &name);

@@ -20,8 +20,14 @@ struct Tok
     throw DbError(QStringLiteral("Desteklenmeyen SQL yapısı: %1").arg(construct));
 }
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u'#';
+}
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$';
+}
 
 std::vector<Tok> tokenize(const QString &s)
 {
@@ -46,8 +52,8 @@ std::vector<Tok> tokenize(const QString &s)
                 ++i;
             i = std::min(n, i + 2);
             push(T::Comment, start, i);
-        } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\''
-                                  && (i == 0 || !isNameChar(s[i - 1])))) {
+        } else if (c == u'\''
+            || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'' && (i == 0 || !isNameChar(s[i - 1])))) {
             // 'text' or N'text' (kept without the N)
             const qsizetype q = c == u'\'' ? i : i + 1;
             i = q + 1;
@@ -146,7 +152,10 @@ std::vector<Tok> tokenize(const QString &s)
     return out;
 }
 
-bool eq(const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool eq(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 bool inList(const QString &w, std::initializer_list<const char *> list)
 {
@@ -155,13 +164,11 @@ bool inList(const QString &w, std::initializer_list<const char *> list)
 
 bool isKeyword(const QString &w)
 {
-    static const std::initializer_list<const char *> kw = {
-        "SELECT", "FROM",  "WHERE",    "AND",    "OR",       "NOT",    "IN",     "IS",     "NULL",      "LIKE",
-        "BETWEEN", "CASE", "WHEN",     "THEN",   "ELSE",     "END",    "AS",     "ON",     "JOIN",      "INNER",
-        "LEFT",   "RIGHT", "OUTER",    "CROSS",  "FULL",     "GROUP",  "ORDER",  "BY",     "HAVING",    "UNION",
-        "ALL",    "DISTINCT", "INSERT", "INTO",  "VALUES",   "UPDATE", "SET",    "DELETE", "EXISTS",    "TOP",
-        "LIMIT",  "OFFSET", "ASC",     "DESC",   "WITH",     "ESCAPE", "COLLATE", "ANY",   "SOME",      "EXCEPT",
-        "INTERSECT", "OVER", "PARTITION", "RETURNING", "GLOB", "REGEXP", "MATCH"};
+    static const std::initializer_list<const char *> kw = {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "IS",
+        "NULL", "LIKE", "BETWEEN", "CASE", "WHEN", "THEN", "ELSE", "END", "AS", "ON", "JOIN", "INNER", "LEFT", "RIGHT",
+        "OUTER", "CROSS", "FULL", "GROUP", "ORDER", "BY", "HAVING", "UNION", "ALL", "DISTINCT", "INSERT", "INTO",
+        "VALUES", "UPDATE", "SET", "DELETE", "EXISTS", "TOP", "LIMIT", "OFFSET", "ASC", "DESC", "WITH", "ESCAPE",
+        "COLLATE", "ANY", "SOME", "EXCEPT", "INTERSECT", "OVER", "PARTITION", "RETURNING", "GLOB", "REGEXP", "MATCH"};
     return inList(w, kw);
 }
 
@@ -198,7 +205,11 @@ public:
     std::vector<Tok> t;
 
     int size() const { return int(t.size()); }
-    bool sig(int i) const { return i >= 0 && i < size() && !t[size_t(i)].deleted && t[size_t(i)].type != T::Space && t[size_t(i)].type != T::Comment; }
+    bool sig(int i) const
+    {
+        return i >= 0 && i < size() && !t[size_t(i)].deleted && t[size_t(i)].type != T::Space
+            && t[size_t(i)].type != T::Comment;
+    }
     int next(int i) const
     {
         for (++i; i < size(); ++i)
@@ -222,7 +233,10 @@ public:
     }
     bool word(int i, const char *w) const { return type(i) == T::Ident && eq(text(i), w); }
     bool op(int i, const char *o) const { return type(i) == T::Op && text(i) == QLatin1String(o); }
-    bool isWordIn(int i, std::initializer_list<const char *> list) const { return type(i) == T::Ident && inList(text(i), list); }
+    bool isWordIn(int i, std::initializer_list<const char *> list) const
+    {
+        return type(i) == T::Ident && inList(text(i), list);
+    }
 
     // matching parenthesis, or size()/-1 when unbalanced
     int closeOf(int open) const
@@ -304,7 +318,8 @@ public:
                 unsupported(k.text.toUpper());
             if (!atStart && isWordIn(i, {"EXEC", "EXECUTE"}))
                 unsupported(k.text.toUpper());
-            if (atStart && isWordIn(i, {"BEGIN", "COMMIT", "ROLLBACK", "SAVE"}) && isWordIn(nx, {"TRAN", "TRANSACTION"}))
+            if (atStart && isWordIn(i, {"BEGIN", "COMMIT", "ROLLBACK", "SAVE"})
+                && isWordIn(nx, {"TRAN", "TRANSACTION"}))
                 unsupported(k.text.toUpper() + QStringLiteral(" TRANSACTION"));
             if (atStart && word(i, "SET"))
                 unsupported(QStringLiteral("SET ") + text(nx).toUpper());
@@ -315,8 +330,9 @@ public:
             if (type(nx) == T::LParen) {
                 if (isWordIn(i, {"SCOPE_IDENTITY", "NEWID", "IDENT_CURRENT"}))
                     unsupported(k.text.toUpper() + QStringLiteral("()"));
-                if (isWordIn(i, {"CONVERT", "TRY_CONVERT", "TRY_CAST", "STUFF", "FORMAT", "OBJECT_ID", "STRING_AGG",
-                                 "DATENAME", "DATEFROMPARTS", "EOMONTH", "ISNUMERIC", "ISDATE"}))
+                if (isWordIn(i,
+                        {"CONVERT", "TRY_CONVERT", "TRY_CAST", "STUFF", "FORMAT", "OBJECT_ID", "STRING_AGG", "DATENAME",
+                            "DATEFROMPARTS", "EOMONTH", "ISNUMERIC", "ISDATE"}))
                     unsupported(k.text.toUpper());
             }
         }
@@ -433,7 +449,8 @@ public:
                 t[size_t(i + 1)].deleted = true;
                 continue;
             }
-            const bool master = word(i, "master") && type(i + 1) == T::Dot && word(i + 2, "sys") && type(i + 3) == T::Dot;
+            const bool master =
+                word(i, "master") && type(i + 1) == T::Dot && word(i + 2, "sys") && type(i + 3) == T::Dot;
             const bool sys = !master && word(i, "sys") && type(i + 1) == T::Dot && type(prev(i)) != T::Dot;
             if (!master && !sys)
                 continue;
@@ -459,9 +476,9 @@ public:
     void stripTableHints()
     {
         auto isHint = [&](int i) {
-            return isWordIn(i, {"NOLOCK", "READUNCOMMITTED", "READCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK",
-                                "PAGLOCK", "TABLOCK", "TABLOCKX", "NOWAIT", "READPAST", "XLOCK", "SERIALIZABLE",
-                                "REPEATABLEREAD", "INDEX", "FORCESEEK"});
+            return isWordIn(i,
+                {"NOLOCK", "READUNCOMMITTED", "READCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "PAGLOCK", "TABLOCK",
+                    "TABLOCKX", "NOWAIT", "READPAST", "XLOCK", "SERIALIZABLE", "REPEATABLEREAD", "INDEX", "FORCESEEK"});
         };
         for (int i = 0; i < size(); ++i) {
             if (!sig(i))
@@ -471,8 +488,7 @@ public:
                 erase(i, std::min(close, size() - 1));
                 i = close;
             } else if (type(i) == T::LParen && word(next(i), "NOLOCK") && type(next(next(i))) == T::RParen
-                       && (type(prev(i)) == T::Ident || type(prev(i)) == T::QIdent)
-                       && !isKeyword(text(prev(i)))) {
+                && (type(prev(i)) == T::Ident || type(prev(i)) == T::QIdent) && !isKeyword(text(prev(i)))) {
                 const int close = next(next(i));
                 erase(i, close);
                 i = close;
@@ -500,10 +516,9 @@ public:
                 k.text = QStringLiteral("GETDATE");
             } else if (call && isWordIn(i, {"DATEADD", "DATEDIFF", "DATEPART"})) {
                 const int part = next(nx);
-                static const std::initializer_list<const char *> parts = {
-                    "year", "yy", "yyyy", "quarter", "qq", "q", "month", "mm", "m", "dayofyear", "dy", "y",
-                    "day", "dd", "d", "week", "wk", "ww", "weekday", "dw", "w", "hour", "hh", "minute",
-                    "mi", "n", "second", "ss", "s", "millisecond", "ms"};
+                static const std::initializer_list<const char *> parts = {"year", "yy", "yyyy", "quarter", "qq", "q",
+                    "month", "mm", "m", "dayofyear", "dy", "y", "day", "dd", "d", "week", "wk", "ww", "weekday", "dw",
+                    "w", "hour", "hh", "minute", "mi", "n", "second", "ss", "s", "millisecond", "ms"};
                 if (!isWordIn(part, parts) || type(next(part)) != T::Comma)
                     unsupported(k.text.toUpper() + u'(' + text(part));
                 t[size_t(part)].text = u'\'' + text(part).toLower() + u'\'';
@@ -544,7 +559,10 @@ public:
 
     // -------------------------------------------------------- '+' on strings
 
-    Kind identKind(int last) const { return m_text.contains(unquoted(text(last)).toLower()) ? Kind::TextCol : Kind::Unknown; }
+    Kind identKind(int last) const
+    {
+        return m_text.contains(unquoted(text(last)).toLower()) ? Kind::TextCol : Kind::Unknown;
+    }
 
     static QString unquoted(const QString &s)
     {
@@ -567,20 +585,23 @@ public:
                     const int ty = next(j);
                     if (isWordIn(ty, {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "NTEXT"}))
                         return Kind::Str;
-                    if (isWordIn(ty, {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "FLOAT", "REAL", "DECIMAL",
-                                      "NUMERIC", "MONEY", "BIT"}))
+                    if (isWordIn(ty,
+                            {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "FLOAT", "REAL", "DECIMAL", "NUMERIC",
+                                "MONEY", "BIT"}))
                         return Kind::Num;
                     return Kind::Unknown;
                 }
             }
             return Kind::Unknown;
         }
-        if (inList(f, {"UPPER", "LOWER", "LTRIM", "RTRIM", "TRIM", "SUBSTRING", "SUBSTR", "LEFT", "RIGHT",
-                       "bayi_left", "bayi_right", "REPLACE", "REPLICATE", "SPACE", "af_EngChange", "DB_NAME", "CHAR",
-                       "NCHAR", "QUOTENAME", "STR", "CONCAT"}))
+        if (inList(f,
+                {"UPPER", "LOWER", "LTRIM", "RTRIM", "TRIM", "SUBSTRING", "SUBSTR", "LEFT", "RIGHT", "bayi_left",
+                    "bayi_right", "REPLACE", "REPLICATE", "SPACE", "af_EngChange", "DB_NAME", "CHAR", "NCHAR",
+                    "QUOTENAME", "STR", "CONCAT"}))
             return Kind::Str;
-        if (inList(f, {"COUNT", "SUM", "AVG", "ABS", "ROUND", "LEN", "LENGTH", "CHARINDEX", "PATINDEX", "DATEDIFF",
-                       "DATEPART", "YEAR", "MONTH", "DAY", "FLOOR", "CEILING"}))
+        if (inList(f,
+                {"COUNT", "SUM", "AVG", "ABS", "ROUND", "LEN", "LENGTH", "CHARINDEX", "PATINDEX", "DATEDIFF",
+                    "DATEPART", "YEAR", "MONTH", "DAY", "FLOOR", "CEILING"}))
             return Kind::Num;
         if (inList(f, {"IFNULL", "ISNULL", "COALESCE", "NULLIF", "MIN", "MAX"})) {
             std::vector<Kind> kinds;
@@ -696,7 +717,7 @@ public:
         case T::QIdent: {
             if (word(s, "CASE")) {
                 const int e = matchingEnd(s);
-                return e < size() ? Operand{s, e, caseKind(s, e)} : Operand{};
+                return e < size() ? Operand {s, e, caseKind(s, e)} : Operand {};
             }
             if (word(s, "NULL"))
                 return {s, s, Kind::Unknown};
@@ -710,7 +731,8 @@ public:
                 return {s, close, callKind(s, nx, close)};
             }
             int last = s;
-            while (type(next(last)) == T::Dot && (type(next(next(last))) == T::Ident || type(next(next(last))) == T::QIdent))
+            while (type(next(last)) == T::Dot
+                && (type(next(next(last))) == T::Ident || type(next(next(last))) == T::QIdent))
                 last = next(next(last));
             return {s, last, identKind(last)};
         }
@@ -744,14 +766,15 @@ public:
         case T::QIdent: {
             if (word(e, "END")) {
                 const int c = matchingCase(e);
-                return c >= 0 ? Operand{c, e, caseKind(c, e)} : Operand{};
+                return c >= 0 ? Operand {c, e, caseKind(c, e)} : Operand {};
             }
             if (word(e, "NULL"))
                 return {e, e, Kind::Unknown};
             if (type(e) == T::Ident && isKeyword(text(e)))
                 return {};
             int first = e;
-            while (type(prev(first)) == T::Dot && (type(prev(prev(first))) == T::Ident || type(prev(prev(first))) == T::QIdent))
+            while (type(prev(first)) == T::Dot
+                && (type(prev(prev(first))) == T::Ident || type(prev(prev(first))) == T::QIdent))
                 first = prev(prev(first));
             return {first, e, identKind(e)};
         }
@@ -775,8 +798,8 @@ public:
             else if (op(i, "+"))
                 plusByDepth.emplace_back(-d, i);
         }
-        std::stable_sort(plusByDepth.begin(), plusByDepth.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(
+            plusByDepth.begin(), plusByDepth.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         std::vector<bool> done(size_t(size()), false);
         for (const auto &[negDepth, plus] : plusByDepth) {
             if (done[size_t(plus)])
@@ -799,7 +822,7 @@ public:
                 continue;
             }
             std::vector<int> pluses;
-            std::vector<Kind> kinds{l.kind};
+            std::vector<Kind> kinds {l.kind};
             int p = first;
             bool broken = false;
             while (op(p, "+")) {

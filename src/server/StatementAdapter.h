@@ -8,9 +8,9 @@
 // One argument of a procedure text ("EXEC ap_X :CARIKOD, @KOD = :K, 'literal'").
 struct ProcArg
 {
-    QString name;    // the procedure's parameter name: "@KOD =" when written, else the colon parameter's name, else empty
-    QString param;   // the colon parameter that supplies the value (without ':'), empty for a literal
-    QVariant value;  // the literal value (null QVariant for NULL)
+    QString name; // the procedure's parameter name: "@KOD =" when written, else the colon parameter's name, else empty
+    QString param; // the colon parameter that supplies the value (without ':'), empty for a literal
+    QVariant value; // the literal value (null QVariant for NULL)
     bool output = false;
 };
 
@@ -24,7 +24,7 @@ struct AdaptedStatement
 {
     enum class Kind { Sql, Procedure };
     Kind kind = Kind::Sql;
-    QString sql;   // SQLite text with the original :NAME parameters (Kind::Sql)
+    QString sql; // SQLite text with the original :NAME parameters (Kind::Sql)
     ProcCall call; // Kind::Procedure
 };
 
@@ -58,5 +58,5 @@ public:
     bool isTextColumn(const QString &name) const { return m_textColumns.contains(name.toLower()); }
 
 private:
-    QSet<QString> m_textColumns{QStringLiteral("program_name")};
+    QSet<QString> m_textColumns {QStringLiteral("program_name")};
 };

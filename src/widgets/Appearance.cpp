@@ -17,16 +17,14 @@ QString barStyle(const QString &objectName, const QColor &start, const QColor &s
 QString toolButtonStyle(const QString &barObjectName, const QColor &start, const QColor &stop, const QColor &text)
 {
     const QColor border = stop.darker(140);
-    return QStringLiteral(
-               "#%1 QToolButton { background: %2; color: %3; border: 1px solid %4; border-radius: 4px;"
-               " padding: 2px 3px; margin: 2px 1px; }\n"
-               "#%1 QToolButton:hover { background: %5; }\n"
-               "#%1 QToolButton:pressed, #%1 QToolButton:checked { background: %6; border-color: %7; }\n"
-               "#%1 QToolButton:disabled { color: %8; }\n")
+    return QStringLiteral("#%1 QToolButton { background: %2; color: %3; border: 1px solid %4; border-radius: 4px;"
+                          " padding: 2px 3px; margin: 2px 1px; }\n"
+                          "#%1 QToolButton:hover { background: %5; }\n"
+                          "#%1 QToolButton:pressed, #%1 QToolButton:checked { background: %6; border-color: %7; }\n"
+                          "#%1 QToolButton:disabled { color: %8; }\n")
         .arg(barObjectName, verticalGradient(start, stop), text.name(), border.name(),
-             verticalGradient(start.lighter(108), stop.lighter(112)),
-             verticalGradient(stop.darker(130), stop), border.darker(130).name(),
-             QColor(text.red(), text.green(), text.blue(), 110).name(QColor::HexArgb));
+            verticalGradient(start.lighter(108), stop.lighter(112)), verticalGradient(stop.darker(130), stop),
+            border.darker(130).name(), QColor(text.red(), text.green(), text.blue(), 110).name(QColor::HexArgb));
 }
 
 } // namespace Appearance

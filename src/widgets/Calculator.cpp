@@ -12,8 +12,7 @@
 
 using Op = CalculatorEngine::Op;
 
-Calculator::Calculator(QWidget *parent)
-    : QFrame(parent)
+Calculator::Calculator(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Calculator"));
     setFocusPolicy(Qt::StrongFocus);
@@ -44,9 +43,8 @@ Calculator::Calculator(QWidget *parent)
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
 
-    auto place = [grid](QToolButton *b, int row, int col, int colSpan = 1) {
-        grid->addWidget(b, row, col, 1, colSpan);
-    };
+    auto place = [grid](
+                     QToolButton *b, int row, int col, int colSpan = 1) { grid->addWidget(b, row, col, 1, colSpan); };
     auto digitKey = [this](int d) {
         const QByteArray name = "btn" + QByteArray::number(d);
         return addKey(name.constData(), QString::number(d), [this, d] { m_engine.digit(d); });
@@ -173,22 +171,47 @@ void Calculator::keyPressEvent(QKeyEvent *e)
         return;
     }
     switch (key) {
-    case Qt::Key_Plus: run([this] { m_engine.setOperator(Op::Add); }); return;
-    case Qt::Key_Minus: run([this] { m_engine.setOperator(Op::Sub); }); return;
-    case Qt::Key_Asterisk: run([this] { m_engine.setOperator(Op::Mul); }); return;
-    case Qt::Key_Slash: run([this] { m_engine.setOperator(Op::Div); }); return;
+    case Qt::Key_Plus:
+        run([this] { m_engine.setOperator(Op::Add); });
+        return;
+    case Qt::Key_Minus:
+        run([this] { m_engine.setOperator(Op::Sub); });
+        return;
+    case Qt::Key_Asterisk:
+        run([this] { m_engine.setOperator(Op::Mul); });
+        return;
+    case Qt::Key_Slash:
+        run([this] { m_engine.setOperator(Op::Div); });
+        return;
     case Qt::Key_Equal:
     case Qt::Key_Return:
-    case Qt::Key_Enter: run([this] { m_engine.equals(); }); return;
+    case Qt::Key_Enter:
+        run([this] { m_engine.equals(); });
+        return;
     case Qt::Key_Comma:
-    case Qt::Key_Period: run([this] { m_engine.decimalPoint(); }); return;
-    case Qt::Key_Percent: run([this] { m_engine.percent(); }); return;
-    case Qt::Key_Backspace: run([this] { m_engine.backspace(); }); return;
-    case Qt::Key_Delete: run([this] { m_engine.clearEntry(); }); return;
-    case Qt::Key_F9: run([this] { m_engine.negate(); }); return;
-    case Qt::Key_At: run([this] { m_engine.squareRoot(); }); return;
-    case Qt::Key_R: run([this] { m_engine.reciprocal(); }); return;
-    default: break;
+    case Qt::Key_Period:
+        run([this] { m_engine.decimalPoint(); });
+        return;
+    case Qt::Key_Percent:
+        run([this] { m_engine.percent(); });
+        return;
+    case Qt::Key_Backspace:
+        run([this] { m_engine.backspace(); });
+        return;
+    case Qt::Key_Delete:
+        run([this] { m_engine.clearEntry(); });
+        return;
+    case Qt::Key_F9:
+        run([this] { m_engine.negate(); });
+        return;
+    case Qt::Key_At:
+        run([this] { m_engine.squareRoot(); });
+        return;
+    case Qt::Key_R:
+        run([this] { m_engine.reciprocal(); });
+        return;
+    default:
+        break;
     }
     // Keys by character, for layouts where the key code differs (e.g. ×, ÷ from
     // the numeric pad of some keyboards).

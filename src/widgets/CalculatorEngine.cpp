@@ -59,9 +59,15 @@ void CalculatorEngine::fail(const QString &message)
 bool CalculatorEngine::apply(double a, Op op, double b, double &result)
 {
     switch (op) {
-    case Op::Add: result = a + b; break;
-    case Op::Sub: result = a - b; break;
-    case Op::Mul: result = a * b; break;
+    case Op::Add:
+        result = a + b;
+        break;
+    case Op::Sub:
+        result = a - b;
+        break;
+    case Op::Mul:
+        result = a * b;
+        break;
     case Op::Div:
         if (b == 0) {
             fail(QStringLiteral("Sıfıra bölünemez"));
@@ -69,7 +75,9 @@ bool CalculatorEngine::apply(double a, Op op, double b, double &result)
         }
         result = a / b;
         break;
-    case Op::None: result = b; break;
+    case Op::None:
+        result = b;
+        break;
     }
     if (!std::isfinite(result)) {
         fail(QStringLiteral("Taşma"));
@@ -308,7 +316,7 @@ QString CalculatorEngine::pendingText() const
 {
     if (hasError() || m_op == Op::None)
         return {};
-    static const QString symbols[] = {QString(), QStringLiteral("+"), QStringLiteral("−"), QStringLiteral("×"),
-                                      QStringLiteral("÷")};
+    static const QString symbols[] = {
+        QString(), QStringLiteral("+"), QStringLiteral("−"), QStringLiteral("×"), QStringLiteral("÷")};
     return format(m_acc) + QLatin1Char(' ') + symbols[int(m_op)];
 }

@@ -19,7 +19,7 @@ public:
     void negate();
     void squareRoot();
     void reciprocal();
-    void clear();      // C: everything
+    void clear(); // C: everything
     void clearEntry(); // CE: the number being entered
     void backspace();
 
@@ -48,12 +48,12 @@ private:
     void startEntryIfNeeded();
     void resultReady(double v);
 
-    double m_acc = 0;       // first operand
-    double m_x = 0;         // number on display
-    Op m_op = Op::None;     // pending operator
+    double m_acc = 0; // first operand
+    double m_x = 0; // number on display
+    Op m_op = Op::None; // pending operator
     Op m_lastOp = Op::None; // for repeated "="
     double m_lastOperand = 0;
-    QString m_entry;        // text being typed
+    QString m_entry; // text being typed
     bool m_typing = false;
     bool m_hasOperand = false; // a second operand was given since the operator
     double m_memory = 0;

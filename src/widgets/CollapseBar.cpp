@@ -4,9 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CollapseBar::CollapseBar(QWidget *target, QWidget *parent)
-    : QWidget(parent)
-    , m_target(target)
+CollapseBar::CollapseBar(QWidget *target, QWidget *parent) : QWidget(parent), m_target(target)
 {
     setFixedHeight(8);
     setCursor(Qt::PointingHandCursor);

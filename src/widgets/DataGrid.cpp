@@ -35,7 +35,8 @@ protected:
         QPainter p(this);
         const QTableView *view = m_grid->view();
         const QHeaderView *header = view->horizontalHeader();
-        const int left = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+        const int left =
+            view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         QFont f = font();
@@ -86,7 +87,7 @@ public:
         const Qt::CheckState check = opt.checkState;
         const bool hasCheck = opt.features & QStyleOptionViewItem::HasCheckIndicator;
         opt.features &= ~(QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
-                          | QStyleOptionViewItem::HasDisplay);
+            | QStyleOptionViewItem::HasDisplay);
         opt.icon = QIcon();
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
@@ -99,13 +100,13 @@ public:
         } else if (!icon.isNull()) {
             const QSize size = opt.decorationSize;
             const QRect r = QStyle::alignedRect(opt.direction, align, size, opt.rect.adjusted(3, 0, -3, 0));
-            icon.paint(painter, r, Qt::AlignCenter,
-                       (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
+            icon.paint(
+                painter, r, Qt::AlignCenter, (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
         }
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+    bool editorEvent(
+        QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override
     {
         const GridColumn *gc = column(index);
         if (!gc || !gc->checkBox)
@@ -152,7 +153,7 @@ private:
     QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index, QStyle *style) const
     {
         const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget),
-                         style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget));
+            style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget));
         return QStyle::alignedRect(option.direction, alignment(index), size, option.rect.adjusted(3, 0, -3, 0));
     }
 
@@ -222,8 +223,8 @@ void DataGrid::applyStyle()
 {
     applyGridStyle(m_view);
     m_view->setSelectionMode(m_view->selectionMode() == QAbstractItemView::ExtendedSelection
-                                 ? QAbstractItemView::ExtendedSelection
-                                 : QAbstractItemView::SingleSelection);
+            ? QAbstractItemView::ExtendedSelection
+            : QAbstractItemView::SingleSelection);
     m_view->verticalHeader()->setDefaultSectionSize(std::max(m_view->fontMetrics().height() + 6, 22));
 }
 

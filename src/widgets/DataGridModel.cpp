@@ -24,7 +24,8 @@ bool isDateTimeFormat(const QString &f)
 
 } // namespace
 
-DataGridModel::DataGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+DataGridModel::DataGridModel(QObject *parent) : QAbstractTableModel(parent)
+{}
 
 void DataGridModel::setColumns(std::vector<GridColumn> columns)
 {
@@ -81,7 +82,8 @@ void DataGridModel::resolveColumns()
         if (dateFmt || dateTimeFmt) {
             cc.date = true;
             cc.dateTime = dateTimeFmt;
-        } else if (gc.kind == GridColumn::Kind::Number || (!gc.displayFormat.isEmpty() && gc.kind != GridColumn::Kind::Text)) {
+        } else if (gc.kind == GridColumn::Kind::Number
+            || (!gc.displayFormat.isEmpty() && gc.kind != GridColumn::Kind::Text)) {
             cc.numeric = true;
             cc.format = DisplayFormat(gc.displayFormat);
         } else if (gc.kind == GridColumn::Kind::Auto && cc.rsCol >= 0 && !gc.text && !gc.checkBox) {
@@ -272,7 +274,8 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::DisplayRole:
         return gc.caption;
     case Qt::ToolTipRole:
-        return gc.headerHint.isEmpty() ? (gc.caption.isEmpty() ? QVariant() : QVariant(gc.caption)) : QVariant(gc.headerHint);
+        return gc.headerHint.isEmpty() ? (gc.caption.isEmpty() ? QVariant() : QVariant(gc.caption))
+                                       : QVariant(gc.headerHint);
     case Qt::DecorationRole:
         return gc.headerIcon.isNull() ? QVariant() : QVariant(gc.headerIcon);
     case Qt::TextAlignmentRole:
@@ -350,11 +353,10 @@ void DataGridModel::applySort()
             }
             keys[size_t(r)] = k;
         }
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            return desc ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
-        });
+        std::stable_sort(m_order.begin(), m_order.end(),
+            [&](int a, int b) { return desc ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)]; });
     } else {
-        QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+        QCollator collator {QLocale(QLocale::Turkish, QLocale::Turkey)};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(n));

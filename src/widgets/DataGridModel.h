@@ -70,8 +70,8 @@ private:
     {
         int rsCol = -1;
         DisplayFormat format;
-        bool numeric = false;  // right-aligned, formatted as a number
-        bool date = false;     // shown as a date
+        bool numeric = false; // right-aligned, formatted as a number
+        bool date = false; // shown as a date
         bool dateTime = false; // shown with the time
         Qt::Alignment alignment;
     };
@@ -83,7 +83,7 @@ private:
     std::vector<ColumnCache> m_cache;
     RecordSet m_rs;
     RowStyle m_rowStyle;
-    std::vector<int> m_order;   // view row -> record row (empty: identity)
+    std::vector<int> m_order; // view row -> record row (empty: identity)
     std::vector<int> m_inverse; // record row -> view row
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

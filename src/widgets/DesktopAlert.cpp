@@ -105,8 +105,8 @@ void DesktopAlert::popup()
     m_fade->setEndValue(1.0);
     m_fade->setDuration(qMax(1, m_timing.fadeInSteps * m_timing.fadeInStepMs));
     disconnect(m_fade, nullptr, this, nullptr);
-    connect(m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { setWindowOpacity(v.toDouble()); });
+    connect(
+        m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setWindowOpacity(v.toDouble()); });
     connect(m_fade, &QVariantAnimation::finished, this, [this] { m_hold->start(m_timing.showMs); });
     m_fade->start();
 }
@@ -121,8 +121,8 @@ void DesktopAlert::startFadeOut()
     m_fade->setStartValue(windowOpacity());
     m_fade->setEndValue(0.0);
     m_fade->setDuration(qMax(1, m_timing.fadeOutSteps * m_timing.fadeOutStepMs));
-    connect(m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { setWindowOpacity(v.toDouble()); });
+    connect(
+        m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setWindowOpacity(v.toDouble()); });
     connect(m_fade, &QVariantAnimation::finished, this, &QWidget::close);
     m_fade->start();
 }

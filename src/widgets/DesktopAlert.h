@@ -24,8 +24,7 @@ public:
         int fadeOutStepMs = 50;
     };
 
-    DesktopAlert(const QString &caption, const QString &text, const QPixmap &picture = {},
-                  QWidget *parent = nullptr);
+    DesktopAlert(const QString &caption, const QString &text, const QPixmap &picture = {}, QWidget *parent = nullptr);
 
     void setTiming(const Timing &t) { m_timing = t; }
     // Shows the alert (stacked above alerts that are still visible).

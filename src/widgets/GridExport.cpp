@@ -110,7 +110,7 @@ bool writeWorkbook(const QString &fileName, const std::vector<XColumn> &columns,
     const QByteArray tmpName = QFile::encodeName(tmp.fileName());
     tmp.close();
 
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE; // rows go straight to disk: big grids stay small in memory
     lxw_workbook *wb = workbook_new_opt(tmpName.constData(), &options);
     if (!wb)
@@ -128,7 +128,7 @@ bool writeWorkbook(const QString &fileName, const std::vector<XColumn> &columns,
         }
         dateFormats[c] = workbook_add_format(wb);
         format_set_num_format(dateFormats[c],
-                              utf8(columns[c].dateFormat.isEmpty() ? u"dd.mm.yyyy"_s : columns[c].dateFormat).constData());
+            utf8(columns[c].dateFormat.isEmpty() ? u"dd.mm.yyyy"_s : columns[c].dateFormat).constData());
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns[c].width, nullptr);
         ok = worksheet_write_string(ws, 0, lxw_col_t(c), utf8(columns[c].caption).constData(), bold) == LXW_NO_ERROR;
     }
@@ -152,10 +152,11 @@ bool writeWorkbook(const QString &fileName, const std::vector<XColumn> &columns,
                 const QDate d = cell.dt.date();
                 const QTime t = cell.dt.time();
                 if (d.year() < 1900 || d.year() > 9999) {
-                    err = worksheet_write_string(ws, xr, lxw_col_t(c), utf8(cell.dt.toString(u"dd.MM.yyyy"_s)).constData(), nullptr);
+                    err = worksheet_write_string(
+                        ws, xr, lxw_col_t(c), utf8(cell.dt.toString(u"dd.MM.yyyy"_s)).constData(), nullptr);
                     break;
                 }
-                lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+                lxw_datetime dt {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
                 err = worksheet_write_datetime(ws, xr, lxw_col_t(c), &dt, dateFormats[c]);
                 break;
             }
@@ -334,14 +335,16 @@ QString chooseExcelFile(const QString &suggestedName)
         return {};
     const QFileInfo fi(fileName);
     if (fi.suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        fileName = fi.suffix().compare(u"xls"_s, Qt::CaseInsensitive) == 0 ? QString(fileName + u'x') : QString(fileName + u".xlsx"_s);
+        fileName = fi.suffix().compare(u"xls"_s, Qt::CaseInsensitive) == 0 ? QString(fileName + u'x')
+                                                                           : QString(fileName + u".xlsx"_s);
     return fileName;
 }
 
 bool reportExport(bool written, const QString &fileName)
 {
     if (!written) {
-        ShowMessageDialog(u"Excel dosyası oluşturulamadı: "_s + QDir::toNativeSeparators(fileName), MessageKind::Warning);
+        ShowMessageDialog(
+            u"Excel dosyası oluşturulamadı: "_s + QDir::toNativeSeparators(fileName), MessageKind::Warning);
         return false;
     }
     ShowMessageDialog(u"Excel dosyası oluşturuldu: "_s + QDir::toNativeSeparators(fileName), MessageKind::Success);

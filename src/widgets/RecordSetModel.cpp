@@ -9,7 +9,8 @@
 #include <QPalette>
 #include <QTableView>
 
-RecordSetModel::RecordSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+RecordSetModel::RecordSetModel(QObject *parent) : QAbstractTableModel(parent)
+{}
 
 void RecordSetModel::setColumns(const QList<GridColumn> &columns)
 {
@@ -155,8 +156,8 @@ QVariant RecordSetModel::cellData(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole: {
         const GridColumn &gc = m_columns[index.column()];
         const bool right = rc >= 0 && gc.kind != GridColumn::Kind::Text && gc.kind != GridColumn::Kind::Date
-                           && gc.kind != GridColumn::Kind::DateTime && !m_rs.isNull(index.row(), rc)
-                           && isNumeric(index.row(), rc, gc.kind);
+            && gc.kind != GridColumn::Kind::DateTime && !m_rs.isNull(index.row(), rc)
+            && isNumeric(index.row(), rc, gc.kind);
         return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     default:
@@ -221,6 +222,5 @@ void applyGridStyle(QTableView *view)
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, g.activeText);
     view->setPalette(pal);
     view->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: %1; padding: 3px 4px; }")
-            .arg(g.headerText.name()));
+        QStringLiteral("QHeaderView::section { color: %1; padding: 3px 4px; }").arg(g.headerText.name()));
 }

@@ -19,32 +19,32 @@ class QTableView;
 struct GridColumn
 {
     enum class Kind {
-        Auto,     // by the cell: numbers right-aligned, dates as dates, the rest as text
+        Auto, // by the cell: numbers right-aligned, dates as dates, the rest as text
         Text,
-        Number,   // text cells holding numbers are shown as numbers too
-        Date,     // "dd.MM.yyyy"
+        Number, // text cells holding numbers are shown as numbers too
+        Date, // "dd.MM.yyyy"
         DateTime, // "dd.MM.yyyy HH:mm"
     };
 
-    QString field;         // column of the record set (case-insensitive); empty for computed columns
-    QString caption;       // header text
-    int width = 80;        // pixels; 0 leaves it to the view
+    QString field; // column of the record set (case-insensitive); empty for computed columns
+    QString caption; // header text
+    int width = 80; // pixels; 0 leaves it to the view
     // numbers: Delphi format (",0.00;-,0.00"); DataGrid also takes "date" / "datetime";
     // RecordSetModel takes a QDateTime format for dates; empty: default
     QString displayFormat;
     Kind kind = Kind::Auto;
 
     // --- DataGrid only
-    QString name;                           // object name, e.g. "grdAramaViewStokKodu"
+    QString name; // object name, e.g. "grdAramaViewStokKodu"
     std::optional<Qt::Alignment> alignment; // empty: numbers right, the rest left
     bool visible = true;
     bool checkBox = false; // boolean column shown as a check box
     bool editable = false; // check box can be toggled by the user
-    QString headerHint;    // header tooltip
-    QIcon headerIcon;      // header picture (caption may be empty)
+    QString headerHint; // header tooltip
+    QIcon headerIcon; // header picture (caption may be empty)
     // Callbacks get the record row. Give text lambdas an explicit "-> QString":
     // with QT_USE_QSTRINGBUILDER a deduced return type dangles.
-    std::function<QIcon(const RecordSet &, int row)> icon;   // icon column
+    std::function<QIcon(const RecordSet &, int row)> icon; // icon column
     std::function<QString(const RecordSet &, int row)> text; // computed text
     std::function<QString(const RecordSet &, int row)> hint; // tooltip, computed on hover
     std::function<std::optional<QColor>(const RecordSet &, int row)> foreground;

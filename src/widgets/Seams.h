@@ -173,10 +173,9 @@ struct ProgramSeams
     // By name, in the order above.
     QList<std::pair<const char *, const Seam *>> all() const
     {
-        return {{"PictureViewer", pictures},          {"BasketEntry", basketEntry},
-                {"CatalogueSearch", search},          {"BasketView", basket},
-                {"CatalogueRelations", relations},    {"OrderFollowUp", orders},
-                {"OrderTools", orderTools},           {"CustomerAccount", customers},
-                {"FinanceTools", finance},            {"DistributorVoice", voice}};
+        return {{"PictureViewer", pictures}, {"BasketEntry", basketEntry}, {"CatalogueSearch", search},
+            {"BasketView", basket}, {"CatalogueRelations", relations}, {"OrderFollowUp", orders},
+            {"OrderTools", orderTools}, {"CustomerAccount", customers}, {"FinanceTools", finance},
+            {"DistributorVoice", voice}};
     }
 };

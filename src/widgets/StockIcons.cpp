@@ -44,8 +44,7 @@ constexpr Entry kBasket[] = {
     {u"123", u"alim_123", u"Bu Sene, geçen sene almış ve sepette var"},
 };
 
-template<size_t N>
-const Entry *find(const Entry (&table)[N], const QString &code)
+template <size_t N> const Entry *find(const Entry (&table)[N], const QString &code)
 {
     const QString c = code.trimmed();
     for (const Entry &e : table)

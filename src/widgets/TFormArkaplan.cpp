@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-TFormArkaplan::TFormArkaplan(QWidget *window)
-    : QWidget(window)
+TFormArkaplan::TFormArkaplan(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("FormArkaplan"));
     markNotDialogHost(this);

@@ -1,13 +1,14 @@
 #include "widgets/TfrmCalculator.h"
 
-#include "widgets/Icons.h"
 #include "widgets/Calculator.h"
+#include "widgets/Icons.h"
 
 #include <QVBoxLayout>
 
 TfrmCalculator::TfrmCalculator(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmCalculator"));
     setWindowTitle(QStringLiteral("Hesap Makinası"));

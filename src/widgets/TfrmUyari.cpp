@@ -28,8 +28,8 @@ QLabel *makePicture(const char *name, const QString &icon, QWidget *parent)
 } // namespace
 
 TfrmUyari::TfrmUyari(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmUyari"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -107,10 +107,18 @@ void TfrmUyari::setMessage(const QString &text, int kind)
     imgDikkat->setVisible(kind == 1);
     imgUyari->setVisible(kind == 2);
     switch (kind) {
-    case 0: setWindowTitle(QStringLiteral("Bilgi")); break;
-    case 1: setWindowTitle(QStringLiteral("Dikkat")); break;
-    case 2: setWindowTitle(QStringLiteral("Uyarı")); break;
-    default: setWindowTitle(QStringLiteral("Mesaj")); break;
+    case 0:
+        setWindowTitle(QStringLiteral("Bilgi"));
+        break;
+    case 1:
+        setWindowTitle(QStringLiteral("Dikkat"));
+        break;
+    case 2:
+        setWindowTitle(QStringLiteral("Uyarı"));
+        break;
+    default:
+        setWindowTitle(QStringLiteral("Mesaj"));
+        break;
     }
 }
 

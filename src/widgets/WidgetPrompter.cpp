@@ -1,7 +1,7 @@
 #include "widgets/WidgetPrompter.h"
 
-#include "widgets/ModalDialogs.h"
 #include "widgets/DesktopAlert.h"
+#include "widgets/ModalDialogs.h"
 #include "widgets/TfrmSorgu.h"
 #include "widgets/TfrmUyari.h"
 
@@ -15,10 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-WidgetPrompter::WidgetPrompter(QObject *parent)
-    : QObject(parent)
-{
-}
+WidgetPrompter::WidgetPrompter(QObject *parent) : QObject(parent)
+{}
 
 WidgetPrompter::~WidgetPrompter() = default;
 
@@ -113,8 +111,7 @@ void WidgetPrompter::playSound(const QByteArray &wave)
 void WidgetPrompter::desktopAlert(const QString &caption, const QString &text)
 {
     auto *alert = new DesktopAlert(caption, text);
-    connect(alert, &DesktopAlert::clicked, this,
-            [this, caption, text] { emit desktopAlertClicked(caption, text); });
+    connect(alert, &DesktopAlert::clicked, this, [this, caption, text] { emit desktopAlertClicked(caption, text); });
     m_lastAlert = alert;
     alert->popup();
 }

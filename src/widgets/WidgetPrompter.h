@@ -2,8 +2,8 @@
 
 #include "core/Prompter.h"
 
-#include <QObject>
 #include "widgets/DesktopAlert.h"
+#include <QObject>
 #include <QPointer>
 #include <memory>
 

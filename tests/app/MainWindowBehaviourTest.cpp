@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
-#include "core/TProgramUser.h"
 #include "ModalDriver.h"
 #include "app/ActiveClock.h"
 #include "app/PropertiesStore.h"
+#include "core/TProgramUser.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/TFormArkaplan.h"
 #include "widgets/TfrmTusBilgi.h"
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, ProgramCloseStopsTimersRunsHooksInOrderAndStoresChoices)
     chkSes->setChecked(true);
 
     EXPECT_TRUE(w->close()); // no session: closes without asking
-    EXPECT_EQ(steps, (std::vector<std::string>{"kontrol", "presence", "connection"}));
+    EXPECT_EQ(steps, (std::vector<std::string> {"kontrol", "presence", "connection"}));
     EXPECT_EQ(appState().ProgramUser, nullptr); // the session objects are freed last
     for (QTimer *t : w->timers())
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
@@ -169,11 +169,16 @@ TEST_F(MainWindowTest, ActivationRunsTheActiveClock)
 TEST_F(MainWindowTest, PageButtonsSwitchPages)
 {
     const QList<QPair<QToolButton *, QWidget *>> cases = {
-        {w->btnSepet, w->tabSepet},       {w->btnSiparis, w->tabSiparis},
-        {w->btnStok, w->tabStok},         {w->btnKampanya, w->tabKampanya},
-        {w->btnFinans, w->tabFinans},     {w->btnKatalog, w->tabKatalog},
-        {w->btnPlasiyer, w->tabPlasiyer}, {w->btnSatisDestek, w->tabSatisDestek},
-        {w->btnSanalPos, w->tabSanalPOS}, {w->btnIade, w->TabIade},
+        {w->btnSepet, w->tabSepet},
+        {w->btnSiparis, w->tabSiparis},
+        {w->btnStok, w->tabStok},
+        {w->btnKampanya, w->tabKampanya},
+        {w->btnFinans, w->tabFinans},
+        {w->btnKatalog, w->tabKatalog},
+        {w->btnPlasiyer, w->tabPlasiyer},
+        {w->btnSatisDestek, w->tabSatisDestek},
+        {w->btnSanalPos, w->tabSanalPOS},
+        {w->btnIade, w->TabIade},
         {w->btnArama, w->tabArama},
     };
     for (const auto &[button, page] : cases) {
@@ -236,7 +241,7 @@ TEST_F(MainWindowTest, SmallDialogsFromToolbarsAndShortcuts)
              ProgramUser().Plasiyermi = QStringLiteral("E");
              w->RzToolButton1->click();
          },
-         QStringLiteral("Tuş Bilgisi"), TfrmTusBilgi::WideWidth},
+            QStringLiteral("Tuş Bilgisi"), TfrmTusBilgi::WideWidth},
         {[&] { w->ackCalculator->trigger(); }, QStringLiteral("Hesap Makinası"), -1},
     };
     int begins = 0;
@@ -302,8 +307,8 @@ TEST_F(MainWindowTest, WheelOverGridScrollsOneRow)
 
     auto wheel = [&](int dy) {
         const QPointF pos(20, 20);
-        QWheelEvent e(pos, grid->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(pos, grid->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &e);
     };
     wheel(-120);

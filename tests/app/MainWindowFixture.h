@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         SetSettingsFolder(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        appState() = AppState{};
+        appState() = AppState {};
         prompter = std::make_unique<TestPrompter>();
         w = std::make_unique<FrameOnlyMainWindow>();
     }
@@ -37,7 +37,7 @@ protected:
     {
         w.reset();
         prompter.reset();
-        appState() = AppState{};
+        appState() = AppState {};
         SetSettingsFolder(QString());
     }
 
@@ -60,5 +60,5 @@ protected:
     std::unique_ptr<TestPrompter> prompter;
     std::unique_ptr<TfrmListeMain> w;
     FakeBasket basket;
-    ProgramSeams seams{.basket = &basket};
+    ProgramSeams seams {.basket = &basket};
 };

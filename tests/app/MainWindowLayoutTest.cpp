@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 #include "widgets/GridStyle.h"
 
+#include "widgets/CollapseBar.h"
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include "widgets/CollapseBar.h"
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -30,63 +30,45 @@ TEST_F(MainWindowTest, WorkAreaPagesAndInnerPages)
         {"tabArama", "pgcAna", {{"tabStokListesi", "Stok Listesi"}, {"tabOemNumaralari", "OEM Numaraları"}}, {}},
         {"tabSepet", nullptr, {}, {}},
         {"tabSiparis", "pgcSiparis",
-         {{"tab_bekleyensiparistakibi", "Onaylanmamış Siparişler"},
-          {"tab_onaylanmissiparistakibi", "Onaylanmış Siparişler"},
-          {"tab_stoktakibi", "Takip Edilecek Stok Listesi"},
-          {"tab_SiparisBakiye", "Sipariş Bakiyeleri"}},
-         {}},
+            {{"tab_bekleyensiparistakibi", "Onaylanmamış Siparişler"},
+                {"tab_onaylanmissiparistakibi", "Onaylanmış Siparişler"},
+                {"tab_stoktakibi", "Takip Edilecek Stok Listesi"}, {"tab_SiparisBakiye", "Sipariş Bakiyeleri"}},
+            {}},
         {"tabStok", "pgcStok",
-         {{"tabBugunGirenler", "Bugün Giren Ürünler"},
-          {"tabEnCokSatan", "En Çok Satan Ürünler"},
-          {"tabMarkaSatis", "Marka Satış Analizi"}},
-         {}},
+            {{"tabBugunGirenler", "Bugün Giren Ürünler"}, {"tabEnCokSatan", "En Çok Satan Ürünler"},
+                {"tabMarkaSatis", "Marka Satış Analizi"}},
+            {}},
         {"tabKampanya", "pcgKampanya", {{"tabFiles", "Dosyalar"}}, {}},
         {"tabFinans", "pgcFinans",
-         {{"tabCariHareket", "Cari Hareket"},
-          {"tabYaslandirma", "Yaşlandırma Hesaplama"},
-          {"tabEvrakListesi", "Beklemedeki Evrak Listesi"},
-          {"tabBABS", "BA / BS"},
-          {"tabBankaHesaplari", "Banka Hesapları"},
-          {"tabPuan", "Kazanılan Puanlar"}},
-         {"tabYaslandirma", "tabPuan"}},
+            {{"tabCariHareket", "Cari Hareket"}, {"tabYaslandirma", "Yaşlandırma Hesaplama"},
+                {"tabEvrakListesi", "Beklemedeki Evrak Listesi"}, {"tabBABS", "BA / BS"},
+                {"tabBankaHesaplari", "Banka Hesapları"}, {"tabPuan", "Kazanılan Puanlar"}},
+            {"tabYaslandirma", "tabPuan"}},
         {"tabTeccat", nullptr, {}, {}},
         {"tabKatalog", nullptr, {}, {}},
         {"tabPlasiyer", "pgcPlasiyer",
-         {{"tabBugunSiparis", "Plasiyer Sipariş Analiz"},
-          {"tabPlasiyerBildirim", "Plasiyer Bildirim Ekranı"},
-          {"tabTahsil", "Tahsilat Listesi"},
-          {"tabHareketsizStok", "Hareketsiz Stok"},
-          {"tabFiyatDegisenler", "Fiyatı Değişen Ürünler"},
-          {"tabMusteriSiparisBakiye", "Müşteri Sipariş Bakiyeleri"},
-          {"tabTakipListesiKontrol", "Takip Listesi Kontrol"},
-          {"tabPlsSanalPOS", "Sanal POS Raporu"},
-          {"tabPlasiyerPrim", "Plasiyer Prim Hesabı"},
-          {"tabBolgeYaslandirma", "Bölge Yaşlandırma Listesi"},
-          {"tabPlsMarkaSatis", "Marka Satış Analizi"},
-          {"tabTahsilatIadeAnaliz", "Tahsilat ve İade Analizi"},
-          {"tabAramaSorgulama", "Arama Sorgulama"},
-          {"tabOnlineMusteri", "Online Müşteri"},
-          {"tabBekleyenIrsaliyeler", "Bekleyen İrsaliyeler"}},
-         {}},
+            {{"tabBugunSiparis", "Plasiyer Sipariş Analiz"}, {"tabPlasiyerBildirim", "Plasiyer Bildirim Ekranı"},
+                {"tabTahsil", "Tahsilat Listesi"}, {"tabHareketsizStok", "Hareketsiz Stok"},
+                {"tabFiyatDegisenler", "Fiyatı Değişen Ürünler"},
+                {"tabMusteriSiparisBakiye", "Müşteri Sipariş Bakiyeleri"},
+                {"tabTakipListesiKontrol", "Takip Listesi Kontrol"}, {"tabPlsSanalPOS", "Sanal POS Raporu"},
+                {"tabPlasiyerPrim", "Plasiyer Prim Hesabı"}, {"tabBolgeYaslandirma", "Bölge Yaşlandırma Listesi"},
+                {"tabPlsMarkaSatis", "Marka Satış Analizi"}, {"tabTahsilatIadeAnaliz", "Tahsilat ve İade Analizi"},
+                {"tabAramaSorgulama", "Arama Sorgulama"}, {"tabOnlineMusteri", "Online Müşteri"},
+                {"tabBekleyenIrsaliyeler", "Bekleyen İrsaliyeler"}},
+            {}},
         {"tabSatisDestek", "pgcSatisDestek",
-         {{"tabSiparisOnay", "Sipariş Onay"},
-          {"tabSiparisBakiyeIslem", "Sipariş Bakiye İşlemleri"},
-          {"tabSevkeHazir", "Sevke Hazır"},
-          {"tabSevkEdilemeyen", "Sevk Edilemeyen"},
-          {"tabTumPlasiyerPrim", "Tüm Plasiyer Prim Hesabı"},
-          {"tabKritikStok", "Kritik Stok Raporu"},
-          {"tabSDMarkaSatis", "Marka Satiş Analizi"},
-          {"tabBABSFull", "BA - BS"},
-          {"tabIslemler", "İşlemler"}},
-         {}},
+            {{"tabSiparisOnay", "Sipariş Onay"}, {"tabSiparisBakiyeIslem", "Sipariş Bakiye İşlemleri"},
+                {"tabSevkeHazir", "Sevke Hazır"}, {"tabSevkEdilemeyen", "Sevk Edilemeyen"},
+                {"tabTumPlasiyerPrim", "Tüm Plasiyer Prim Hesabı"}, {"tabKritikStok", "Kritik Stok Raporu"},
+                {"tabSDMarkaSatis", "Marka Satiş Analizi"}, {"tabBABSFull", "BA - BS"}, {"tabIslemler", "İşlemler"}},
+            {}},
         {"TabOemFiyatlar", nullptr, {}, {}},
         {"tabOemWeb", nullptr, {}, {}},
         {"tabSanalPOS", "pgcSanalPOS",
-         {{"tabPosDuyuru", "Sanal Pos Duyuru"},
-          {"tabPos", "Sanal Pos İşlem"},
-          {"tabPos2", "Sanal Pos 2"},
-          {"tabPosMakbuz", "Pos Makbuzları"}},
-         {"tabPos2"}},
+            {{"tabPosDuyuru", "Sanal Pos Duyuru"}, {"tabPos", "Sanal Pos İşlem"}, {"tabPos2", "Sanal Pos 2"},
+                {"tabPosMakbuz", "Pos Makbuzları"}},
+            {"tabPos2"}},
         {"TabIade", nullptr, {}, {}},
     };
 
@@ -110,7 +92,7 @@ TEST_F(MainWindowTest, WorkAreaPagesAndInnerPages)
             EXPECT_EQ(inner->widget(t)->objectName(), QLatin1String(c.tabs[t].first));
             EXPECT_EQ(inner->tabText(t), QString::fromUtf8(c.tabs[t].second));
             const bool hidden = std::any_of(c.hiddenTabs.begin(), c.hiddenTabs.end(),
-                                               [&](const char *h) { return qstrcmp(h, c.tabs[t].first) == 0; });
+                [&](const char *h) { return qstrcmp(h, c.tabs[t].first) == 0; });
             EXPECT_EQ(inner->isTabVisible(t), !hidden) << c.tabs[t].first;
             // Pages whose content belongs to other parts of the program start empty.
             EXPECT_TRUE(inner->widget(t)->findChildren<QWidget *>().isEmpty()) << c.tabs[t].first;
@@ -159,9 +141,9 @@ TEST_F(MainWindowTest, ToolbarButtonsCaptionsHintsAndVisibility)
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
         EXPECT_EQ(!b->isHidden(), c.visible) << c.name;
     }
-    for (const char *name : {"RzPanel1", "RzToolbar8", "pnlMusteriAdi", "pnlFooter", "pnlBanka", "pnlBanner",
-                             "imgFooter", "btnNext", "btnPrior", "btnFooterNext", "btnFooterPrior", "btnTeccatRefresh",
-                             "WebBrowserTeccat", "tmrAktif"})
+    for (const char *name :
+        {"RzPanel1", "RzToolbar8", "pnlMusteriAdi", "pnlFooter", "pnlBanka", "pnlBanner", "imgFooter", "btnNext",
+            "btnPrior", "btnFooterNext", "btnFooterPrior", "btnTeccatRefresh", "WebBrowserTeccat", "tmrAktif"})
         EXPECT_NE(w->findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
     EXPECT_TRUE(w->grpTemsilci->isHidden());
     EXPECT_TRUE(w->pnlBanka->isHidden());
@@ -225,9 +207,15 @@ TEST_F(MainWindowTest, ActionsCaptionsShortcutsAndInitialState)
 TEST_F(MainWindowTest, TimersExistStoppedWithTheirIntervals)
 {
     const QList<QPair<const char *, int>> cases = {
-        {"tmrTakipListesi", 3600000}, {"tmrReklam", 405000},     {"tmrReklam2", 360000},
-        {"TimerVersiyonKontrol", 600000}, {"tmrSiparisOnay", 60000}, {"TimerPos", 65000},
-        {"tmrYuruyenYazi", 30000},   {"tmrBannerLeft", 18000},  {"tmrBannerRight", 18000},
+        {"tmrTakipListesi", 3600000},
+        {"tmrReklam", 405000},
+        {"tmrReklam2", 360000},
+        {"TimerVersiyonKontrol", 600000},
+        {"tmrSiparisOnay", 60000},
+        {"TimerPos", 65000},
+        {"tmrYuruyenYazi", 30000},
+        {"tmrBannerLeft", 18000},
+        {"tmrBannerRight", 18000},
         {"tmrFooter", 18000},
     };
     EXPECT_EQ(w->timers().size(), cases.size());

@@ -2,26 +2,26 @@
 
 #include "RecordingSeams.h"
 #include "app/Program.h"
-#include "catalogue/SearchPage.h"
 #include "basket/BasketPage.h"
 #include "basket/TfrmSepetCariDegistirme.h"
+#include "catalogue/SearchPage.h"
 #include "dialogs/TBaseRehberForm.h"
-#include "widgets/RecordSetModel.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataGridModel.h"
+#include "widgets/RecordSetModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QPlainTextEdit>
-#include <QTimer>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 class BasketPageTest : public BasketTest
 {
@@ -96,8 +96,8 @@ TEST_F(BasketPageTest, PageSitsInTheBasketTabWithItsControls)
 {
     EXPECT_EQ(page->parentWidget(), w->tabSepet);
     for (const char *name : {"chkSepetOnay", "rdoSepet", "GridSepet", "grdSepetView", "edtNot", "numBrutTutar",
-                             "numIskonto", "numAraToplam", "numKDV", "numGenelToplam", "numSatirIskTutar",
-                             "btnHemenGonder", "btnSepetSil", "rdoSevkiyatYeri", "pnlCari"})
+             "numIskonto", "numAraToplam", "numKDV", "numGenelToplam", "numSatirIskTutar", "btnHemenGonder",
+             "btnSepetSil", "rdoSevkiyatYeri", "pnlCari"})
         EXPECT_NE(w->findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(page->btnHemenGonder->text(), u"Sipariş Gönder");
     EXPECT_TRUE(page->scopeAll());
@@ -204,7 +204,7 @@ TEST_F(BasketPageTest, DeleteAllAndOneLineAskFirst)
     page->GridSepet->setCurrentRow(rowOf(own));
     prompter->confirmAnswers = {false};
     page->SattrSil1Click();
-    EXPECT_EQ(prompter->questions(), QStringList{QStringLiteral("Satır silinecek eminmisiniz...")});
+    EXPECT_EQ(prompter->questions(), QStringList {QStringLiteral("Satır silinecek eminmisiniz...")});
     EXPECT_EQ(basketRows(), 3);
     prompter->confirmAnswers = {true};
     page->SattrSil1Click();
@@ -217,7 +217,7 @@ TEST_F(BasketPageTest, DeleteAllAndOneLineAskFirst)
     prompter->clear();
     prompter->confirmAnswers = {false};
     w->actSepetSil->trigger();
-    EXPECT_EQ(prompter->questions(), QStringList{QStringLiteral("Sepet silinecektir,Eminmisiniz?")});
+    EXPECT_EQ(prompter->questions(), QStringList {QStringLiteral("Sepet silinecektir,Eminmisiniz?")});
     EXPECT_EQ(basketRows(), 2);
     prompter->confirmAnswers = {true};
     page->btnSepetSil->click();
@@ -240,7 +240,7 @@ TEST_F(BasketPageTest, ChangeLineAndDoubleClicks)
     const QStringList &added = entry.codes;
 
     page->MiktarDeitir1Click();
-    EXPECT_EQ(added, QStringList{product(60)});
+    EXPECT_EQ(added, QStringList {product(60)});
 
     // Picture and equivalent cells of a line without either do nothing.
     db->execute(QStringLiteral("UPDATE tb_sepet SET sp_onay=1 WHERE inckeyno=:K"), {{QStringLiteral("K"), key}});
@@ -264,13 +264,14 @@ TEST_F(BasketPageTest, PicturesStepThroughTheBasket)
     const int first = addLine(product(61), 1);
     addLine(product(62), 1);
     for (const QString &code : {product(61), product(62)})
-        db->execute(QStringLiteral("INSERT INTO TBLEVRAK (KOD, DOSYAADI) VALUES (:K, 'a.png')"), {{QStringLiteral("K"), code}});
+        db->execute(
+            QStringLiteral("INSERT INTO TBLEVRAK (KOD, DOSYAADI) VALUES (:K, 'a.png')"), {{QStringLiteral("K"), code}});
     w->ShowPage(w->tabSepet);
     const int row = rowOf(first);
     ASSERT_GE(row, 0);
     ASSERT_EQ(page->GridSepet->recordSet().text(row, page->GridSepet->recordSet().col(u"IMG")).trimmed(), u"1");
     page->grdSepetViewCellDblClick(row, QStringLiteral("grdSepetViewResim"));
-    EXPECT_EQ(pictures.calls, QStringList{product(61)});
+    EXPECT_EQ(pictures.calls, QStringList {product(61)});
     // The viewer steps through the basket's grid.
     EXPECT_EQ(pictures.lastList, page->GridSepet);
 }
@@ -280,7 +281,7 @@ TEST_F(BasketPageTest, MoveTickedLinesToAnotherCustomer)
     salesman();
     const QString target = db->open(QStringLiteral("SELECT CARI_KOD FROM tb_carisabit WHERE CARI_KOD<>:C"
                                                    " ORDER BY CARI_KOD LIMIT 1"),
-                                    {{QStringLiteral("C"), QString::fromLatin1(kDealer)}})
+                                 {{QStringLiteral("C"), QString::fromLatin1(kDealer)}})
                                .text(0, 0);
     addLine(product(70), 1, QStringLiteral("E"), QStringLiteral("PLS01"));
     addLine(product(71), 1, QStringLiteral("E"), QStringLiteral("PLS01"), 1, 0); // not ticked
@@ -299,7 +300,7 @@ TEST_F(BasketPageTest, MoveTickedLinesToAnotherCustomer)
         // The same customer is refused.
         dlg.txtyeniCariKod->setText(QString::fromLatin1(kDealer));
         dlg.btnDegistirClick();
-        EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Yeni cari Kod girmelisiniz.")});
+        EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Yeni cari Kod girmelisiniz.")});
         EXPECT_FALSE(dlg.txtyeniCariKodExit() && dlg.txtyeniCariisim->text().isEmpty());
         // An unknown code keeps the focus in the box.
         dlg.txtyeniCariKod->setText(QStringLiteral("YOK.999"));
@@ -314,8 +315,9 @@ TEST_F(BasketPageTest, MoveTickedLinesToAnotherCustomer)
     };
     page->mmSeciliurunleriFarkliCariyeaktarClick();
     EXPECT_EQ(step, int(QDialog::Accepted));
-    EXPECT_EQ(lookups, QStringList{QStringLiteral("rbCari")});
-    EXPECT_EQ(prompter->questions(), QStringList{QStringLiteral("Seçili ürünleri seçilen Cariye aktarılacak eminmisiniz !!...")});
+    EXPECT_EQ(lookups, QStringList {QStringLiteral("rbCari")});
+    EXPECT_EQ(prompter->questions(),
+        QStringList {QStringLiteral("Seçili ürünleri seçilen Cariye aktarılacak eminmisiniz !!...")});
     EXPECT_EQ(line(product(70), target).recordCount(), 1);
     EXPECT_EQ(line(product(71)).recordCount(), 1);
     EXPECT_EQ(page->rowCount(), 1);
@@ -341,13 +343,13 @@ TEST_F(BasketPageTest, ShortcutsOpenTheirLookupsForTheRightUsers)
 
     salesman(1);
     pressAll();
-    EXPECT_EQ(opened, (QList<AcikSepetRehber>{AcikSepetRehber::Plasiyer, AcikSepetRehber::Musteri}));
-    EXPECT_EQ(loaded, (QStringList{QStringLiteral("120.01.002"), QStringLiteral("120.01.002")}));
+    EXPECT_EQ(opened, (QList<AcikSepetRehber> {AcikSepetRehber::Plasiyer, AcikSepetRehber::Musteri}));
+    EXPECT_EQ(loaded, (QStringList {QStringLiteral("120.01.002"), QStringLiteral("120.01.002")}));
 
     opened.clear();
     salesman(2);
     w->ackTumSepetSecim->trigger();
-    EXPECT_EQ(opened, QList<AcikSepetRehber>{AcikSepetRehber::Tum});
+    EXPECT_EQ(opened, QList<AcikSepetRehber> {AcikSepetRehber::Tum});
 
     // Nothing chosen: no customer is loaded.
     loaded.clear();
@@ -395,7 +397,7 @@ TEST_F(BasketPageTest, SalesmanShortcutListsOwnOpenBasketsAndLoadsTheChoice)
     salesman(1);
     const RecordSet own = db->open(QStringLiteral("SELECT CARI_KOD FROM tb_carisabit WHERE PLASIYER_KODU='PLS01'"
                                                   " AND CARI_KOD<>:C ORDER BY CARI_KOD LIMIT 1"),
-                                   {{QStringLiteral("C"), QString::fromLatin1(kDealer)}});
+        {{QStringLiteral("C"), QString::fromLatin1(kDealer)}});
     const RecordSet other = db->open(QStringLiteral("SELECT CARI_KOD FROM tb_carisabit WHERE PLASIYER_KODU<>'PLS01'"
                                                     " ORDER BY CARI_KOD LIMIT 1"));
     ASSERT_FALSE(own.isEmpty());
@@ -437,7 +439,7 @@ TEST_F(BasketPageTest, CellHintsAndColours)
 {
     const int key = addLine(product(95), 1);
     db->execute(QStringLiteral("UPDATE TB_STOKDEPO SET BAKIYE=500, ASGARI_MIKTAR=1 WHERE STOK_KODU=:S AND DEPO_KODU=0"),
-                {{QStringLiteral("S"), product(95)}});
+        {{QStringLiteral("S"), product(95)}});
     w->ShowPage(w->tabSepet);
     DataGrid *g = page->GridSepet;
     const int row = rowOf(key);
@@ -451,7 +453,7 @@ TEST_F(BasketPageTest, CellHintsAndColours)
     // Salesman: the catalogue's stock hint for the row's code.
     salesman();
     EXPECT_EQ(cell("grdv_Spt_stokdurum").data(Qt::ToolTipRole).toString(),
-              program->searchPage->salesmanStockHint(product(95)));
+        program->searchPage->salesmanStockHint(product(95)));
     EXPECT_TRUE(cell("grdv_Spt_stokdurum").data(Qt::ToolTipRole).toString().contains(u'\n'));
 
     EXPECT_EQ(cell("Grdv_Spt_Bakiye").data(Qt::BackgroundRole).value<QColor>(), QColor(121, 255, 121));

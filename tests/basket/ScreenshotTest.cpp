@@ -1,8 +1,8 @@
 #include "BasketFixture.h"
 
 #include "app/Program.h"
-#include "basket/SiparisEkle.h"
 #include "basket/BasketPage.h"
+#include "basket/SiparisEkle.h"
 #include "basket/TfrmSiparisEkle.h"
 #include "widgets/DataGrid.h"
 
@@ -31,8 +31,9 @@ protected:
     }
     QString pictured()
     {
-        return db->open(QStringLiteral("SELECT S.STOK_KODU FROM TB_STOKSABIT S JOIN TBLEVRAK E ON E.KOD=S.STOK_KODU"
-                                       " WHERE S.LISTE_FIAT > 0 ORDER BY S.STOK_KODU LIMIT 1"))
+        return db
+            ->open(QStringLiteral("SELECT S.STOK_KODU FROM TB_STOKSABIT S JOIN TBLEVRAK E ON E.KOD=S.STOK_KODU"
+                                  " WHERE S.LISTE_FIAT > 0 ORDER BY S.STOK_KODU LIMIT 1"))
             .text(0, 0);
     }
     QString screenDir;
@@ -47,10 +48,10 @@ TEST_F(BasketScreens, AddToBasketDialog)
     ASSERT_FALSE(stok.isEmpty());
     setProduct(stok, 1, 12, 15);
     SiparisEkleOptions options;
-    const QHash<QString, QString> captions{{QStringLiteral("grdAramaViewStokDurumu"), QStringLiteral("MERKEZ")},
-                                           {QStringLiteral("grdAramaViewStokDurumu1"), QStringLiteral("ANKARA")},
-                                           {QStringLiteral("grdAramaViewStokDurumu2"), QStringLiteral("İZMİR")},
-                                           {QStringLiteral("grdAramaViewFabrikaStok"), QStringLiteral("FABRİKA")}};
+    const QHash<QString, QString> captions {{QStringLiteral("grdAramaViewStokDurumu"), QStringLiteral("MERKEZ")},
+        {QStringLiteral("grdAramaViewStokDurumu1"), QStringLiteral("ANKARA")},
+        {QStringLiteral("grdAramaViewStokDurumu2"), QStringLiteral("İZMİR")},
+        {QStringLiteral("grdAramaViewFabrikaStok"), QStringLiteral("FABRİKA")}};
     options.view.columnCaption = [captions](const QString &c) { return captions.value(c); };
     options.run = [&](TfrmSiparisEkle &dlg) {
         dlg.show();
@@ -85,7 +86,8 @@ TEST_F(BasketScreens, BasketTabWithLines)
     addLine(pics, 2);
     for (int i = 0; i < 9; ++i)
         addLine(product(100 + i * 7), (i % 4) + 1, QStringLiteral("H"), {}, 1, i == 4 ? 0 : 1);
-    db->execute(QStringLiteral("UPDATE tb_sepet SET sp_not='Acil' WHERE stok_kodu=:S"), {{QStringLiteral("S"), product(107)}});
+    db->execute(
+        QStringLiteral("UPDATE tb_sepet SET sp_not='Acil' WHERE stok_kodu=:S"), {{QStringLiteral("S"), product(107)}});
     // The page on its own (showing the main window would start the session set-up).
     page->setParent(nullptr);
     page->resize(1366, 640);

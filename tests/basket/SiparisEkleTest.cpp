@@ -38,7 +38,7 @@ protected:
     // Runs SiparisEkle; the dialog gets quantity q (and discount when given)
     // and the confirm button is pressed `presses` times at most (until it closes).
     DialogRun add(const QString &stok, int q, const QString &from = QStringLiteral("liste"),
-                  std::optional<double> discount = std::nullopt, int presses = 1)
+        std::optional<double> discount = std::nullopt, int presses = 1)
     {
         DialogRun run;
         SiparisEkleOptions options;
@@ -75,8 +75,12 @@ TEST_F(SiparisEkleTest, BoxQuestionRoundsUpToWholeBoxesOnYes)
         bool answer;
         double stored;
     } cases[] = {
-        {12, false, false, 12}, {24, false, false, 24}, {5, false, false, 5},
-        {7, true, true, 12},    {30, true, true, 36},   {7, true, false, 7},
+        {12, false, false, 12},
+        {24, false, false, 24},
+        {5, false, false, 5},
+        {7, true, true, 12},
+        {30, true, true, 36},
+        {7, true, false, 7},
     };
     const QString stok = product(0);
     setProduct(stok, 1, 12);
@@ -88,8 +92,8 @@ TEST_F(SiparisEkleTest, BoxQuestionRoundsUpToWholeBoxesOnYes)
         const DialogRun run = add(stok, c.q);
         EXPECT_TRUE(run.accepted);
         const QString question = QStringLiteral("Ürünün Kolisi 12 ") + StokBilgi().Birim
-                                 + QStringLiteral(" Koliye tamamlamak istermisiniz..");
-        EXPECT_EQ(prompter->questions(), c.asked ? QStringList{question} : QStringList{});
+            + QStringLiteral(" Koliye tamamlamak istermisiniz..");
+        EXPECT_EQ(prompter->questions(), c.asked ? QStringList {question} : QStringList {});
         const RecordSet rs = line(stok);
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_DOUBLE_EQ(rs.real(0, rs.col(u"miktar")), c.stored);
@@ -112,7 +116,8 @@ TEST_F(SiparisEkleTest, QuantityMustBePositiveAndAMultipleOfTheMinimum)
         EXPECT_TRUE(run.opened);
         EXPECT_FALSE(run.accepted);
         EXPECT_EQ(prompter->messages(),
-                  q == 0 ? QStringList{} : QStringList{QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda")});
+            q == 0 ? QStringList {}
+                   : QStringList {QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda")});
         EXPECT_EQ(line(stok).recordCount(), 0);
     }
     EXPECT_TRUE(add(stok, 15).accepted);
@@ -135,20 +140,20 @@ TEST_F(SiparisEkleTest, TypedQuantityEmptyBoxIsNoQuantityAndSevenDigitsAreTaken)
     };
     const Case cases[] = {
         {"typed then cleared",
-         [](QSpinBox *box) {
-             QTest::keyClicks(box, QStringLiteral("12"));
-             QTest::keyClick(box, Qt::Key_Backspace);
-             QTest::keyClick(box, Qt::Key_Backspace);
-         },
-         false, 0},
+            [](QSpinBox *box) {
+                QTest::keyClicks(box, QStringLiteral("12"));
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClick(box, Qt::Key_Backspace);
+            },
+            false, 0},
         {"cleared, letters refused",
-         [](QSpinBox *box) {
-             QTest::keyClick(box, Qt::Key_Backspace);
-             QTest::keyClicks(box, QStringLiteral("abc"));
-         },
-         false, 0},
+            [](QSpinBox *box) {
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClicks(box, QStringLiteral("abc"));
+            },
+            false, 0},
         {"the largest quantity", [](QSpinBox *box) { QTest::keyClicks(box, QStringLiteral("1000000")); }, true,
-         1000000},
+            1000000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,8 +169,9 @@ TEST_F(SiparisEkleTest, TypedQuantityEmptyBoxIsNoQuantityAndSevenDigitsAreTaken)
             dlg.btnTamamClick();
             return dlg.result();
         };
-        EXPECT_EQ(SiparisEkle(*db, stok, QStringLiteral("liste"), options), c.accepted) << textBeforeConfirm.toStdString();
-        EXPECT_EQ(prompter->messages(), QStringList{});
+        EXPECT_EQ(SiparisEkle(*db, stok, QStringLiteral("liste"), options), c.accepted)
+            << textBeforeConfirm.toStdString();
+        EXPECT_EQ(prompter->messages(), QStringList {});
         const RecordSet rs = line(stok);
         ASSERT_EQ(rs.recordCount(), c.accepted ? 1 : 0);
         if (c.accepted)
@@ -178,7 +184,7 @@ TEST_F(SiparisEkleTest, DialogIsCentredOnTheWindowThatOpenedItAndKeepsCaptionsCo
     const QString stok = product(13);
     setProduct(stok, 1, 1);
     db->execute(QStringLiteral("INSERT OR REPLACE INTO TB_TEDARIKCISTOK (STOK_KODU, MIKTAR) VALUES (:K, 5)"),
-                {{QStringLiteral("K"), stok}}); // in factory stock
+        {{QStringLiteral("K"), stok}}); // in factory stock
     QWidget host;
     host.setGeometry(20, 20, 760, 560);
     host.show();
@@ -228,7 +234,7 @@ TEST_F(SiparisEkleTest, SalesmanDiscountIsLimited)
     EXPECT_TRUE(refused.discountFieldsShown);
     EXPECT_EQ(refused.stokKoduLabel, u"Stok Kodu  : (10)");
     EXPECT_FALSE(refused.accepted);
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("En Fazla Yapabileceğiniz iskonto 10 dır.")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("En Fazla Yapabileceğiniz iskonto 10 dır.")});
     EXPECT_EQ(line(stok).recordCount(), 0);
 
     EXPECT_TRUE(add(stok, 2, QStringLiteral("liste"), 10.0).accepted);
@@ -269,7 +275,7 @@ TEST_F(SiparisEkleTest, ZeroListPriceIsRefusedNegativeOpens)
     const DialogRun zero = add(stok, 1);
     EXPECT_FALSE(zero.opened);
     EXPECT_EQ(prompter->messages(),
-              QStringList{QStringLiteral("Fiyatı Sıfır olan ürün sipariş geçilemez. Bilgi almak için Telefonla arayınız.")});
+        QStringList {QStringLiteral("Fiyatı Sıfır olan ürün sipariş geçilemez. Bilgi almak için Telefonla arayınız.")});
     ASSERT_FALSE(prompter->log.empty());
     EXPECT_EQ(prompter->log.back().kind, 1);
 
@@ -284,7 +290,7 @@ TEST_F(SiparisEkleTest, WarningTextIsAskedFirst)
     setProduct(stok, 1, 1, 0, uyari);
     prompter->confirmAnswers = {false};
     EXPECT_FALSE(add(stok, 1).opened);
-    EXPECT_EQ(prompter->questions(), QStringList{uyari});
+    EXPECT_EQ(prompter->questions(), QStringList {uyari});
 
     prompter->confirmAnswers = {true};
     EXPECT_TRUE(add(stok, 1).accepted);
@@ -297,10 +303,10 @@ TEST_F(SiparisEkleTest, AlreadyOrderedQuestionWhenTheSettingIsOn)
     db->execute(QStringLiteral("DELETE FROM TBLSIPATRA WHERE STOK_KODU=:S"), {{QStringLiteral("S"), stok}});
     db->execute(QStringLiteral("DELETE FROM tb_siparisdetay WHERE stok_kodu=:S"), {{QStringLiteral("S"), stok}});
     db->execute(QStringLiteral("INSERT INTO tb_siparis (cari_kodu, tarih, onaylanmis) VALUES (:C, '2026-01-05', 'H')"),
-                {{QStringLiteral("C"), QString::fromLatin1(kDealer)}});
+        {{QStringLiteral("C"), QString::fromLatin1(kDealer)}});
     db->execute(QStringLiteral("INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar)"
                                " VALUES ((SELECT MAX(siparis_no) FROM tb_siparis), :C, :S, 4.5)"),
-                {{QStringLiteral("C"), QString::fromLatin1(kDealer)}, {QStringLiteral("S"), stok}});
+        {{QStringLiteral("C"), QString::fromLatin1(kDealer)}, {QStringLiteral("S"), stok}});
 
     StokBilgi().StokKodu = stok;
     EXPECT_DOUBLE_EQ(SiparisKontrol(*db, StokBilgi(), QString::fromLatin1(kDealer)), 4.5);
@@ -313,8 +319,8 @@ TEST_F(SiparisEkleTest, AlreadyOrderedQuestionWhenTheSettingIsOn)
     prompter->confirmAnswers = {false};
     EXPECT_FALSE(add(stok, 1, QStringLiteral("sepet")).opened);
     EXPECT_EQ(prompter->questions(),
-              QStringList{QStringLiteral("Bu stok daha önce sipariş geçilmiş ve bakiyede 4,5 adet bulunmakta. "
-                                         "Tekrar sipariş geçmek istiyormusunuz...")});
+        QStringList {QStringLiteral("Bu stok daha önce sipariş geçilmiş ve bakiyede 4,5 adet bulunmakta. "
+                                    "Tekrar sipariş geçmek istiyormusunuz...")});
 }
 
 TEST_F(SiparisEkleTest, SecondAddUpdatesTheOneLineOfTheCustomer)
@@ -328,7 +334,8 @@ TEST_F(SiparisEkleTest, SecondAddUpdatesTheOneLineOfTheCustomer)
     // From a list: the notice, then the dialog in update mode with the stored quantity.
     const DialogRun again = add(stok, 6);
     EXPECT_EQ(prompter->messages(),
-              QStringList{QStringLiteral("Bu ürün 120.01.001 kullanıcı tarafından 3 adet eklenmiş değiştirmek üzeresiniz..")});
+        QStringList {
+            QStringLiteral("Bu ürün 120.01.001 kullanıcı tarafından 3 adet eklenmiş değiştirmek üzeresiniz..")});
     EXPECT_EQ(again.heading, u"Siparişi Güncelle");
     EXPECT_EQ(again.button, u"Sepeti Güncelle");
     EXPECT_EQ(again.shownQuantity, 3);
@@ -380,12 +387,14 @@ TEST_F(SiparisEkleTest, CatalogueColumnsDecideWhatTheDialogShows)
     setProduct(stok, 1, 1);
     db->execute(QStringLiteral("UPDATE TB_STOKDEPO SET BAKIYE=0, YOLDAKI_MIKTAR=0, MALKABUL_MIKTAR=0"
                                " WHERE STOK_KODU=:S AND DEPO_KODU=0"),
-                {{QStringLiteral("S"), stok}});
+        {{QStringLiteral("S"), stok}});
     SiparisEkleOptions options;
     options.view.columnVisible = [](const QString &c) {
         return c != u"grdAramaViewNetMaliyet" && c != u"grdAramaViewStokDurumu2" && c != u"grdAramaViewBakiye2";
     };
-    options.view.columnCaption = [](const QString &c) { return c == u"grdAramaViewStokDurumu" ? QStringLiteral("MERKEZ") : QString(); };
+    options.view.columnCaption = [](const QString &c) {
+        return c == u"grdAramaViewStokDurumu" ? QStringLiteral("MERKEZ") : QString();
+    };
     options.run = [&](TfrmSiparisEkle &dlg) {
         dlg.FormShow();
         EXPECT_TRUE(dlg.numListeFiyati->isVisibleTo(&dlg));
@@ -405,8 +414,9 @@ TEST_F(SiparisEkleTest, OrderBalanceGoesIntoTheBasketWithACancellationRecord)
 {
     const QString stok = product(10);
     auto records = [&] {
-        return db->open(QStringLiteral("SELECT * FROM tb_siparisbakiyeislem WHERE stok_kodu=:S AND siparis_no='S0000123'"),
-                        {{QStringLiteral("S"), stok}});
+        return db->open(
+            QStringLiteral("SELECT * FROM tb_siparisbakiyeislem WHERE stok_kodu=:S AND siparis_no='S0000123'"),
+            {{QStringLiteral("S"), stok}});
     };
 
     prompter->confirmAnswers = {false};
@@ -416,8 +426,10 @@ TEST_F(SiparisEkleTest, OrderBalanceGoesIntoTheBasketWithACancellationRecord)
     prompter->clear();
     prompter->confirmAnswers = {true};
     EXPECT_TRUE(SiparisBakiyeSepeteEkle(*db, ProgramUser(), stok, QStringLiteral("S0000123"), 7, true));
-    EXPECT_EQ(prompter->questions(), QStringList{QStringLiteral("Sipariş bakiyesi sepete eklenecek onaylıyormusunuz")});
-    EXPECT_EQ(prompter->lastMessage(), QStringLiteral("Sipariş Bakiyesi ") + stok + QStringLiteral(" Kodlu stok 7 adet olarak eklendi"));
+    EXPECT_EQ(
+        prompter->questions(), QStringList {QStringLiteral("Sipariş bakiyesi sepete eklenecek onaylıyormusunuz")});
+    EXPECT_EQ(prompter->lastMessage(),
+        QStringLiteral("Sipariş Bakiyesi ") + stok + QStringLiteral(" Kodlu stok 7 adet olarak eklendi"));
     EXPECT_EQ(prompter->log.back().kind, 0);
     const RecordSet rec = records();
     ASSERT_EQ(rec.recordCount(), 1);
@@ -435,7 +447,7 @@ TEST_F(SiparisEkleTest, OrderBalanceGoesIntoTheBasketWithACancellationRecord)
     prompter->clear();
     EXPECT_FALSE(SiparisBakiyeSepeteEkle(*db, ProgramUser(), stok, QStringLiteral("S0000123"), 7, true));
     EXPECT_TRUE(prompter->questions().isEmpty());
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Bu ürün daha önce sepete eklenmiş..")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Bu ürün daha önce sepete eklenmiş..")});
     EXPECT_EQ(records().recordCount(), 1);
 }
 

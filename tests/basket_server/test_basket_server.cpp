@@ -60,22 +60,18 @@ protected:
     void run(const char *sql) { db->execute(QString::fromUtf8(sql)); }
 
     qint64 addLine(const char *cari, const char *stok, double miktar, const char *plsMi, const char *pls, int term,
-                   double cep, double ozel, int onay, const char *kayit, Db *on = nullptr)
+        double cep, double ozel, int onay, const char *kayit, Db *on = nullptr)
     {
         Db &d = on ? *on : *db;
-        d.execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu, terminal_no,"
-                                 " cep_isk, kayit_id, sp_not, OZELFIYAT, sp_onay) VALUES (:C, :S, :M, :PM, :P, :T, :CEP,"
-                                 " :K, '', :O, :ON)"),
-                  {{QStringLiteral("C"), QString::fromUtf8(cari)},
-                   {QStringLiteral("S"), QString::fromUtf8(stok)},
-                   {QStringLiteral("M"), miktar},
-                   {QStringLiteral("PM"), QString::fromUtf8(plsMi)},
-                   {QStringLiteral("P"), QString::fromUtf8(pls)},
-                   {QStringLiteral("T"), term},
-                   {QStringLiteral("CEP"), cep},
-                   {QStringLiteral("K"), QString::fromUtf8(kayit)},
-                   {QStringLiteral("O"), ozel},
-                   {QStringLiteral("ON"), onay}});
+        d.execute(
+            QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu, terminal_no,"
+                           " cep_isk, kayit_id, sp_not, OZELFIYAT, sp_onay) VALUES (:C, :S, :M, :PM, :P, :T, :CEP,"
+                           " :K, '', :O, :ON)"),
+            {{QStringLiteral("C"), QString::fromUtf8(cari)}, {QStringLiteral("S"), QString::fromUtf8(stok)},
+                {QStringLiteral("M"), miktar}, {QStringLiteral("PM"), QString::fromUtf8(plsMi)},
+                {QStringLiteral("P"), QString::fromUtf8(pls)}, {QStringLiteral("T"), term},
+                {QStringLiteral("CEP"), cep}, {QStringLiteral("K"), QString::fromUtf8(kayit)},
+                {QStringLiteral("O"), ozel}, {QStringLiteral("ON"), onay}});
         return d.open(QStringLiteral("SELECT MAX(inckeyno) FROM tb_sepet")).integer64(0, 0);
     }
 
@@ -93,8 +89,8 @@ protected:
     };
 
     // Opens the basket the way the basket tab does: a procedure object with outputs.
-    static Basket openBasket(Db &d, const char *cari, bool tumu, const char *plsMi = "H", const char *pls = "",
-                             int term = 1)
+    static Basket openBasket(
+        Db &d, const char *cari, bool tumu, const char *plsMi = "H", const char *pls = "", int term = 1)
     {
         ProcParams p;
         p.addIn(QStringLiteral("@CARIKOD"), QString::fromUtf8(cari))
@@ -118,29 +114,26 @@ protected:
     static Params orderParams(const char *cari, bool tumu, const char *plsMi = "H", const char *pls = "", int term = 1)
     {
         return {{QStringLiteral("CARIKOD"), QString::fromUtf8(cari)},
-                {QStringLiteral("PLASIYERMI"), QString::fromUtf8(plsMi)},
-                {QStringLiteral("PLASIYERKODU"), QString::fromUtf8(pls)},
-                {QStringLiteral("TERMINALNO"), term},
-                {QStringLiteral("TUMU"), tumu},
-                {QStringLiteral("SIPARISNOT"), QStringLiteral("Acil gönderilsin")},
-                {QStringLiteral("SEVKTIPI"), QStringLiteral("BVAR")},
-                {QStringLiteral("SEVKFIRMA"), QStringLiteral("KARGO")},
-                {QStringLiteral("GONDERENID"), QString::fromUtf8(*pls ? pls : cari)},
-                {QStringLiteral("NAKLIYE"), true},
-                {QStringLiteral("SUBEKODU"), QStringLiteral("2")},
-                {QStringLiteral("DEPOKODU"), 5}};
+            {QStringLiteral("PLASIYERMI"), QString::fromUtf8(plsMi)},
+            {QStringLiteral("PLASIYERKODU"), QString::fromUtf8(pls)}, {QStringLiteral("TERMINALNO"), term},
+            {QStringLiteral("TUMU"), tumu}, {QStringLiteral("SIPARISNOT"), QStringLiteral("Acil gönderilsin")},
+            {QStringLiteral("SEVKTIPI"), QStringLiteral("BVAR")},
+            {QStringLiteral("SEVKFIRMA"), QStringLiteral("KARGO")},
+            {QStringLiteral("GONDERENID"), QString::fromUtf8(*pls ? pls : cari)}, {QStringLiteral("NAKLIYE"), true},
+            {QStringLiteral("SUBEKODU"), QStringLiteral("2")}, {QStringLiteral("DEPOKODU"), 5}};
     }
 
     static RecordSet placeOrder(Db &d, const Params &p)
     {
         return d.open(QStringLiteral("EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,"
                                      ":SIPARISNOT,\n:SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU"),
-                      p);
+            p);
     }
 
     int count(const char *table, const char *where = "1 = 1")
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QString::fromUtf8(table), QString::fromUtf8(where)))
+        return scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QString::fromUtf8(table), QString::fromUtf8(where)))
             .toInt();
     }
 
@@ -173,12 +166,11 @@ TEST_F(BasketServer, BasketTotalsFollowScopeTicksDiscountsAndSpecialPrice)
     // the line columns the grid reads
     const Basket b = openBasket(*db, "C1", true);
     const RecordSet &rs = b.rows;
-    const QStringList expected{"INCKEYNO", "sp_onay", "stok_kodu", "STOK_ADI", "IMG", "sp_not", "sepet_kayit",
-                               "uretici_kodu", "kayit_zamani", "marka", "muadil", "muadil_kod", "miktar", "stok_durum",
-                               "stok_durum1", "stok_durum2", "stok_durum3", "TSTOKDURUM", "STOK_BAKIYE", "STOK_BAKIYE1",
-                               "STOK_BAKIYE2", "STOK_BAKIYE3", "olcu_br1", "Liste_fiat", "ORAN1", "ORAN2", "ORAN3",
-                               "ORAN4", "ORAN5", "ORAN6", "ORAN7", "cep_isk", "OZELFIYAT", "NETMALIYET",
-                               "KDVNETMALIYET", "NETTOPLAM", "KDVLINETTOPLAM", "raf_kodu", "KAMPANYA"};
+    const QStringList expected {"INCKEYNO", "sp_onay", "stok_kodu", "STOK_ADI", "IMG", "sp_not", "sepet_kayit",
+        "uretici_kodu", "kayit_zamani", "marka", "muadil", "muadil_kod", "miktar", "stok_durum", "stok_durum1",
+        "stok_durum2", "stok_durum3", "TSTOKDURUM", "STOK_BAKIYE", "STOK_BAKIYE1", "STOK_BAKIYE2", "STOK_BAKIYE3",
+        "olcu_br1", "Liste_fiat", "ORAN1", "ORAN2", "ORAN3", "ORAN4", "ORAN5", "ORAN6", "ORAN7", "cep_isk", "OZELFIYAT",
+        "NETMALIYET", "KDVNETMALIYET", "NETTOPLAM", "KDVLINETTOPLAM", "raf_kodu", "KAMPANYA"};
     EXPECT_EQ(rs.columnNames(), expected);
     ASSERT_EQ(rs.recordCount(), 4);
     // L1: picture, factory stock, states per warehouse
@@ -222,11 +214,9 @@ TEST_F(BasketServer, BasketTotalsFollowScopeTicksDiscountsAndSpecialPrice)
 TEST_F(BasketServer, DeleteWholeBasketByScopeAndOneLine)
 {
     addLine("C2", "P1", 1, "H", "", 1, 0, 0, 1, "C2");
-    const Params user{{QStringLiteral("CARIKOD"), QStringLiteral("C1")},
-                      {QStringLiteral("PLASIYERMI"), QStringLiteral("H")},
-                      {QStringLiteral("PLASIYERKODU"), QString()},
-                      {QStringLiteral("TERMINALNO"), 1},
-                      {QStringLiteral("TUMU"), false}};
+    const Params user {{QStringLiteral("CARIKOD"), QStringLiteral("C1")},
+        {QStringLiteral("PLASIYERMI"), QStringLiteral("H")}, {QStringLiteral("PLASIYERKODU"), QString()},
+        {QStringLiteral("TERMINALNO"), 1}, {QStringLiteral("TUMU"), false}};
     db->execute(QStringLiteral("EXEC ap_SepetDelete :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU"), user);
     // only the salesman's line of C1 is left, C2 untouched
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C1'"), 1);
@@ -250,10 +240,9 @@ TEST_F(BasketServer, MoveTickedLinesToAnotherCustomerMergesQuantities)
     addLine("C2", "P1", 2, "H", "", 1, 0, 0, 1, "C2");
     const QString sql = QStringLiteral("EXEC ap_SepetCariDegisim :EskiCariKod,:YeniCariKod,:PLASIYERKODU,:TumSepet");
     auto params = [](const char *to, bool all) {
-        return Params{{QStringLiteral("EskiCariKod"), QStringLiteral("C1")},
-                      {QStringLiteral("YeniCariKod"), QString::fromUtf8(to)},
-                      {QStringLiteral("PLASIYERKODU"), QStringLiteral("PLS01")},
-                      {QStringLiteral("TumSepet"), all}};
+        return Params {{QStringLiteral("EskiCariKod"), QStringLiteral("C1")},
+            {QStringLiteral("YeniCariKod"), QString::fromUtf8(to)},
+            {QStringLiteral("PLASIYERKODU"), QStringLiteral("PLS01")}, {QStringLiteral("TumSepet"), all}};
     };
 
     // an unknown target or the same customer is refused and moves nothing
@@ -271,8 +260,9 @@ TEST_F(BasketServer, MoveTickedLinesToAnotherCustomerMergesQuantities)
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C1'"), 1);
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C1' AND stok_kodu = 'P4'"), 1);
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C2' AND stok_kodu = 'P1'"), 1);
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT miktar FROM tb_sepet WHERE cari_kodu = 'C2' AND stok_kodu = 'P1'")).toDouble(),
-                     5.0);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT miktar FROM tb_sepet WHERE cari_kodu = 'C2' AND stok_kodu = 'P1'")).toDouble(),
+        5.0);
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C2'"), 3);
 }
 
@@ -286,7 +276,8 @@ TEST_F(BasketServer, OrderIsMadeFromTheTickedLinesOfTheScope)
     const qint64 no = res.integer64(0, res.col(u"SIPARIS_NO"));
     EXPECT_EQ(no, 42);
 
-    const RecordSet h = db->open(QStringLiteral("SELECT * FROM tb_siparis WHERE siparis_no = :NO"), {{QStringLiteral("NO"), no}});
+    const RecordSet h =
+        db->open(QStringLiteral("SELECT * FROM tb_siparis WHERE siparis_no = :NO"), {{QStringLiteral("NO"), no}});
     ASSERT_EQ(h.recordCount(), 1);
     EXPECT_EQ(h.text(0, h.col(u"cari_kodu")), u"C1");
     EXPECT_EQ(h.text(0, h.col(u"onaylanmis")), u"H");
@@ -309,7 +300,7 @@ TEST_F(BasketServer, OrderIsMadeFromTheTickedLinesOfTheScope)
     EXPECT_DOUBLE_EQ(h.real(0, h.col(u"genel_toplam")), before.brut - before.toplamIsk + before.kdv);
 
     const RecordSet d = db->open(QStringLiteral("SELECT * FROM tb_siparisdetay WHERE siparis_no = :NO ORDER BY sira"),
-                                 {{QStringLiteral("NO"), no}});
+        {{QStringLiteral("NO"), no}});
     ASSERT_EQ(d.recordCount(), 2);
     EXPECT_EQ(d.text(0, d.col(u"stok_kodu")), u"P1");
     EXPECT_DOUBLE_EQ(d.real(0, d.col(u"miktar")), 3.0);
@@ -338,10 +329,11 @@ TEST_F(BasketServer, OrderIsMadeFromTheTickedLinesOfTheScope)
     EXPECT_EQ(count("tb_sepet", "cari_kodu = 'C1' AND stok_kodu IN ('P3', 'P4')"), 2);
 
     // the approval queue shows it waiting
-    const RecordSet q = db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
-    const QStringList cols{"KILIT_SEBEP", "siparis_no", "SUBEADI", "tarih", "SEVKTIPI", "SEVKFIRMA", "kilitli",
-                           "kilit_sifre", "KILIT_ACIKLAMA", "cari_kodu", "cari_isim", "KOSUL_KODU", "PLASIYER_KODU",
-                           "muhasebe_onay", "ILCE", "IL", "genel_toplam", "siparis_not", "ONAYLANMIS", "HATAACK"};
+    const RecordSet q =
+        db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
+    const QStringList cols {"KILIT_SEBEP", "siparis_no", "SUBEADI", "tarih", "SEVKTIPI", "SEVKFIRMA", "kilitli",
+        "kilit_sifre", "KILIT_ACIKLAMA", "cari_kodu", "cari_isim", "KOSUL_KODU", "PLASIYER_KODU", "muhasebe_onay",
+        "ILCE", "IL", "genel_toplam", "siparis_not", "ONAYLANMIS", "HATAACK"};
     EXPECT_EQ(q.columnNames(), cols);
     ASSERT_EQ(q.recordCount(), 1); // the transferred order 41 is not listed
     EXPECT_EQ(q.integer64(0, q.col(u"SIPARIS_NO")), no);
@@ -355,8 +347,9 @@ TEST_F(BasketServer, OrderIsMadeFromTheTickedLinesOfTheScope)
 TEST_F(BasketServer, ApprovalQueueListsWaitingAndFailedOrdersAndFiltersLocked)
 {
     // an empty queue still has its columns
-    EXPECT_EQ(db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}}).columnCount(),
-              20);
+    EXPECT_EQ(db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}})
+                  .columnCount(),
+        20);
     run("INSERT INTO tb_siparis (siparis_no, cari_kodu, tarih, onaylanmis, kilitli, kilit_aciklama, HATAACK) VALUES"
         " (1, 'C1', '2026-01-01 10:00:00', 'H', 'H', '', ''),"
         " (2, 'C2', '2026-01-01 11:00:00', 'H', 'E', 'Ödeme bekleniyor', ''),"
@@ -364,16 +357,18 @@ TEST_F(BasketServer, ApprovalQueueListsWaitingAndFailedOrdersAndFiltersLocked)
         " (4, 'C1', '2026-01-01 13:00:00', 'E', 'H', '', ''),"
         " (5, 'C1', '2026-01-01 14:00:00', 'S', 'H', '', '')");
     auto numbers = [&](const QVariant &kilit) {
-        const RecordSet q = db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), kilit}});
+        const RecordSet q =
+            db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), kilit}});
         std::vector<int> out;
         for (int r = 0; r < q.recordCount(); ++r)
             out.push_back(q.integer(r, q.col(u"siparis_no")));
         return out;
     };
-    EXPECT_EQ(numbers(QVariant()), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(numbers(QStringLiteral("H")), (std::vector<int>{1, 3}));
+    EXPECT_EQ(numbers(QVariant()), (std::vector<int> {1, 2, 3}));
+    EXPECT_EQ(numbers(QStringLiteral("H")), (std::vector<int> {1, 3}));
 
-    const RecordSet q = db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
+    const RecordSet q =
+        db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
     EXPECT_EQ(q.text(1, q.col(u"KILIT_SEBEP")), u"Ödeme bekleniyor");
     EXPECT_EQ(q.text(2, q.col(u"HATAACK")), u"Risk limiti aşıldı");
     EXPECT_EQ(q.text(0, q.col(u"SUBEADI")), u"MERKEZ"); // no branch row: the settings' location
@@ -397,10 +392,10 @@ TEST_F(BasketServer, FailureOnALineLeavesNoHalfMadeOrder)
 {
     char *err = nullptr;
     ASSERT_EQ(sqlite3_exec(db->handle(),
-                           "CREATE TRIGGER TR_FAIL BEFORE INSERT ON tb_siparisdetay WHEN NEW.sira = 2"
-                           " BEGIN SELECT RAISE(ABORT, 'ikinci satir reddedildi'); END",
-                           nullptr, nullptr, &err),
-              SQLITE_OK)
+                  "CREATE TRIGGER TR_FAIL BEFORE INSERT ON tb_siparisdetay WHEN NEW.sira = 2"
+                  " BEGIN SELECT RAISE(ABORT, 'ikinci satir reddedildi'); END",
+                  nullptr, nullptr, &err),
+        SQLITE_OK)
         << err;
     db->schemaChanged();
     EXPECT_THROW(placeOrder(*db, orderParams("C1", true)), DbError);
@@ -429,9 +424,10 @@ TEST_F(BasketServer, TwoConnectionsOrderingAtOnceGetConsecutiveNumbers)
             EmbeddedDb conn(file, QStringLiteral("thread"));
             const char *cari = t == 0 ? "C1" : "C2";
             for (int i = 0; i < perThread; ++i) {
-                conn.execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
-                                            " terminal_no, sp_onay) VALUES (:C, 'P1', 1, 'H', '', 7, 1)"),
-                             {{QStringLiteral("C"), QString::fromUtf8(cari)}});
+                conn.execute(
+                    QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
+                                   " terminal_no, sp_onay) VALUES (:C, 'P1', 1, 'H', '', 7, 1)"),
+                    {{QStringLiteral("C"), QString::fromUtf8(cari)}});
                 const RecordSet r = placeOrder(conn, orderParams(cari, false, "H", "", 7));
                 got[t].push_back(r.integer64(0, 0));
             }
@@ -484,7 +480,7 @@ TEST_F(BasketServer, AWriteLockOfAnotherConnectionIsReportedAsBusy)
         } catch (const DbTimeoutError &e) {
             EXPECT_EQ(e.message(), busy);
         }
-        EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+        EXPECT_EQ(notices, (std::vector<bool> {true, false}));
     };
     expectBusy([&] { waiter.execute(QStringLiteral("UPDATE tb_sepet SET miktar = 2 WHERE stok_kodu = 'P1'")); });
     expectBusy([&] { placeOrder(waiter, orderParams("C1", true)); });
@@ -502,10 +498,8 @@ TEST_F(BasketServer, PaymentFirstAndPaymentRequest)
 {
     auto redirect = [&](const char *cari, double amount, bool salesman) {
         const RecordSet r = db->open(QStringLiteral("EXEC ap_OdemeyeYonlendir :CARIKOD,:TUTAR,:NAKLIYE,:PLASIYERMI"),
-                                     {{QStringLiteral("CARIKOD"), QString::fromUtf8(cari)},
-                                      {QStringLiteral("TUTAR"), amount},
-                                      {QStringLiteral("NAKLIYE"), false},
-                                      {QStringLiteral("PLASIYERMI"), salesman}});
+            {{QStringLiteral("CARIKOD"), QString::fromUtf8(cari)}, {QStringLiteral("TUTAR"), amount},
+                {QStringLiteral("NAKLIYE"), false}, {QStringLiteral("PLASIYERMI"), salesman}});
         return std::make_pair(r.boolean(0, 0), r.real(0, 1));
     };
     EXPECT_EQ(redirect("C3", 1250.5, false), std::make_pair(true, 1250.5));
@@ -540,7 +534,7 @@ TEST_F(BasketServer, PaymentFirstAndPaymentRequest)
     EXPECT_EQ(request("YOK"), 0);
     const RecordSet row = db->open(QStringLiteral("SELECT CARI_KOD, TUTAR, NAKLIYE, DURUM, TUMU FROM TB_ODEMEISTEK"
                                                   " WHERE ODEMENO = :NO"),
-                                   {{QStringLiteral("NO"), first}});
+        {{QStringLiteral("NO"), first}});
     ASSERT_EQ(row.recordCount(), 1);
     EXPECT_EQ(row.text(0, 0), u"C3");
     EXPECT_DOUBLE_EQ(row.real(0, 1), 1250.5);
@@ -553,14 +547,14 @@ TEST_F(BasketServer, PaymentFirstAndPaymentRequest)
 TEST_F(BasketServer, ShippingMethodsStartWithAPlaceholder)
 {
     const QString sql = QStringLiteral("EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP");
-    const Params p{{QStringLiteral("CARIKOD"), QStringLiteral("C1")}, {QStringLiteral("TIP"), false}};
+    const Params p {{QStringLiteral("CARIKOD"), QStringLiteral("C1")}, {QStringLiteral("TIP"), false}};
     EXPECT_TRUE(db->open(sql, p).isEmpty()); // no methods: free text
 
     run("INSERT INTO TB_SEVKTIPI (SEVK_TIPI, SEVK_ACIKLAMA, SIRA, AKTIF) VALUES ('KARGO', 'Kargo', 2, 1),"
         " ('AMBAR', 'Ambar', 1, 1), ('ESKI', 'Kullanılmıyor', 3, 0)");
     run("INSERT INTO tb_siparis (siparis_no, cari_kodu, tarih, SEVKFIRMA) VALUES (1, 'C1', '2026-03-04 10:15:00', 'KARGO')");
     const RecordSet rs = db->open(sql, p);
-    EXPECT_EQ(rs.columnNames(), (QStringList{"SEVK_TIPI", "SEVK_ACIKLAMA", "SEVK_DETAY"}));
+    EXPECT_EQ(rs.columnNames(), (QStringList {"SEVK_TIPI", "SEVK_ACIKLAMA", "SEVK_DETAY"}));
     ASSERT_EQ(rs.recordCount(), 3);
     EXPECT_EQ(rs.text(0, 2), u"KARGO 04.03.2026 10:15");
     EXPECT_EQ(rs.text(1, 0), u"AMBAR");
@@ -572,16 +566,17 @@ TEST_F(BasketServer, ShippingMethodsStartWithAPlaceholder)
 TEST_F(BasketServer, OpenOrderQuantityCountsWaitingOrdersAndOpenErpLines)
 {
     const QString sql = QStringLiteral("EXEC ap_BekleyenSiparisMiktar :STOKKODU,:CARIKODU");
-    const Params p{{QStringLiteral("STOKKODU"), QStringLiteral("P1")}, {QStringLiteral("CARIKODU"), QStringLiteral("C1")}};
+    const Params p {
+        {QStringLiteral("STOKKODU"), QStringLiteral("P1")}, {QStringLiteral("CARIKODU"), QStringLiteral("C1")}};
     EXPECT_DOUBLE_EQ(db->open(sql, p).real(0, 0), 0.0);
 
     placeOrder(*db, orderParams("C1", false)); // P1 x3 waiting
     run("INSERT INTO TBLSIPATRA (FISNO, STHAR_FTIRSIP, STOK_KODU, STHAR_TARIH, STHAR_HTUR, STHAR_GCKOD, STHAR_GCMIK,"
         " FIRMA_DOVTUT, STHAR_ACIKLAMA) VALUES"
-        " ('A1', '6', 'P1', '2026-01-01', 'H', 'C', 10, 4, 'C1'),"  // 6 open
-        " ('A2', '6', 'P1', '2026-01-01', 'K', 'C', 10, 0, 'C1'),"  // closed
-        " ('A3', '6', 'P1', '2026-01-01', 'H', 'C', 5, 0, 'C2'),"   // other customer
-        " ('A4', '6', 'P1', '2026-01-01', 'H', 'G', 5, 0, 'C1')");  // supplier order
+        " ('A1', '6', 'P1', '2026-01-01', 'H', 'C', 10, 4, 'C1')," // 6 open
+        " ('A2', '6', 'P1', '2026-01-01', 'K', 'C', 10, 0, 'C1')," // closed
+        " ('A3', '6', 'P1', '2026-01-01', 'H', 'C', 5, 0, 'C2')," // other customer
+        " ('A4', '6', 'P1', '2026-01-01', 'H', 'G', 5, 0, 'C1')"); // supplier order
     EXPECT_DOUBLE_EQ(db->open(sql, p).real(0, 0), 9.0);
 }
 
@@ -614,21 +609,18 @@ TEST(BasketServerDemo, DemoDealerOrdersAndPosDealerPaysFirst)
     db.execute(QStringLiteral("UPDATE tb_sepet SET sp_onay = 1 WHERE cari_kodu = :C"), {{QStringLiteral("C"), dealer}});
     const RecordSet basket = db.callProc(QStringLiteral("ap_Sepet"), p, 90);
     ASSERT_GT(basket.recordCount(), 0);
-    const double genel = p.value(u"BRUTTUTAR").toDouble() - p.value(u"TOPLAMISK").toDouble() + p.value(u"KDV").toDouble();
+    const double genel =
+        p.value(u"BRUTTUTAR").toDouble() - p.value(u"TOPLAMISK").toDouble() + p.value(u"KDV").toDouble();
     EXPECT_GT(genel, 0.0);
 
     const RecordSet pay = db.open(QStringLiteral("EXEC ap_OdemeyeYonlendir :CARIKOD,:TUTAR,:NAKLIYE,:PLASIYERMI"),
-                                  {{QStringLiteral("CARIKOD"), QString::fromLatin1(DemoData::Users::PosDealer)},
-                                   {QStringLiteral("TUTAR"), genel},
-                                   {QStringLiteral("NAKLIYE"), false},
-                                   {QStringLiteral("PLASIYERMI"), false}});
+        {{QStringLiteral("CARIKOD"), QString::fromLatin1(DemoData::Users::PosDealer)}, {QStringLiteral("TUTAR"), genel},
+            {QStringLiteral("NAKLIYE"), false}, {QStringLiteral("PLASIYERMI"), false}});
     EXPECT_TRUE(pay.boolean(0, 0));
     EXPECT_DOUBLE_EQ(pay.real(0, 1), genel);
     const RecordSet noPay = db.open(QStringLiteral("EXEC ap_OdemeyeYonlendir :CARIKOD,:TUTAR,:NAKLIYE,:PLASIYERMI"),
-                                    {{QStringLiteral("CARIKOD"), dealer},
-                                     {QStringLiteral("TUTAR"), genel},
-                                     {QStringLiteral("NAKLIYE"), false},
-                                     {QStringLiteral("PLASIYERMI"), false}});
+        {{QStringLiteral("CARIKOD"), dealer}, {QStringLiteral("TUTAR"), genel}, {QStringLiteral("NAKLIYE"), false},
+            {QStringLiteral("PLASIYERMI"), false}});
     EXPECT_FALSE(noPay.boolean(0, 0));
 
     const qint64 before = db.open(QStringLiteral("SELECT MAX(siparis_no) FROM tb_siparis")).integer64(0, 0);
@@ -636,12 +628,14 @@ TEST(BasketServerDemo, DemoDealerOrdersAndPosDealerPaysFirst)
         QStringLiteral("EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
                        ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU"),
         {{QStringLiteral("CARIKOD"), dealer}, {QStringLiteral("PLASIYERMI"), QStringLiteral("H")},
-         {QStringLiteral("PLASIYERKODU"), QString()}, {QStringLiteral("TERMINALNO"), 1}, {QStringLiteral("TUMU"), true},
-         {QStringLiteral("SIPARISNOT"), QString()}, {QStringLiteral("SEVKTIPI"), QString()},
-         {QStringLiteral("SEVKFIRMA"), QStringLiteral("KARGO")}, {QStringLiteral("GONDERENID"), dealer},
-         {QStringLiteral("NAKLIYE"), false}, {QStringLiteral("SUBEKODU"), QString()}, {QStringLiteral("DEPOKODU"), 0}});
+            {QStringLiteral("PLASIYERKODU"), QString()}, {QStringLiteral("TERMINALNO"), 1},
+            {QStringLiteral("TUMU"), true}, {QStringLiteral("SIPARISNOT"), QString()},
+            {QStringLiteral("SEVKTIPI"), QString()}, {QStringLiteral("SEVKFIRMA"), QStringLiteral("KARGO")},
+            {QStringLiteral("GONDERENID"), dealer}, {QStringLiteral("NAKLIYE"), false},
+            {QStringLiteral("SUBEKODU"), QString()}, {QStringLiteral("DEPOKODU"), 0}});
     EXPECT_EQ(made.integer64(0, 0), before + 1);
-    const RecordSet q = db.open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QStringLiteral("H")}});
+    const RecordSet q =
+        db.open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QStringLiteral("H")}});
     ASSERT_GT(q.recordCount(), 0);
     EXPECT_EQ(q.integer64(q.recordCount() - 1, q.col(u"siparis_no")), before + 1);
     EXPECT_DOUBLE_EQ(q.real(q.recordCount() - 1, q.col(u"genel_toplam")), Pricing::money(genel));

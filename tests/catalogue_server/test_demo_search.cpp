@@ -26,7 +26,10 @@ protected:
         delete dir;
         dir = nullptr;
     }
-    void SetUp() override { db = std::make_unique<EmbeddedDb>(dir->filePath(QStringLiteral("demo.db")), QStringLiteral("test")); }
+    void SetUp() override
+    {
+        db = std::make_unique<EmbeddedDb>(dir->filePath(QStringLiteral("demo.db")), QStringLiteral("test"));
+    }
 
     static QTemporaryDir *dir;
     std::unique_ptr<EmbeddedDb> db;
@@ -37,8 +40,11 @@ QTemporaryDir *DemoSearchTest::dir = nullptr;
 
 TEST_F(DemoSearchTest, FiltersFindRowsAndBothPathsAgree)
 {
-    const QString brand = db->open(QStringLiteral("SELECT MARKA FROM TB_STOKSABIT GROUP BY MARKA ORDER BY COUNT(*) DESC LIMIT 1")).text(0, 0);
-    const QString word = db->open(QStringLiteral("SELECT STOK_ADI FROM TB_STOKSABIT WHERE STOK_ID = 1")).text(0, 0).section(u' ', 0, 0);
+    const QString brand =
+        db->open(QStringLiteral("SELECT MARKA FROM TB_STOKSABIT GROUP BY MARKA ORDER BY COUNT(*) DESC LIMIT 1"))
+            .text(0, 0);
+    const QString word =
+        db->open(QStringLiteral("SELECT STOK_ADI FROM TB_STOKSABIT WHERE STOK_ID = 1")).text(0, 0).section(u' ', 0, 0);
     struct Case
     {
         const char *what;

@@ -19,8 +19,7 @@ struct PriceCase
 };
 
 class PricingTest : public CatalogueFixture
-{
-};
+{};
 
 } // namespace
 
@@ -63,8 +62,8 @@ TEST_F(PricingTest, AppliesConditionStepsDetailRowsAndCampaigns)
 
 TEST_F(PricingTest, ManyCodesKeepInputOrderAndUnknownCodesStayEmpty)
 {
-    const QStringList codes{QStringLiteral("SCH-3000"), QStringLiteral("YOK-1"), QStringLiteral("bsh-2000"),
-                            QStringLiteral("SCH-3000")};
+    const QStringList codes {
+        QStringLiteral("SCH-3000"), QStringLiteral("YOK-1"), QStringLiteral("bsh-2000"), QStringLiteral("SCH-3000")};
     const std::vector<Pricing::Price> prices = Pricing::pricesFor(*db, QStringLiteral("C1"), codes);
     ASSERT_EQ(prices.size(), 4u);
     EXPECT_EQ(prices[0].stokKodu, QStringLiteral("SCH-3000"));

@@ -18,7 +18,7 @@ Params searchParams(const Values &set)
 {
     Params p;
     for (const char *name : {"METIN", "MARKA", "ANAGRUP", "ALTGRUP1", "ALTGRUP2", "ARACMARKA", "ARACMODEL", "MUADIL",
-                             "TAMAMLAYICI", "STOKDURUM"})
+             "TAMAMLAYICI", "STOKDURUM"})
         p.set(QString::fromLatin1(name), QString());
     p.set(QStringLiteral("CARIKOD"), QStringLiteral("C1"));
     for (const char *name : {"KMP", "YENI", "ISPLASIYER"})
@@ -39,14 +39,14 @@ QStringList codes(const RecordSet &rs)
 class SearchTest : public CatalogueFixture
 {
 protected:
-    RecordSet search(const Values &set, const QString &sql = ListeSql)
-    {
-        return db->open(sql, searchParams(set));
-    }
+    RecordSet search(const Values &set, const QString &sql = ListeSql) { return db->open(sql, searchParams(set)); }
     QStringList find(const Values &set) { return codes(search(set)); }
 };
 
-QString s(const char *t) { return QString::fromUtf8(t); }
+QString s(const char *t)
+{
+    return QString::fromUtf8(t);
+}
 
 } // namespace
 
@@ -73,7 +73,8 @@ TEST_F(SearchTest, EachFilterFindsItsProducts)
         {"main group", {{s("ALTGRUP1"), s("01")}}, {s("BSH-0986494"), s("BSH-2000")}},
         {"sub-group", {{s("ALTGRUP1"), s("01.01")}}, {s("BSH-2000")}},
         {"vehicle make", {{s("ARACMARKA"), s("VOLKSWAGEN")}}, {s("BSH-0986494"), s("BSH-2000")}},
-        {"vehicle make and model", {{s("ARACMARKA"), s("VOLKSWAGEN")}, {s("ARACMODEL"), s("GOLF")}}, {s("BSH-0986494")}},
+        {"vehicle make and model", {{s("ARACMARKA"), s("VOLKSWAGEN")}, {s("ARACMODEL"), s("GOLF")}},
+            {s("BSH-0986494")}},
         {"equivalence group", {{s("MUADIL"), s("8")}}, {s("MNN-W712"), s("SCH-3000")}},
         {"status S1 Var", {{s("STOKDURUM"), s("S1")}}, {s("BSH-0986494"), s("BSH-2000")}},
         {"status S2 Kritik", {{s("STOKDURUM"), s("S2")}}, {s("VAL-O'NEIL")}},
@@ -84,8 +85,10 @@ TEST_F(SearchTest, EachFilterFindsItsProducts)
         {"status with brand", {{s("STOKDURUM"), s("S5")}, {s("MARKA"), s("BOSCH")}}, {}},
         {"campaign products", {{s("KMP"), true}}, {s("BSH-1234"), s("BSH-ŞÇ1")}},
         {"new products", {{s("YENI"), true}}, {s("SCH-3000")}},
-        {"complementary list", {{s("TAMAMLAYICI"), s(" ('MNN-W712','VAL-O''NEIL')")}}, {s("MNN-W712"), s("VAL-O'NEIL")}},
-        {"complementary code after MapTurkishLetters", {{s("TAMAMLAYICI"), QString(s(" ('") + MapTurkishLetters(s("BSH-ŞÇ1")) + s("')"))}}, {s("BSH-ŞÇ1")}},
+        {"complementary list", {{s("TAMAMLAYICI"), s(" ('MNN-W712','VAL-O''NEIL')")}},
+            {s("MNN-W712"), s("VAL-O'NEIL")}},
+        {"complementary code after MapTurkishLetters",
+            {{s("TAMAMLAYICI"), QString(s(" ('") + MapTurkishLetters(s("BSH-ŞÇ1")) + s("')"))}}, {s("BSH-ŞÇ1")}},
         {"hidden product for a dealer", {{s("METIN"), s("GİZLİ")}}, {}},
         {"hidden product for a salesman", {{s("METIN"), s("GİZLİ")}, {s("ISPLASIYER"), true}}, {s("MNN-GIZLI")}},
         {"no criterion", {}, {}},
@@ -112,33 +115,33 @@ TEST_F(SearchTest, ComplementaryListIsParsedNeverSpliced)
         EXPECT_EQ(find({{s("TAMAMLAYICI"), s(a)}}), QStringList());
     }
     // a quote inside a code is data
-    EXPECT_EQ(find({{s("TAMAMLAYICI"), s(" ('VAL-O''NEIL', 'x'' OR ''1''=''1')")}}), QStringList{s("VAL-O'NEIL")});
+    EXPECT_EQ(find({{s("TAMAMLAYICI"), s(" ('VAL-O''NEIL', 'x'' OR ''1''=''1')")}}), QStringList {s("VAL-O'NEIL")});
     EXPECT_EQ(db->open(QStringLiteral("SELECT COUNT(*) FROM TB_STOKSABIT")).integer(0, 0), 8);
 
     QStringList parsed;
     EXPECT_TRUE(CatalogueSearch::parseLiteralList(u" ( 'A' ,'B''C', '' ) ", &parsed));
-    EXPECT_EQ(parsed, (QStringList{s("A"), s("B'C"), QString()}));
+    EXPECT_EQ(parsed, (QStringList {s("A"), s("B'C"), QString()}));
     EXPECT_FALSE(CatalogueSearch::parseLiteralList(u"('A') x", &parsed));
 }
 
 TEST_F(SearchTest, ColumnsFollowTheCatalogueOrder)
 {
-    const QStringList liste{
-        s("IMG"), s("stok_kodu"), s("stok_adi"), s("STOKNOT"), s("uretici_kodu"), s("Marka"), s("ACIKLAMA"),
-        s("ACIKLAMA1"), s("ACIKLAMA2"), s("STOKICON"), s("arac_marka"), s("muadil"), s("muadil_kod"),
+    const QStringList liste {s("IMG"), s("stok_kodu"), s("stok_adi"), s("STOKNOT"), s("uretici_kodu"), s("Marka"),
+        s("ACIKLAMA"), s("ACIKLAMA1"), s("ACIKLAMA2"), s("STOKICON"), s("arac_marka"), s("muadil"), s("muadil_kod"),
         s("tamamlayici"), s("KMP_ACIKLAMA"), s("olcu_br1"), s("br1_payda"), s("br2_payda"), s("stok_durum"),
         s("stok_durum1"), s("stok_durum2"), s("TSTOKDURUM"), s("GIRISMIK"), s("CIKISMIK"), s("stok_bakiye"),
         s("stok_bakiye1"), s("stok_bakiye2"), s("stok_bakiye3"), s("KAMPANYA"), s("DOV_FIAT"), s("DOVIZ_ACIKLAMA"),
-        s("LISTE_FIAT"), s("STOKPUAN"), s("STOKPUANDEGER"), s("oran1"), s("oran2"), s("oran3"), s("oran4"),
-        s("ORAN5"), s("ORAN6"), s("ORAN7"), s("netmaliyet"), s("KDVNETMALIYET"), s("sizin_fiat"), s("ISKFIAT"),
-        s("raf_kodu"), s("RENK1"), s("RENK2")};
+        s("LISTE_FIAT"), s("STOKPUAN"), s("STOKPUANDEGER"), s("oran1"), s("oran2"), s("oran3"), s("oran4"), s("ORAN5"),
+        s("ORAN6"), s("ORAN7"), s("netmaliyet"), s("KDVNETMALIYET"), s("sizin_fiat"), s("ISKFIAT"), s("raf_kodu"),
+        s("RENK1"), s("RENK2")};
     // an empty search has the columns too
     EXPECT_EQ(search({}).columnNames(), liste);
     EXPECT_EQ(search({{s("METIN"), s("0986")}}).columnNames(), liste);
 
     QStringList withPicture = liste;
     withPicture.insert(1, s("STOK_IMG"));
-    const RecordSet rs = search({{s("MARKA"), s("BOSCH")}}, QString(ListeSql).replace(s("ap_Liste "), s("ap_ListeNew ")));
+    const RecordSet rs =
+        search({{s("MARKA"), s("BOSCH")}}, QString(ListeSql).replace(s("ap_Liste "), s("ap_ListeNew ")));
     EXPECT_EQ(rs.columnNames(), withPicture);
     ASSERT_EQ(rs.recordCount(), 4);
     EXPECT_EQ(rs.blob(0, rs.col(u"STOK_IMG")), QByteArray::fromHex("FFD8FF01"));
@@ -148,7 +151,7 @@ TEST_F(SearchTest, ColumnsFollowTheCatalogueOrder)
 TEST_F(SearchTest, RowCarriesStockPricesAndIcons)
 {
     const RecordSet rs = search({{s("MARKA"), s("BOSCH")}});
-    ASSERT_EQ(codes(rs), (QStringList{s("BSH-0986494"), s("BSH-1234"), s("BSH-2000"), s("BSH-ŞÇ1")}));
+    ASSERT_EQ(codes(rs), (QStringList {s("BSH-0986494"), s("BSH-1234"), s("BSH-2000"), s("BSH-ŞÇ1")}));
     auto v = [&](int row, const char *col) { return rs.value(row, rs.col(QString::fromLatin1(col))); };
 
     // BSH-0986494: bought this year and in the basket, picture, note, complementary, supplier stock
@@ -177,7 +180,7 @@ TEST_F(SearchTest, RowCarriesStockPricesAndIcons)
     EXPECT_DOUBLE_EQ(v(0, "netmaliyet").toDouble(), 77.87);
     EXPECT_DOUBLE_EQ(v(0, "KDVNETMALIYET").toDouble(), 93.44);
     EXPECT_DOUBLE_EQ(v(0, "sizin_fiat").toDouble(), 140.16); // 93.44 x 1.5
-    EXPECT_DOUBLE_EQ(v(0, "ISKFIAT").toDouble(), 85.5);      // general steps only
+    EXPECT_DOUBLE_EQ(v(0, "ISKFIAT").toDouble(), 85.5); // general steps only
     EXPECT_EQ(v(0, "KAMPANYA").toInt(), 0);
     EXPECT_EQ(v(0, "raf_kodu").toString(), s("A-01"));
     EXPECT_EQ(v(0, "br1_payda").toInt(), 2);
@@ -212,11 +215,11 @@ TEST_F(SearchTest, RowCarriesStockPricesAndIcons)
 TEST_F(SearchTest, StokBilgiGetirGivesTheBasketFigures)
 {
     const RecordSet rs = db->open(QStringLiteral("EXEC ap_StokBilgiGetir :STOK_KODU,:CARIKOD"),
-                                  {{s("STOK_KODU"), s("BSH-0986494")}, {s("CARIKOD"), s("C1")}});
+        {{s("STOK_KODU"), s("BSH-0986494")}, {s("CARIKOD"), s("C1")}});
     EXPECT_EQ(rs.columnNames(),
-              (QStringList{s("STOK_ADI"), s("LISTE_FIAT"), s("NETMALIYET"), s("KDVNETMALIYET"), s("STOK_DURUM"),
-                           s("STOK_DURUM1"), s("STOK_DURUM2"), s("TSTOKDURUM"), s("BR1_PAYDA"), s("KISIT"),
-                           s("OLCU_BR1"), s("BR2_PAYDA"), s("IMG"), s("UYARI")}));
+        (QStringList {s("STOK_ADI"), s("LISTE_FIAT"), s("NETMALIYET"), s("KDVNETMALIYET"), s("STOK_DURUM"),
+            s("STOK_DURUM1"), s("STOK_DURUM2"), s("TSTOKDURUM"), s("BR1_PAYDA"), s("KISIT"), s("OLCU_BR1"),
+            s("BR2_PAYDA"), s("IMG"), s("UYARI")}));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.asString(u"STOK_ADI"), s("FREN BALATASI ÖN"));
     EXPECT_DOUBLE_EQ(rs.asFloat(u"LISTE_FIAT"), 100);
@@ -234,15 +237,15 @@ TEST_F(SearchTest, StokBilgiGetirGivesTheBasketFigures)
     EXPECT_EQ(rs.asString(u"UYARI"), s("Emin misiniz?"));
 
     const RecordSet none = db->open(QStringLiteral("EXEC ap_StokBilgiGetir :STOK_KODU,:CARIKOD"),
-                                    {{s("STOK_KODU"), s("YOK-1")}, {s("CARIKOD"), s("C1")}});
+        {{s("STOK_KODU"), s("YOK-1")}, {s("CARIKOD"), s("C1")}});
     EXPECT_EQ(none.recordCount(), 0);
 }
 
 TEST_F(SearchTest, ProductInformationProcedures)
 {
     // OEM numbers: the client sends the code through MapTurkishLetters
-    RecordSet oem = db->open(QStringLiteral("exec ap_GetStokOEM :STOKKODU"),
-                             {{s("STOKKODU"), MapTurkishLetters(s("BSH-ŞÇ1"))}});
+    RecordSet oem =
+        db->open(QStringLiteral("exec ap_GetStokOEM :STOKKODU"), {{s("STOKKODU"), MapTurkishLetters(s("BSH-ŞÇ1"))}});
     ASSERT_EQ(oem.recordCount(), 1);
     EXPECT_EQ(oem.text(0, oem.col(u"BILGI")), s("OEM-Ş1"));
     oem = db->open(QStringLiteral("exec ap_GetStokOEM :STOKKODU"), {{s("STOKKODU"), s("BSH-0986494")}});
@@ -274,13 +277,13 @@ TEST_F(SearchTest, ListProcedures)
             out << rs.text(r, 0) + (rs.columnCount() > 1 ? u'|' + rs.text(r, 1) : QString());
         return out;
     };
-    EXPECT_EQ(column(s("EXEC ap_Marka")), (QStringList{s("MANN"), s("BOSCH"), s("SACHS"), s("VALEO")}));
-    EXPECT_EQ(column(s("EXEC ap_AracMarka")), (QStringList{s("VOLKSWAGEN"), s("FIAT")}));
-    EXPECT_EQ(column(s("EXEC ap_AracModel :MARKA"), {{s("MARKA"), s("VOLKSWAGEN")}}),
-              (QStringList{s("GOLF"), s("PASSAT")}));
-    EXPECT_EQ(column(s("EXEC ap_AnaKategori")), (QStringList{s("01|FREN"), s("04|FİLTRE")}));
+    EXPECT_EQ(column(s("EXEC ap_Marka")), (QStringList {s("MANN"), s("BOSCH"), s("SACHS"), s("VALEO")}));
+    EXPECT_EQ(column(s("EXEC ap_AracMarka")), (QStringList {s("VOLKSWAGEN"), s("FIAT")}));
+    EXPECT_EQ(
+        column(s("EXEC ap_AracModel :MARKA"), {{s("MARKA"), s("VOLKSWAGEN")}}), (QStringList {s("GOLF"), s("PASSAT")}));
+    EXPECT_EQ(column(s("EXEC ap_AnaKategori")), (QStringList {s("01|FREN"), s("04|FİLTRE")}));
     EXPECT_EQ(column(s("EXEC ap_AltKategori :KOD"), {{s("KOD"), s("01%")}}),
-              (QStringList{s("01.01|DİSK"), s("01.02|BALATA")}));
+        (QStringList {s("01.01|DİSK"), s("01.02|BALATA")}));
 }
 
 TEST_F(SearchTest, LargeResultsGiveTheSameRowsAsSmallOnes)

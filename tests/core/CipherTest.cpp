@@ -9,10 +9,12 @@
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
 
-template<typename F>
-QString errorOf(F &&f)
+template <typename F> QString errorOf(F &&f)
 {
     try {
         f();
@@ -87,10 +89,10 @@ TEST(Ciphers, RealAesAndTripleDes)
 {
     // FIPS-197 appendix C.1.
     EXPECT_EQ(EncryptBlocks(hex("00112233445566778899aabbccddeeff"), hex("000102030405060708090a0b0c0d0e0f"), true),
-              hex("69c4e0d86a7b0430d8cdb78070b4c55a"));
+        hex("69c4e0d86a7b0430d8cdb78070b4c55a"));
     // Equal halves reduce two-key Triple DES to single DES: the textbook DES example.
     EXPECT_EQ(EncryptBlocks(hex("0123456789ABCDEF"), hex("133457799BBCDFF1133457799BBCDFF1"), false),
-              hex("85E813540F0AB405"));
+        hex("85E813540F0AB405"));
     // Distinct halves (value from the openssl command line, des-ede).
     const QByteArray key = hex("0123456789ABCDEFFEDCBA9876543210");
     EXPECT_EQ(EncryptBlocks(hex("0123456789ABCDEF"), key, false), hex("1A4D672DCA6CB335"));
@@ -104,7 +106,7 @@ TEST(Ciphers, CountBytePadding)
         bool aes;
         int block;
     };
-    for (const Case c : {Case{true, 16}, Case{false, 8}}) {
+    for (const Case c : {Case {true, 16}, Case {false, 8}}) {
         const QByteArray key = CipherKeyBytes(kKey);
         for (int len : {0, 1, c.block - 1, c.block, c.block + 3, 2 * c.block}) {
             const QString plain = QString(len, QLatin1Char('x'));

@@ -142,7 +142,8 @@ TEST(SingleInstance, MaximumCountsAdmittedCopies)
 TEST(MachineId, FormsAndStability)
 {
     const QString cpu = ProcessorId();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}$")).match(cpu).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}$")).match(cpu).hasMatch())
         << cpu.toStdString();
     EXPECT_EQ(ProcessorId(), cpu);
     const QString disk = DiskSerial();

@@ -46,7 +46,7 @@ TEST(SessionView, ALayerSaidAgainForgetsItsEarlierWord)
     EXPECT_EQ(v.visible(QStringLiteral("a")), false);
     v.setCaption(QStringLiteral("b"), QStringLiteral("İsk1"));
     v.setDate(QStringLiteral("c"), QDate(2026, 1, 1));
-    EXPECT_EQ(v.names(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(v.names(), (QStringList {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(v.caption(QStringLiteral("b")), QStringLiteral("İsk1"));
     EXPECT_FALSE(v.caption(QStringLiteral("a")).has_value());
 }

@@ -46,14 +46,13 @@ protected:
     void setConnect(const QString &key, const QString &plain) const
     {
         ASSERT_TRUE(WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), key,
-                             EncryptForSettings(QStringLiteral("host"), plain)));
+            EncryptForSettings(QStringLiteral("host"), plain)));
     }
 
     QTemporaryDir dir;
 };
 
-template<typename F>
-QString errorOf(F &&f)
+template <typename F> QString errorOf(F &&f)
 {
     try {
         f();
@@ -72,20 +71,23 @@ TEST_F(IniTest, ReadWriteLikeProfileFunctions)
 {
     const QString ini = QStringLiteral("Ayarlar.ini");
     EXPECT_EQ(ReadIni(ini, QStringLiteral("Giris"), QStringLiteral("bayi_kodu"), QStringLiteral("yok")),
-              QStringLiteral("yok")); // no file yet
+        QStringLiteral("yok")); // no file yet
     writeFile("; yorum\r\n[Giris]\r\nBAYI_KODU = 120.01 \r\nlocal=\"-1\"\r\n\r\n[Connect]\r\nHost=abc=\r\n");
     EXPECT_EQ(ReadIni(ini, QStringLiteral("giris"), QStringLiteral("bayi_kodu"), QString()), QStringLiteral("120.01"));
     EXPECT_EQ(ReadIni(ini, QStringLiteral("Giris"), QStringLiteral("local"), QString()), QStringLiteral("-1"));
     EXPECT_EQ(ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"), QString()), QStringLiteral("abc="));
-    EXPECT_EQ(ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Port"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(
+        ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Port"), QStringLiteral("d")), QStringLiteral("d"));
 
     EXPECT_TRUE(WriteIni(ini, QStringLiteral("Giris"), QStringLiteral("bayi_kodu"), QStringLiteral("Şükrü, Ltd")));
     EXPECT_TRUE(WriteIni(ini, QStringLiteral("Giris"), QStringLiteral("PassChk"), QStringLiteral("0")));
     EXPECT_TRUE(WriteIni(ini, QStringLiteral("Yeni"), QStringLiteral("a"), QStringLiteral("b")));
-    EXPECT_EQ(ReadIni(ini, QStringLiteral("Giris"), QStringLiteral("bayi_kodu"), QString()), QStringLiteral("Şükrü, Ltd"));
+    EXPECT_EQ(
+        ReadIni(ini, QStringLiteral("Giris"), QStringLiteral("bayi_kodu"), QString()), QStringLiteral("Şükrü, Ltd"));
     EXPECT_EQ(readFile(),
-              QStringLiteral("; yorum\r\n[Giris]\r\nbayi_kodu=Şükrü, Ltd\r\nlocal=\"-1\"\r\nPassChk=0\r\n\r\n"
-                             "[Connect]\r\nHost=abc=\r\n\r\n[Yeni]\r\na=b\r\n").toUtf8());
+        QStringLiteral("; yorum\r\n[Giris]\r\nbayi_kodu=Şükrü, Ltd\r\nlocal=\"-1\"\r\nPassChk=0\r\n\r\n"
+                       "[Connect]\r\nHost=abc=\r\n\r\n[Yeni]\r\na=b\r\n")
+            .toUtf8());
 
     // An older file in the Windows code page still reads.
     writeFile(ToCp1254(QStringLiteral("[Giris]\nbayi_kodu=İŞ-ğ\n")));
@@ -105,10 +107,12 @@ TEST_F(IniTest, DamagedFileIsReadLineByLineAndKeepsItsBytes)
         const char16_t *reason; // nullptr: clean, written
     } cases[] = {
         {"one Windows-1254 line in a UTF-8 file",
-         ToCp1254(QStringLiteral("; Ayarlar dosyası\n")) + "[Connect]\n" + utf8Path, u"1. satır UTF-8 değil, 3. satır UTF-8"},
+            ToCp1254(QStringLiteral("; Ayarlar dosyası\n")) + "[Connect]\n" + utf8Path,
+            u"1. satır UTF-8 değil, 3. satır UTF-8"},
         {"a line that is no INI line", "[Connect]\n" + utf8Path + "bozuk satir\n", u"3. satır bir ayar satırı değil"},
         {"a cut-off header", "[Connect]\n" + utf8Path + "[Giris\n", u"3. satır bir ayar satırı değil"},
-        {"control characters", "[Connect]\n" + utf8Path + QByteArray("x=\0\0\0\n", 6), u"3. satır bir ayar satırı değil"},
+        {"control characters", "[Connect]\n" + utf8Path + QByteArray("x=\0\0\0\n", 6),
+            u"3. satır bir ayar satırı değil"},
         {"UTF-8 throughout", "[Connect]\n" + utf8Path, nullptr},
         {"Windows-1254 throughout", "[Connect]\n" + ToCp1254(QString::fromUtf8(utf8Path)), nullptr},
     };
@@ -116,19 +120,21 @@ TEST_F(IniTest, DamagedFileIsReadLineByLineAndKeepsItsBytes)
         SCOPED_TRACE(c.name);
         writeFile(c.bytes);
         EXPECT_EQ(ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), QString()),
-                  QStringLiteral("/home/ayşe/demo.db"));
+            QStringLiteral("/home/ayşe/demo.db"));
         QString error;
-        const bool written = WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x"), &error);
+        const bool written =
+            WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x"), &error);
         if (!c.reason) {
             EXPECT_TRUE(written) << error.toStdString();
             EXPECT_EQ(ReadIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), QString()),
-                      QStringLiteral("/home/ayşe/demo.db"));
+                QStringLiteral("/home/ayşe/demo.db"));
             continue;
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(readFile(), c.bytes);
-        EXPECT_EQ(error, QStringLiteral("%1 bozuk (%2); dosyaya yazılmadı.")
-                             .arg(QDir::toNativeSeparators(path()), QString::fromUtf16(c.reason)));
+        EXPECT_EQ(error,
+            QStringLiteral("%1 bozuk (%2); dosyaya yazılmadı.")
+                .arg(QDir::toNativeSeparators(path()), QString::fromUtf16(c.reason)));
     }
 }
 
@@ -136,12 +142,14 @@ TEST_F(IniTest, UnreadableFileReportsAndGivesEmpty)
 {
     TestPrompter prompts;
     QDir(dir.path()).mkdir(QStringLiteral("Ayarlar.ini")); // a folder in the file's place: unreadable even for root
-    EXPECT_EQ(ReadIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x")),
-              QString());
+    EXPECT_EQ(
+        ReadIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x")),
+        QString());
     ASSERT_EQ(prompts.log.size(), 1u);
     EXPECT_EQ(prompts.log[0].what, QStringLiteral("system"));
     EXPECT_EQ(prompts.log[0].text, QStringLiteral("Ini dosyadan okunamadı"));
-    EXPECT_FALSE(WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x")));
+    EXPECT_FALSE(WriteIni(
+        QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("x")));
 
     // The same file seen by the settings object: one report, then the empty host fails to decrypt.
     prompts.clear();
@@ -219,17 +227,21 @@ TEST_F(PropertiesTest, MissingOrDamagedEntriesRaise)
     setConnect(QStringLiteral("Host"), QStringLiteral("sql.norsel.com.tr"));
     EXPECT_NO_THROW(p.SetLocalConnection(false));
     // Host_Local absent: fails as soon as the Local box is chosen.
-    EXPECT_EQ(errorOf([&] { p.SetLocalConnection(true); }), QStringLiteral("[Connect] Host_Local: Invalid file format"));
+    EXPECT_EQ(
+        errorOf([&] { p.SetLocalConnection(true); }), QStringLiteral("[Connect] Host_Local: Invalid file format"));
 
     // Every cipher error names the entry that could not be read.
-    WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("bozuk!"));
+    WriteIni(
+        QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"), QStringLiteral("bozuk!"));
     EXPECT_THROW(p.SetLocalConnection(false), BayiError);
     EXPECT_EQ(errorOf([&] { p.HostName(); }), QStringLiteral("[Connect] Host: Invalid Base64 Character"));
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Port"), QStringLiteral("QUJD"));
     EXPECT_EQ(errorOf([&] { p.Port(); }), QStringLiteral("[Connect] Port: Invalid file format"));
-    WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Guvenlik"), QStringLiteral("Password"), QStringLiteral("x!"));
+    WriteIni(
+        QStringLiteral("Ayarlar.ini"), QStringLiteral("Guvenlik"), QStringLiteral("Password"), QStringLiteral("x!"));
     const TProperties damaged;
-    EXPECT_EQ(errorOf([&] { damaged.DecryptedPassword(); }), QStringLiteral("[Guvenlik] Password: Invalid Base64 Character"));
+    EXPECT_EQ(
+        errorOf([&] { damaged.DecryptedPassword(); }), QStringLiteral("[Guvenlik] Password: Invalid Base64 Character"));
     EXPECT_EQ(damaged.DecryptedDatabase(), DecryptStoredValue(damaged.DataBase(), damaged.KeyText()));
 
     for (const QString &port : {QStringLiteral("25OO"), QStringLiteral(""), QStringLiteral("70000")}) {
@@ -245,11 +257,11 @@ TEST_F(PropertiesTest, SecretsFromSettingsAndEmbeddedDatabase)
     EXPECT_EQ(builtIn.EmbeddedDatabase(), QString());
 
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Guvenlik"), QStringLiteral("UserName"),
-             EncryptForSettings(QStringLiteral("stored"), QStringLiteral("satis")));
+        EncryptForSettings(QStringLiteral("stored"), QStringLiteral("satis")));
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Guvenlik"), QStringLiteral("EmailPass"),
-             EncryptForSettings(QStringLiteral("own"), QStringLiteral("posta-şifre")));
+        EncryptForSettings(QStringLiteral("own"), QStringLiteral("posta-şifre")));
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Veritabani"),
-             QStringLiteral("veri/demo.db"));
+        QStringLiteral("veri/demo.db"));
     const TProperties p;
     EXPECT_EQ(DecryptStoredValue(p.UserName(), p.KeyText()), QStringLiteral("satis"));
     EXPECT_EQ(p.Password(), builtIn.Password()); // absent key: built-in value
@@ -259,11 +271,11 @@ TEST_F(PropertiesTest, SecretsFromSettingsAndEmbeddedDatabase)
 
     // Another program key: the settings made with it decrypt with it.
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Guvenlik"), QStringLiteral("ProgramKey"),
-             QStringLiteral("Kx9m2Qa7Lp4Zt8Wc"));
+        QStringLiteral("Kx9m2Qa7Lp4Zt8Wc"));
     const TProperties other;
     EXPECT_NE(other.KeyText(), p.KeyText());
     WriteIni(QStringLiteral("Ayarlar.ini"), QStringLiteral("Connect"), QStringLiteral("Host"),
-             EncryptForSettings(QStringLiteral("host"), QStringLiteral("10.1.2.3"), other));
+        EncryptForSettings(QStringLiteral("host"), QStringLiteral("10.1.2.3"), other));
     EXPECT_EQ(other.HostName(), QStringLiteral("10.1.2.3"));
 }
 

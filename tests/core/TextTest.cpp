@@ -26,13 +26,14 @@ TEST(AmountInWords, Modes)
         {1, 21000, u"YİRMİBİRBİN.TL "},
         {1, 101000, u"YÜZBİRBİN.TL "},
         {0, 1234567.89, u"BİRMİLYONİKİYÜZOTUZDÖRTBİNBEŞYÜZALTMIŞYEDİ.TL / SEKSENDOKUZ.KR "},
-        {1, 999999999999999, u"DOKUZYÜZDOKSANDOKUZTRİLYONDOKUZYÜZDOKSANDOKUZMİLYARDOKUZYÜZDOKSANDOKUZMİLYON"
-                             u"DOKUZYÜZDOKSANDOKUZBİNDOKUZYÜZDOKSANDOKUZ.TL "},
-        {2, 0.1 + 0.2, u"OTUZ.KR "},   // float noise does not reach the kuruş
+        {1, 999999999999999,
+            u"DOKUZYÜZDOKSANDOKUZTRİLYONDOKUZYÜZDOKSANDOKUZMİLYARDOKUZYÜZDOKSANDOKUZMİLYON"
+            u"DOKUZYÜZDOKSANDOKUZBİNDOKUZYÜZDOKSANDOKUZ.TL "},
+        {2, 0.1 + 0.2, u"OTUZ.KR "}, // float noise does not reach the kuruş
         {2, 1.15 * 3 / 3, u"ONBEŞ.KR "},
         {2, 0.05, u"BEŞ.KR "},
         {2, 0.001, u".KR "},
-        {1, -1100, u"BİNYÜZ.TL "},    // written by the absolute value
+        {1, -1100, u"BİNYÜZ.TL "}, // written by the absolute value
         {3, 5, u""},
     };
     for (const Case &c : cases)
@@ -57,11 +58,13 @@ TEST(AmountInWords, WholeRangeBelowTenToTheFifteenth)
         {999999999999999.9, allNines, QStringLiteral("DOKSAN")},
         {999999999999999.0, allNines, QString()},
         {100000000000000.5, QStringLiteral("YÜZTRİLYON"), QStringLiteral("ELLİ")},
-        {12345678901234.56, QStringLiteral("ONİKİTRİLYONÜÇYÜZKIRKBEŞMİLYARALTIYÜZYETMİŞSEKİZMİLYONDOKUZYÜZBİRBİNİKİYÜZOTUZDÖRT"),
-         QStringLiteral("ELLİALTI")},
+        {12345678901234.56,
+            QStringLiteral("ONİKİTRİLYONÜÇYÜZKIRKBEŞMİLYARALTIYÜZYETMİŞSEKİZMİLYONDOKUZYÜZBİRBİNİKİYÜZOTUZDÖRT"),
+            QStringLiteral("ELLİALTI")},
         {10000000000000.0, QStringLiteral("ONTRİLYON"), QString()},
-        {9999999999999.99, QStringLiteral("DOKUZTRİLYON") + nines + u"MİLYAR" + nines + u"MİLYON" + nines + u"BİN" + nines,
-         QStringLiteral("DOKSANDOKUZ")},
+        {9999999999999.99,
+            QStringLiteral("DOKUZTRİLYON") + nines + u"MİLYAR" + nines + u"MİLYON" + nines + u"BİN" + nines,
+            QStringLiteral("DOKSANDOKUZ")},
         {1000000000000.0, QStringLiteral("BİRTRİLYON"), QString()},
         {1001001.01, QStringLiteral("BİRMİLYONBİNBİR"), QStringLiteral("BİR")},
     };
@@ -95,9 +98,9 @@ TEST(DisplayFormat, DelphiFormatsInTurkishLocale)
         {",0.00;-,0.00", -1234.5, u"-1.234,50"},
         {",0.00;-,0.00", 0, u"0,00"},
         {",0.00;-,0.00", -0.004, u"0,00"}, // rounds to zero: no minus
-        {",0.00;-,0.00", 0.005, u"0,01"},  // half away from zero
+        {",0.00;-,0.00", 0.005, u"0,01"}, // half away from zero
         {",0.00;-,0.00", -0.005, u"-0,01"},
-        {",0.00;-,0.00", 2.675, u"2,68"},  // decimal reading of the double
+        {",0.00;-,0.00", 2.675, u"2,68"}, // decimal reading of the double
         {",0.00;-,0.00", 1.005, u"1,01"},
         {",0.;-,0.", 1234.5, u"1.235"},
         {",0.;-,0.", -999.4, u"-999"},
@@ -156,14 +159,9 @@ TEST(DisplayFormat, FloatToStr)
         const char *expected;
     };
     const Case cases[] = {
-        {1e15, "1E15"},
-        {-2.5e20, "-2,5E20"},
-        {1e-6, "1E-6"},
-        {1.5e-6, "1,5E-6"},
-        {1e-5, "0,00001"},
+        {1e15, "1E15"}, {-2.5e20, "-2,5E20"}, {1e-6, "1E-6"}, {1.5e-6, "1,5E-6"}, {1e-5, "0,00001"},
         {1e14 + 0.5, "100000000000001"}, // exact half at the 16th digit: away from zero
-        {-(1e14 + 0.5), "-100000000000001"},
-        {999999999999999.5, "1E15"},
+        {-(1e14 + 0.5), "-100000000000001"}, {999999999999999.5, "1E15"},
         {5.808558537447885, "5,80855853744788"}, // 17 digits end in "50", the exact value lies below the half
         {8.579414437422475, "8,57941443742248"}, // ... and above it
     };

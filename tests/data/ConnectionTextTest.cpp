@@ -40,9 +40,9 @@ QString attr(const ConnectionAttributes &attrs, const QString &key)
 TEST(ConnectionText, AdoTextHasTheFixedKeyOrder)
 {
     EXPECT_EQ(adoConnectionText(typicalLogin()),
-              QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=b2buser;"
-                             "Initial Catalog=NORSEL2024;Data Source=85.105.12.34,1433;Password=Gizli123;"
-                             "Application Name=120.0034.t3.v1.0.0.1"));
+        QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=b2buser;"
+                       "Initial Catalog=NORSEL2024;Data Source=85.105.12.34,1433;Password=Gizli123;"
+                       "Application Name=120.0034.t3.v1.0.0.1"));
 
     // The ERP's second server: host without a port.
     ServerLogin netsis = typicalLogin();
@@ -50,21 +50,21 @@ TEST(ConnectionText, AdoTextHasTheFixedKeyOrder)
     netsis.port = 0;
     netsis.appName = QStringLiteral("B2B");
     EXPECT_EQ(adoConnectionText(netsis),
-              QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=b2buser;"
-                             "Initial Catalog=NORSEL2024;Data Source=NETSISSRV\\SQL2019;Password=Gizli123;"
-                             "Application Name=B2B"));
+        QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=b2buser;"
+                       "Initial Catalog=NORSEL2024;Data Source=NETSISSRV\\SQL2019;Password=Gizli123;"
+                       "Application Name=B2B"));
 }
 
 TEST(ConnectionText, TranslatesToOdbcForEachDriver)
 {
     const QString ado = adoConnectionText(typicalLogin());
     EXPECT_EQ(odbcConnectionString(ado, QStringLiteral("FreeTDS")),
-              QStringLiteral("Driver={FreeTDS};Server=85.105.12.34;Port=1433;UID=b2buser;PWD=Gizli123;"
-                             "Database=NORSEL2024;APP=120.0034.t3.v1.0.0.1;ClientCharset=UTF-8;TDS_Version=7.4;"
-                             "LoginTimeout=5"));
+        QStringLiteral("Driver={FreeTDS};Server=85.105.12.34;Port=1433;UID=b2buser;PWD=Gizli123;"
+                       "Database=NORSEL2024;APP=120.0034.t3.v1.0.0.1;ClientCharset=UTF-8;TDS_Version=7.4;"
+                       "LoginTimeout=5"));
     EXPECT_EQ(odbcConnectionString(ado, QStringLiteral("ODBC Driver 18 for SQL Server")),
-              QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=85.105.12.34,1433;UID=b2buser;"
-                             "PWD=Gizli123;Database=NORSEL2024;APP=120.0034.t3.v1.0.0.1"));
+        QStringLiteral("Driver={ODBC Driver 18 for SQL Server};Server=85.105.12.34,1433;UID=b2buser;"
+                       "PWD=Gizli123;Database=NORSEL2024;APP=120.0034.t3.v1.0.0.1"));
     // A driver given by its library path is still FreeTDS.
     EXPECT_TRUE(odbcConnectionString(ado, QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"))
                     .contains(u";Server=85.105.12.34;Port=1433;"));
@@ -170,8 +170,8 @@ TEST(DbFactory, SqlServerSettings)
     s.appName = QStringLiteral("banner");
     s.odbcDriver = QStringLiteral("FreeTDS");
     EXPECT_EQ(sqlServerOdbcString(s),
-              QStringLiteral("Driver={FreeTDS};Server=srv.example.com;Port=14330;UID=sa;PWD={p;w};Database=DB;"
-                             "APP=banner;ClientCharset=UTF-8;TDS_Version=7.4;LoginTimeout=5"));
+        QStringLiteral("Driver={FreeTDS};Server=srv.example.com;Port=14330;UID=sa;PWD={p;w};Database=DB;"
+                       "APP=banner;ClientCharset=UTF-8;TDS_Version=7.4;LoginTimeout=5"));
 
     // No embedded file, no raw string and no host: refused before any attempt.
     ConnectionSettings empty;

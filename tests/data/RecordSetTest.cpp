@@ -1,5 +1,5 @@
-#include "db/DbError.h"
 #include "db/RecordSet.h"
+#include "db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace {
 RecordSet sample()
 {
     RecordSet rs;
-    rs.setColumns({QStringLiteral("STOK_KODU"), QStringLiteral("MIKTAR"), QStringLiteral("FIYAT"), QStringLiteral("AKTIF"),
-                   QStringLiteral("TARIH"), QStringLiteral("RESIM"), QStringLiteral("NOTU")});
+    rs.setColumns({QStringLiteral("STOK_KODU"), QStringLiteral("MIKTAR"), QStringLiteral("FIYAT"),
+        QStringLiteral("AKTIF"), QStringLiteral("TARIH"), QStringLiteral("RESIM"), QStringLiteral("NOTU")});
     rs.addText(QStringLiteral("FR-1001"));
     rs.addInt(12);
     rs.addFloat(1234.5);
@@ -119,7 +119,7 @@ TEST(RecordSet, CursorWalk)
     QStringList codes;
     for (rs.first(); !rs.eof(); rs.next())
         codes << rs.asString(u"STOK_KODU");
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("FR-1001"), QStringLiteral("FR-1002"), QString()}));
+    EXPECT_EQ(codes, (QStringList {QStringLiteral("FR-1001"), QStringLiteral("FR-1002"), QString()}));
     EXPECT_TRUE(rs.eof());
     EXPECT_THROW(rs.asString(u"STOK_KODU"), DbError); // past the end
     rs.first();
@@ -158,7 +158,7 @@ QVariant expectedCell(int row, int col)
         return row % 1000 == 7 ? QVariant() : QVariant(qint64(row) * 1000003 - 5000000000LL);
     case 1: { // texts around the inline limit, repeated runs, now and then a long one
         static const QString pool[] = {QString(), QStringLiteral("ABCDEFG"), QStringLiteral("ABCDEFGH"),
-                                       QStringLiteral("Ön fren balatası takımı"), QStringLiteral("ç")};
+            QStringLiteral("Ön fren balatası takımı"), QStringLiteral("ç")};
         static const QString longText(20000, u'Ş');
         return row % 997 == 5 ? longText : pool[(row / 3) % 5];
     }
@@ -186,7 +186,7 @@ RecordSet bigResult()
 {
     RecordSet rs;
     rs.setColumns({QStringLiteral("I"), QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("M"),
-                   QStringLiteral("B"), QStringLiteral("N")});
+        QStringLiteral("B"), QStringLiteral("N")});
     for (int r = 0; r < BigRows; ++r) {
         for (int c = 0; c < BigColumns - 1; ++c)
             rs.addVariant(expectedCell(r, c));
@@ -204,9 +204,9 @@ RecordSet bigResult()
             const QVariant want = expectedCell(r, c);
             const QVariant got = rs.value(r, c);
             if (got != want || rs.isNull(r, c) != want.isNull())
-                return ::testing::AssertionFailure() << "row " << r << " column " << c << ": "
-                                                     << qPrintable(got.toString().left(40)) << " instead of "
-                                                     << qPrintable(want.toString().left(40));
+                return ::testing::AssertionFailure()
+                    << "row " << r << " column " << c << ": " << qPrintable(got.toString().left(40)) << " instead of "
+                    << qPrintable(want.toString().left(40));
         }
     return ::testing::AssertionSuccess();
 }
@@ -289,7 +289,7 @@ TEST(RecordSet, MemoryCloseToTheValues)
     // the shape of a catalogue result: codes, names, repeated short codes, numbers, flags
     RecordSet rs;
     rs.setColumns({QStringLiteral("KOD"), QStringLiteral("AD"), QStringLiteral("MARKA"), QStringLiteral("BIRIM"),
-                   QStringLiteral("FIYAT"), QStringLiteral("ISK"), QStringLiteral("BAKIYE"), QStringLiteral("RESIM")});
+        QStringLiteral("FIYAT"), QStringLiteral("ISK"), QStringLiteral("BAKIYE"), QStringLiteral("RESIM")});
     for (int i = 0; i < 100000; ++i) {
         rs.addText(QStringLiteral("STK-%1").arg(i, 7, 10, QLatin1Char('0')));
         rs.addText(QStringLiteral("Fren balatası ön takım %1").arg(i % 977));

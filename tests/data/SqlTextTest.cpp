@@ -13,7 +13,8 @@ TEST(SqlText, NamedParametersOutsideLiteralsAndComments)
         QStringList names;
     };
     const Case cases[] = {
-        {u"EXEC ap_CariYetkiGetir :CARIKOD,:TERMINALNO", u"EXEC ap_CariYetkiGetir ?,?", {u"CARIKOD"_s, u"TERMINALNO"_s}},
+        {u"EXEC ap_CariYetkiGetir :CARIKOD,:TERMINALNO", u"EXEC ap_CariYetkiGetir ?,?",
+            {u"CARIKOD"_s, u"TERMINALNO"_s}},
         {u"select * from f(:A)", u"select * from f(?)", {u"A"_s}},
         {u"insert into t values (:A, :B,:C)", u"insert into t values (?, ?,?)", {u"A"_s, u"B"_s, u"C"_s}},
         {u"where a=:X and b=:X", u"where a=? and b=?", {u"X"_s, u"X"_s}},

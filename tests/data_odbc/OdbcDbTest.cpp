@@ -1,8 +1,8 @@
 // OdbcDb against real drivers: the SQLite ODBC driver (always, when installed)
 // and, when BAYI_TEST_SQLSERVER holds an ODBC connection string, a SQL Server.
 
-#include "data/DbFactory.h"
 #include "data/OdbcDb.h"
+#include "data/DbFactory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,14 +23,16 @@ QString firstExisting(std::initializer_list<const char *> paths)
 
 QString sqliteOdbcDriver()
 {
-    return firstExisting({"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
-                          "/usr/lib/odbc/libsqlite3odbc.so", "/usr/lib64/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"});
+    return firstExisting(
+        {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
+            "/usr/lib/odbc/libsqlite3odbc.so", "/usr/lib64/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"});
 }
 
 QString freeTdsDriver()
 {
-    return firstExisting({"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
-                          "/usr/lib/odbc/libtdsodbc.so", "/usr/lib64/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so"});
+    return firstExisting(
+        {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
+            "/usr/lib/odbc/libtdsodbc.so", "/usr/lib64/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so"});
 }
 
 const QDateTime kWhen(QDate(2024, 3, 15), QTime(12, 30, 45, 123));
@@ -56,7 +58,8 @@ protected:
     int count(Db &d) { return d.open(QStringLiteral("select count(*) as n from urun")).asInt(u"N"); }
     void insert(Db &d, int id)
     {
-        d.execute(QStringLiteral("insert into urun (id, ad) values (:ID, :AD)"), {{QStringLiteral("ID"), id}, {QStringLiteral("AD"), QStringLiteral("x")}});
+        d.execute(QStringLiteral("insert into urun (id, ad) values (:ID, :AD)"),
+            {{QStringLiteral("ID"), id}, {QStringLiteral("AD"), QStringLiteral("x")}});
     }
 
     QString m_driver;
@@ -76,30 +79,28 @@ TEST_F(SqliteOdbc, BindsAndReadsEveryType)
     const QString turkish = QStringLiteral("Şanzıman Yağı İçin Ölçü ğüşiöç ĞÜŞİÖÇ");
     QByteArray blob("\x00\x01\x02\xff\xfe PNG\x00", 11);
     const qint64 big = 5'000'000'000LL;
-    Params p{{QStringLiteral(":ID"), 1},
-             {QStringLiteral("ad"), turkish},
-             {QStringLiteral("MIKTAR"), big},
-             {QStringLiteral("FIYAT"), 1234.56},
-             {QStringLiteral("AKTIF"), true},
-             {QStringLiteral("TARIH"), kWhen},
-             {QStringLiteral("RESIM"), blob}};
+    Params p {{QStringLiteral(":ID"), 1}, {QStringLiteral("ad"), turkish}, {QStringLiteral("MIKTAR"), big},
+        {QStringLiteral("FIYAT"), 1234.56}, {QStringLiteral("AKTIF"), true}, {QStringLiteral("TARIH"), kWhen},
+        {QStringLiteral("RESIM"), blob}};
     // NOTU is not given: NULL
-    EXPECT_EQ(db->execute(QStringLiteral("insert into urun values (:ID, :AD, :MIKTAR, :FIYAT, :AKTIF, :TARIH, :RESIM, :NOTU)"), p), 1);
+    EXPECT_EQ(
+        db->execute(
+            QStringLiteral("insert into urun values (:ID, :AD, :MIKTAR, :FIYAT, :AKTIF, :TARIH, :RESIM, :NOTU)"), p),
+        1);
 
     // typed NULLs and an empty (not NULL) text
-    Params nulls{{QStringLiteral("ID"), 2},
-                 {QStringLiteral("AD"), QString()},
-                 {QStringLiteral("MIKTAR"), QVariant(QMetaType::fromType<int>())},
-                 {QStringLiteral("FIYAT"), QVariant(QMetaType::fromType<double>())},
-                 {QStringLiteral("AKTIF"), QVariant(QMetaType::fromType<bool>())},
-                 {QStringLiteral("TARIH"), QDateTime()},
-                 {QStringLiteral("RESIM"), QVariant(QMetaType::fromType<QByteArray>())},
-                 {QStringLiteral("NOTU"), QVariant(QMetaType::fromType<QString>())}};
-    db->execute(QStringLiteral("insert into urun values (:ID, :AD, :MIKTAR, :FIYAT, :AKTIF, :TARIH, :RESIM, :NOTU)"), nulls);
+    Params nulls {{QStringLiteral("ID"), 2}, {QStringLiteral("AD"), QString()},
+        {QStringLiteral("MIKTAR"), QVariant(QMetaType::fromType<int>())},
+        {QStringLiteral("FIYAT"), QVariant(QMetaType::fromType<double>())},
+        {QStringLiteral("AKTIF"), QVariant(QMetaType::fromType<bool>())}, {QStringLiteral("TARIH"), QDateTime()},
+        {QStringLiteral("RESIM"), QVariant(QMetaType::fromType<QByteArray>())},
+        {QStringLiteral("NOTU"), QVariant(QMetaType::fromType<QString>())}};
+    db->execute(
+        QStringLiteral("insert into urun values (:ID, :AD, :MIKTAR, :FIYAT, :AKTIF, :TARIH, :RESIM, :NOTU)"), nulls);
 
     // a bound Turkish text finds the row; a name used twice binds twice
     RecordSet rs = db->open(QStringLiteral("select * from urun where ad = :AD or (id = :ID and id = :id) order by id"),
-                            {{QStringLiteral("AD"), turkish}, {QStringLiteral("ID"), 99}});
+        {{QStringLiteral("AD"), turkish}, {QStringLiteral("ID"), 99}});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.asInt(u"ID"), 1);
     EXPECT_EQ(rs.asString(u"ad"), turkish);
@@ -142,7 +143,7 @@ TEST_F(SqliteOdbc, LongValuesArriveWhole)
     for (qsizetype i = 0; i < blob.size(); ++i)
         blob[i] = char((i * 131) & 0xff);
     db->execute(QStringLiteral("insert into urun (id, notu, resim) values (1, :N, :R)"),
-                {{QStringLiteral("N"), text}, {QStringLiteral("R"), blob}});
+        {{QStringLiteral("N"), text}, {QStringLiteral("R"), blob}});
     RecordSet rs = db->open(QStringLiteral("select notu, resim from urun"));
     EXPECT_EQ(rs.asString(u"NOTU"), text);
     EXPECT_EQ(rs.asBlob(u"RESIM"), blob);
@@ -155,7 +156,8 @@ TEST_F(SqliteOdbc, WideTextBindingAndFetching)
 {
     QTemporaryDir asciiDir; // the wide connection string must be ASCII for this driver
     ASSERT_TRUE(asciiDir.isValid());
-    OdbcDb wide(u"Driver=" + m_driver + u";Database=" + asciiDir.filePath(QStringLiteral("wide.db")), OdbcDb::TextApi::Wide);
+    OdbcDb wide(
+        u"Driver=" + m_driver + u";Database=" + asciiDir.filePath(QStringLiteral("wide.db")), OdbcDb::TextApi::Wide);
     ASSERT_TRUE(wide.usesWideApi());
     wide.execute(QStringLiteral("create table t (id integer, ad text)"));
     QString longText;
@@ -168,7 +170,8 @@ TEST_F(SqliteOdbc, WideTextBindingAndFetching)
     const QString texts[] = {shortText, exactBuffer, oneOver, longText, QString()};
     int id = 0;
     for (const QString &t : texts)
-        wide.execute(QStringLiteral("insert into t values (:ID, :AD)"), {{QStringLiteral("ID"), ++id}, {QStringLiteral("AD"), t}});
+        wide.execute(QStringLiteral("insert into t values (:ID, :AD)"),
+            {{QStringLiteral("ID"), ++id}, {QStringLiteral("AD"), t}});
     RecordSet rs = wide.open(QStringLiteral("select ad from t where ad = :AD"), {{QStringLiteral("AD"), shortText}});
     ASSERT_EQ(rs.recordCount(), 1);
     rs = wide.open(QStringLiteral("select id, ad from t order by id"));
@@ -183,7 +186,8 @@ TEST_F(SqliteOdbc, RowCountsAndStatementsWithoutRows)
 {
     for (int id = 1; id <= 3; ++id)
         insert(*db, id);
-    EXPECT_EQ(db->execute(QStringLiteral("update urun set miktar = 5 where id >= :ID"), {{QStringLiteral("ID"), 2}}), 2);
+    EXPECT_EQ(
+        db->execute(QStringLiteral("update urun set miktar = 5 where id >= :ID"), {{QStringLiteral("ID"), 2}}), 2);
     EXPECT_EQ(db->execute(QStringLiteral("delete from urun where id > 100")), 0);
     RecordSet none = db->open(QStringLiteral("delete from urun where id = 3"));
     EXPECT_FALSE(none.hasColumns());
@@ -250,7 +254,8 @@ TEST_F(SqliteOdbc, ServerMessagesReachTheCaller)
         insert(*db, 1);
         ADD_FAILURE() << "duplicate key accepted";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(u"UNIQUE", Qt::CaseInsensitive) || e.message().contains(u"constraint", Qt::CaseInsensitive))
+        EXPECT_TRUE(e.message().contains(u"UNIQUE", Qt::CaseInsensitive)
+            || e.message().contains(u"constraint", Qt::CaseInsensitive))
             << e.message().toStdString();
     }
     // the connection is still usable after errors
@@ -336,37 +341,43 @@ TEST(OdbcDiagnostics, ClassifiedAndCleaned)
         const char16_t *message;
     };
     const Case cases[] = {
-        {{{QStringLiteral("42S02"), 208, QStringLiteral("[unixODBC][FreeTDS][SQL Server]Invalid object name 'tb_yok'.")}},
-         OdbcDb::Failure::Error, u"Invalid object name 'tb_yok'."},
+        {{{QStringLiteral("42S02"), 208,
+             QStringLiteral("[unixODBC][FreeTDS][SQL Server]Invalid object name 'tb_yok'.")}},
+            OdbcDb::Failure::Error, u"Invalid object name 'tb_yok'."},
         {{{QStringLiteral("HYT00"), 0, QStringLiteral("[FreeTDS][SQL Server]Query timeout expired")}},
-         OdbcDb::Failure::Timeout, u"Query timeout expired"},
+            OdbcDb::Failure::Timeout, u"Query timeout expired"},
         {{{QStringLiteral("08S01"), 20004, QStringLiteral("[FreeTDS][SQL Server]Read from the server failed")},
-          {QStringLiteral("HYT00"), 0, QStringLiteral("[FreeTDS][SQL Server]Query timeout expired")}},
-         OdbcDb::Failure::Connection, u"Read from the server failed Query timeout expired"},
-        {{{QStringLiteral("HYT01"), 0, QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Login timeout expired")}},
-         OdbcDb::Failure::Connection, u"Login timeout expired"},
+             {QStringLiteral("HYT00"), 0, QStringLiteral("[FreeTDS][SQL Server]Query timeout expired")}},
+            OdbcDb::Failure::Connection, u"Read from the server failed Query timeout expired"},
+        {{{QStringLiteral("HYT01"), 0,
+             QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Login timeout expired")}},
+            OdbcDb::Failure::Connection, u"Login timeout expired"},
         {{{QStringLiteral("08001"), 0, QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source")}},
-         OdbcDb::Failure::Connection, u"Unable to connect to data source"},
+            OdbcDb::Failure::Connection, u"Unable to connect to data source"},
         {{{QStringLiteral("HY000"), 0, QStringLiteral("[DBNETLIB][ConnectionRead (recv()).]General network error.")}},
-         OdbcDb::Failure::Connection, u"General network error."},
+            OdbcDb::Failure::Connection, u"General network error."},
         // PRINT output (01000) is left out when there is an error; two errors are both kept
         {{{QStringLiteral("01000"), 0, QStringLiteral("[FreeTDS][SQL Server]Kontrol başladı")},
-          {QStringLiteral("23000"), 2627, QStringLiteral("[FreeTDS][SQL Server]Violation of PRIMARY KEY constraint 'PK_X'.")},
-          {QStringLiteral("01000"), 3621, QStringLiteral("[FreeTDS][SQL Server]The statement has been terminated.")}},
-         OdbcDb::Failure::Error, u"Violation of PRIMARY KEY constraint 'PK_X'."},
+             {QStringLiteral("23000"), 2627,
+                 QStringLiteral("[FreeTDS][SQL Server]Violation of PRIMARY KEY constraint 'PK_X'.")},
+             {QStringLiteral("01000"), 3621,
+                 QStringLiteral("[FreeTDS][SQL Server]The statement has been terminated.")}},
+            OdbcDb::Failure::Error, u"Violation of PRIMARY KEY constraint 'PK_X'."},
         {{{QStringLiteral("42S22"), 207, QStringLiteral("[SQL Server]Invalid column name 'a'.")},
-          {QStringLiteral("42S22"), 207, QStringLiteral("[SQL Server]Invalid column name 'a'.")},
-          {QStringLiteral("42000"), 8180, QStringLiteral("[SQL Server]Statement(s) could not be prepared.")}},
-         OdbcDb::Failure::Error, u"Invalid column name 'a'. Statement(s) could not be prepared."},
+             {QStringLiteral("42S22"), 207, QStringLiteral("[SQL Server]Invalid column name 'a'.")},
+             {QStringLiteral("42000"), 8180, QStringLiteral("[SQL Server]Statement(s) could not be prepared.")}},
+            OdbcDb::Failure::Error, u"Invalid column name 'a'. Statement(s) could not be prepared."},
         // only warnings (the driver manager's "Can't open lib" comes as 01000)
-        {{{QStringLiteral("01000"), 0, QStringLiteral("[unixODBC][Driver Manager]Can't open lib 'x' : file not found")}},
-         OdbcDb::Failure::Error, u"Can't open lib 'x' : file not found"},
+        {{{QStringLiteral("01000"), 0,
+             QStringLiteral("[unixODBC][Driver Manager]Can't open lib 'x' : file not found")}},
+            OdbcDb::Failure::Error, u"Can't open lib 'x' : file not found"},
         // a message that is only brackets stays as it is
         {{{QStringLiteral("HY000"), 0, QStringLiteral("[SQLite]")}}, OdbcDb::Failure::Error, u"[SQLite]"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(OdbcDb::classify(c.diags), c.failure) << c.diags.front().message.toStdString();
-        EXPECT_EQ(OdbcDb::messageOf(c.diags), QString::fromUtf16(c.message)) << OdbcDb::messageOf(c.diags).toStdString();
+        EXPECT_EQ(OdbcDb::messageOf(c.diags), QString::fromUtf16(c.message))
+            << OdbcDb::messageOf(c.diags).toStdString();
     }
 }
 
@@ -397,12 +408,13 @@ TEST_F(SqlServerOdbc, TimeoutIsATimeoutError)
 
 TEST_F(SqlServerOdbc, ProcedureOutputsAndResults)
 {
-    db->execute(QStringLiteral("CREATE PROCEDURE #ap_Test @AD nvarchar(50), @SAYI int OUTPUT, @METIN nvarchar(100) OUTPUT AS\n"
-                               "BEGIN\n"
-                               "  SELECT @AD + N' İşçi' AS SONUC, @SAYI AS GELEN;\n"
-                               "  SET @SAYI = @SAYI * 2; SET @METIN = N'Çağrı ' + @AD;\n"
-                               "  RETURN 7;\n"
-                               "END"));
+    db->execute(
+        QStringLiteral("CREATE PROCEDURE #ap_Test @AD nvarchar(50), @SAYI int OUTPUT, @METIN nvarchar(100) OUTPUT AS\n"
+                       "BEGIN\n"
+                       "  SELECT @AD + N' İşçi' AS SONUC, @SAYI AS GELEN;\n"
+                       "  SET @SAYI = @SAYI * 2; SET @METIN = N'Çağrı ' + @AD;\n"
+                       "  RETURN 7;\n"
+                       "END"));
     ProcParams p;
     p.addOut(QStringLiteral("RETURN_VALUE"), QMetaType::Int);
     p.addIn(QStringLiteral("@AD"), QStringLiteral("Şule"));
@@ -417,8 +429,9 @@ TEST_F(SqlServerOdbc, ProcedureOutputsAndResults)
     EXPECT_EQ(p.value(u"RETURN_VALUE").toInt(), 7);
 
     // row counts before the rows do not hide them
-    RecordSet r2 = db->open(QStringLiteral("CREATE TABLE #t (a int); INSERT INTO #t VALUES (1),(2); SELECT a FROM #t WHERE a > :A"),
-                            {{QStringLiteral("A"), 1}});
+    RecordSet r2 = db->open(
+        QStringLiteral("CREATE TABLE #t (a int); INSERT INTO #t VALUES (1),(2); SELECT a FROM #t WHERE a > :A"),
+        {{QStringLiteral("A"), 1}});
     EXPECT_EQ(r2.recordCount(), 1);
     EXPECT_TRUE(db->usesWideApi());
 }

@@ -91,7 +91,7 @@ TEST(DataGridModel, FormatsCellsByColumn)
         QString column;
         QString text;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {0, u"grdAramaViewListeFiyati"_s, u"1.234,50"_s},
         {1, u"grdAramaViewListeFiyati"_s, u"1.244,75"_s},
         {0, u"grdAramaViewNetMaliyet"_s, u"1.000,00 TL"_s}, // 999.995 rounds half away from zero
@@ -130,7 +130,7 @@ TEST(DataGridModel, FormatsCellsByColumn)
 
 TEST(StockIcons, EveryCodeHasAnIconAndItsHint)
 {
-    const QList<std::pair<QString, QString>> status{
+    const QList<std::pair<QString, QString>> status {
         {u"1VAR"_s, u"Stok Var"_s},
         {u"2KRT"_s, u"Stok Kritik Miktarda"_s},
         {u"3YOL"_s, u"Stok Tedarik Sürecinde"_s},
@@ -152,7 +152,7 @@ TEST(StockIcons, EveryCodeHasAnIconAndItsHint)
     EXPECT_TRUE(StockIcons::icon(u"9XYZ"_s).isNull());
     EXPECT_TRUE(StockIcons::hint(QString()).isEmpty());
 
-    const QList<std::pair<QString, QString>> basket{
+    const QList<std::pair<QString, QString>> basket {
         {u"1"_s, u"Bu sene almış"_s},
         {u"2"_s, u"Geçen sene almış"_s},
         {u"3"_s, u"Sepette var"_s},
@@ -219,7 +219,7 @@ TEST(DataGrid, RowStyleAndCellColours)
         return cellData(*g, row, col, Qt::BackgroundRole).value<QColor>();
     };
     EXPECT_EQ(bg(13, u"grdAramaViewstokkodu"_s), gridStyle().campaignRow); // KAMPANYA = 1
-    EXPECT_EQ(bg(22, u"grdAramaViewStokAdi"_s), renk1);                    // RENK1 = 1
+    EXPECT_EQ(bg(22, u"grdAramaViewStokAdi"_s), renk1); // RENK1 = 1
     EXPECT_FALSE(cellData(*g, 1, u"grdAramaViewstokkodu"_s, Qt::BackgroundRole).isValid());
     EXPECT_EQ(bg(13, u"grdAramaViewNetMaliyet"_s), gridStyle().costColumn);
 
@@ -321,7 +321,7 @@ TEST(DataGrid, SortsByColumn)
     QStringList brands;
     for (int v = 0; v < g->rowCount(); v += 6)
         brands << g->model()->data(g->model()->index(v, g->columnIndex(u"grdAramaViewMarka"_s))).toString();
-    EXPECT_EQ(brands, (QStringList{u"BOSCH"_s, u"MAHLE"_s, u"SACHS"_s, u"ŞAHİN OTO"_s, u"VALEO"_s}));
+    EXPECT_EQ(brands, (QStringList {u"BOSCH"_s, u"MAHLE"_s, u"SACHS"_s, u"ŞAHİN OTO"_s, u"VALEO"_s}));
     EXPECT_EQ(g->model()->recordRow(0), 0);
     EXPECT_EQ(g->model()->recordRow(1), 5);
 
@@ -446,11 +446,11 @@ TEST(DataGrid, LayoutRoundTrip)
 TEST(DataGrid, DefaultWidthsShowEveryCaptionWhole)
 {
     const auto col = [](const char *name, const QString &caption, int width) {
-        return GridColumn{.field = u"stok_kodu"_s, .caption = caption, .width = width, .name = QLatin1String(name)};
+        return GridColumn {.field = u"stok_kodu"_s, .caption = caption, .width = width, .name = QLatin1String(name)};
     };
     DataGrid g;
     g.setColumns({col("a", u"Alım / Sepet"_s, 70), col("b", u"MİN. SİP. ADET"_s, 80), col("c", u"Fabrika Stok"_s, 60),
-                  col("d", u"STOK DURUMU"_s, 0), col("e", u"T"_s, 30), col("f", u"ÜRÜN ADI"_s, 260)});
+        col("d", u"STOK DURUMU"_s, 0), col("e", u"T"_s, 30), col("f", u"ÜRÜN ADI"_s, 260)});
     g.setRecordSet(stockRows(2));
     g.resize(1200, 300);
     g.show();
@@ -460,7 +460,8 @@ TEST(DataGrid, DefaultWidthsShowEveryCaptionWhole)
     const QFontMetrics fm(bold);
     // the caption text and the section's side margins
     const auto needed = [&](int c) {
-        return fm.horizontalAdvance(g.columns()[size_t(c)].caption) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        return fm.horizontalAdvance(g.columns()[size_t(c)].caption)
+            + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
     };
     for (int c = 0; c < 4; ++c)
         EXPECT_GE(h->sectionSize(c), needed(c)) << g.columns()[size_t(c)].caption.toStdString();
@@ -478,7 +479,7 @@ TEST(DataGrid, DefaultWidthsShowEveryCaptionWhole)
 
 TEST(GridExport, NumberFormatsFollowTheDisplayFormats)
 {
-    const QList<std::pair<QString, QString>> cases{
+    const QList<std::pair<QString, QString>> cases {
         {u",0.00;-,0.00"_s, u"#,##0.00;-#,##0.00"_s},
         {u",0.;-,0."_s, u"#,##0;-#,##0"_s},
         {u",0.00 TL;-,0.00 TL"_s, u"#,##0.00\" TL\";-#,##0.00\" TL\""_s},
@@ -506,7 +507,7 @@ TEST(GridExport, SaveToExcelWritesAWorkbook)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("PK"));
     f.close();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"liste.xlsx"_s}); // no temp left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"liste.xlsx"_s}); // no temp left
 
     if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
         GTEST_SKIP() << "unzip not available";

@@ -63,7 +63,7 @@ protected:
         po.outputDir = dir.filePath(QStringLiteral("pdf"));
         erp->setPrintOptions(po);
         sirket = erp->yeniSirket(0, QStringLiteral("NORSEL"), QStringLiteral("TEMELSET"), QString(),
-                                 QStringLiteral("NETSIS"), QStringLiteral("1234"), 0);
+            QStringLiteral("NETSIS"), QStringLiteral("1234"), 0);
         const RecordSet st = db->open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT ORDER BY STOK_KODU"));
         for (int i = 0; i < st.recordCount(); ++i)
             stocks << st.text(i, 0);
@@ -76,7 +76,7 @@ protected:
     {
         return count(QStringLiteral("SELECT SON_NUMARA FROM TBLEVRAKSERI WHERE SUBE_KODU = 0 AND BELGE_TIPI = :T"
                                     " AND SERI = :S"),
-                     {{QStringLiteral("T"), kind}, {QStringLiteral("S"), seri}});
+            {{QStringLiteral("T"), kind}, {QStringLiteral("S"), seri}});
     }
 
     // An order of n lines for the customer, numbered from series A, manual prices.
@@ -123,11 +123,11 @@ TEST_F(Erp, SessionFrameMessages)
     } cases[] = {
         {QStringLiteral("NORSEL"), QStringLiteral("NETSIS"), QStringLiteral("1234"), QString()},
         {QStringLiteral("NORSEL"), QStringLiteral("NETSIS"), QStringLiteral("4321"),
-         S(u"Netsis Hata : Kullanıcı adı veya şifre hatalı.")},
+            S(u"Netsis Hata : Kullanıcı adı veya şifre hatalı.")},
         {QStringLiteral("NORSEL"), QStringLiteral("KIMSE"), QStringLiteral("1234"),
-         S(u"Netsis Hata : Kullanıcı adı veya şifre hatalı.")},
+            S(u"Netsis Hata : Kullanıcı adı veya şifre hatalı.")},
         {QStringLiteral("YOKSIRKET"), QStringLiteral("NETSIS"), QStringLiteral("1234"),
-         S(u"Netsis Hata : Şirket bulunamadı: YOKSIRKET")},
+            S(u"Netsis Hata : Şirket bulunamadı: YOKSIRKET")},
     };
     for (const Case &c : cases) {
         prompter.clear();
@@ -176,14 +176,16 @@ TEST_F(Erp, SessionFrameMessages)
     sessionState().ProgramUser = nullptr;
 
     // a kernel that cannot be created stops the operation after its message
-    setErpKernelFactory([]() -> std::unique_ptr<IKernel> { throw ErpError(QStringLiteral("COM sınıfı kayıtlı değil")); });
+    setErpKernelFactory(
+        []() -> std::unique_ptr<IKernel> { throw ErpError(QStringLiteral("COM sınıfı kayıtlı değil")); });
     prompter.clear();
     bool run = false;
     auto kernel = KernelCreate(run);
     EXPECT_FALSE(kernel);
     EXPECT_TRUE(run);
     EXPECT_EQ(prompter.lastMessage(), S(u"NetopenX ayarları bulunamıyor...COM sınıfı kayıtlı değil"));
-    EXPECT_FALSE(SirketCreate(kernel.get(), 0, QStringLiteral("NORSEL"), QStringLiteral("NETSIS"), QStringLiteral("1234")));
+    EXPECT_FALSE(
+        SirketCreate(kernel.get(), 0, QStringLiteral("NORSEL"), QStringLiteral("NETSIS"), QStringLiteral("1234")));
     setErpKernelFactory(std::move(previous));
 }
 
@@ -225,8 +227,8 @@ TEST_F(Erp, OrderWithThreeLinesIsWrittenWithItsFields)
     doc->save();
     EXPECT_THROW(doc->save(), ErpError);
 
-    const RecordSet m = db->open(QStringLiteral("SELECT * FROM TBLSIPAMAS WHERE FTIRSIP = '6' AND FATIRS_NO = :N"),
-                                 {{QStringLiteral("N"), no}});
+    const RecordSet m = db->open(
+        QStringLiteral("SELECT * FROM TBLSIPAMAS WHERE FTIRSIP = '6' AND FATIRS_NO = :N"), {{QStringLiteral("N"), no}});
     ASSERT_EQ(m.recordCount(), 1);
     EXPECT_EQ(m.asString(u"CARI_KODU"), dealer);
     EXPECT_EQ(m.asString(u"PLA_KODU"), QStringLiteral("S02"));
@@ -240,8 +242,8 @@ TEST_F(Erp, OrderWithThreeLinesIsWrittenWithItsFields)
     EXPECT_DOUBLE_EQ(m.asFloat(u"GENELTOPLAM"), 630 + 126 + 50);
     EXPECT_EQ(m.asString(u"KAYITYAPANKUL"), QStringLiteral("NETSIS"));
 
-    RecordSet t = db->open(QStringLiteral("SELECT * FROM TBLSIPATRA WHERE FISNO = :N ORDER BY STRA_SIPKONT"),
-                                 {{QStringLiteral("N"), no}});
+    RecordSet t = db->open(
+        QStringLiteral("SELECT * FROM TBLSIPATRA WHERE FISNO = :N ORDER BY STRA_SIPKONT"), {{QStringLiteral("N"), no}});
     ASSERT_EQ(t.recordCount(), 3);
     for (int i = 0; i < 3; ++i) {
         t.setRecNo(i);
@@ -262,7 +264,7 @@ TEST_F(Erp, OrderWithThreeLinesIsWrittenWithItsFields)
 
     const RecordSet ek = db->open(QStringLiteral("SELECT ACIK3, ACIK4, ACIK8, ACIK9, ACIK11, ACIK14 FROM TBLFATUEK"
                                                  " WHERE FATIRSNO = :N AND CKOD = :C AND FKOD = '6'"),
-                                  {{QStringLiteral("N"), no}, {QStringLiteral("C"), dealer}});
+        {{QStringLiteral("N"), no}, {QStringLiteral("C"), dealer}});
     ASSERT_EQ(ek.recordCount(), 1);
     EXPECT_EQ(ek.text(0, 0), QStringLiteral("N"));
     EXPECT_EQ(ek.text(0, 1), QStringLiteral("ARAS KARGO"));
@@ -280,41 +282,47 @@ TEST_F(Erp, DocumentRefusals)
         std::function<void(IBelge &)> fill;
         QString error;
     };
-    const std::vector<Case> cases{
-        {"unknown stock", [](IBelge &d) { d.newLine(QStringLiteral("YOK-STOK-1")); }, S(u"Stok kartı bulunamadı: YOK-STOK-1")},
-        {"no number", [this](IBelge &d) { d.header().setCariKod(dealer); d.newLine(stocks[0]).setMiktar(1); d.save(); },
-         S(u"Belge numarası verilmedi.")},
+    const std::vector<Case> cases {
+        {"unknown stock", [](IBelge &d) { d.newLine(QStringLiteral("YOK-STOK-1")); },
+            S(u"Stok kartı bulunamadı: YOK-STOK-1")},
+        {"no number",
+            [this](IBelge &d) {
+                d.header().setCariKod(dealer);
+                d.newLine(stocks[0]).setMiktar(1);
+                d.save();
+            },
+            S(u"Belge numarası verilmedi.")},
         {"16 characters",
-         [this](IBelge &d) {
-             d.header().setBelgeNo(QStringLiteral("A000000000000001"));
-             d.header().setCariKod(dealer);
-             d.newLine(stocks[0]).setMiktar(1);
-             d.save();
-         },
-         S(u"Belge numarası 15 karakterden uzun olamaz: A000000000000001")},
+            [this](IBelge &d) {
+                d.header().setBelgeNo(QStringLiteral("A000000000000001"));
+                d.header().setCariKod(dealer);
+                d.newLine(stocks[0]).setMiktar(1);
+                d.save();
+            },
+            S(u"Belge numarası 15 karakterden uzun olamaz: A000000000000001")},
         {"unknown customer",
-         [this](IBelge &d) {
-             d.header().setBelgeNo(QStringLiteral("Z00000000000001"));
-             d.header().setCariKod(QStringLiteral("999.99.999"));
-             d.newLine(stocks[0]).setMiktar(1);
-             d.save();
-         },
-         S(u"Cari kartı bulunamadı: 999.99.999")},
+            [this](IBelge &d) {
+                d.header().setBelgeNo(QStringLiteral("Z00000000000001"));
+                d.header().setCariKod(QStringLiteral("999.99.999"));
+                d.newLine(stocks[0]).setMiktar(1);
+                d.save();
+            },
+            S(u"Cari kartı bulunamadı: 999.99.999")},
         {"no lines",
-         [this](IBelge &d) {
-             d.header().setBelgeNo(QStringLiteral("Z00000000000001"));
-             d.header().setCariKod(dealer);
-             d.save();
-         },
-         S(u"Belgede kalem yok.")},
+            [this](IBelge &d) {
+                d.header().setBelgeNo(QStringLiteral("Z00000000000001"));
+                d.header().setCariKod(dealer);
+                d.save();
+            },
+            S(u"Belgede kalem yok.")},
         {"zero quantity",
-         [this](IBelge &d) {
-             d.header().setBelgeNo(QStringLiteral("Z00000000000001"));
-             d.header().setCariKod(dealer);
-             d.newLine(stocks[0]);
-             d.save();
-         },
-         S(u"Kalem miktarı sıfırdan büyük olmalı: ") + stocks[0]},
+            [this](IBelge &d) {
+                d.header().setBelgeNo(QStringLiteral("Z00000000000001"));
+                d.header().setCariKod(dealer);
+                d.newLine(stocks[0]);
+                d.save();
+            },
+            S(u"Kalem miktarı sıfırdan büyük olmalı: ") + stocks[0]},
     };
     for (const Case &c : cases) {
         auto doc = erp->yeniBelge(*sirket, ::Erp::MusteriSiparisi);
@@ -362,7 +370,7 @@ TEST_F(Erp, NumbersFollowTheSeriesAndAreNeverReused)
     // a series without a counter starts at 1; a number already taken is skipped
     db->execute(QStringLiteral("INSERT INTO TBLSIPAMAS (FTIRSIP, FATIRS_NO, CARI_KODU, TARIH) VALUES"
                                " ('6', 'K00000000000001', :C, '2026-01-01')"),
-                {{QStringLiteral("C"), dealer}});
+        {{QStringLiteral("C"), dealer}});
     auto k = erp->yeniBelge(*sirket, ::Erp::MusteriSiparisi);
     EXPECT_EQ(k->nextNumber(QStringLiteral("k")), QStringLiteral("K00000000000002"));
     EXPECT_THROW(k->nextNumber(QStringLiteral("1'")), ErpError);
@@ -383,7 +391,7 @@ TEST_F(Erp, TwoConnectionsNeverShareANumber)
             conn.setDefaultTimeout(60);
             EmbeddedErp k(conn);
             auto s = k.yeniSirket(0, QStringLiteral("NORSEL"), QStringLiteral("TEMELSET"), QString(),
-                                  QStringLiteral("NETSIS"), QStringLiteral("1234"), 0);
+                QStringLiteral("NETSIS"), QStringLiteral("1234"), 0);
             for (int i = 0; i < perThread; ++i) {
                 if (i % 2 == 0) {
                     Transaction tx(conn); // inside a caller's transaction
@@ -406,7 +414,8 @@ TEST_F(Erp, TwoConnectionsNeverShareANumber)
     all.insert(numbers[1].begin(), numbers[1].end());
     EXPECT_EQ(all.size(), size_t(2 * perThread));
     for (const QString &no : all)
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPATRA WHERE FISNO = :N"), {{QStringLiteral("N"), no}}), 2)
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPATRA WHERE FISNO = :N"), {{QStringLiteral("N"), no}}), 2)
             << no.toStdString();
 }
 
@@ -420,7 +429,7 @@ TEST_F(Erp, FailureOnTheThirdLineRollsEverythingBack)
     erp->failOnLine(3);
     db->beginTransaction(); // the caller's transaction
     db->execute(QStringLiteral("UPDATE tb_siparis SET onaylanmis = 'E' WHERE siparis_no = :N"),
-                {{QStringLiteral("N"), waiting}});
+        {{QStringLiteral("N"), waiting}});
     auto doc = erp->yeniBelge(*sirket, ::Erp::MusteriSiparisi);
     doc->prepare(0);
     const QString no = doc->nextNumber(QStringLiteral("A"));
@@ -438,8 +447,8 @@ TEST_F(Erp, FailureOnTheThirdLineRollsEverythingBack)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPATRA")), lines);
     EXPECT_EQ(lastNumber(), before); // the number is free again
     EXPECT_EQ(scalar(QStringLiteral("SELECT onaylanmis FROM tb_siparis WHERE siparis_no = :N"),
-                     {{QStringLiteral("N"), waiting}}),
-              QStringLiteral("H"));
+                  {{QStringLiteral("N"), waiting}}),
+        QStringLiteral("H"));
 
     // without a caller's transaction a failed save leaves nothing either
     auto again = erp->yeniBelge(*sirket, ::Erp::MusteriSiparisi);
@@ -459,7 +468,8 @@ TEST_F(Erp, FailureOnTheThirdLineRollsEverythingBack)
     EXPECT_EQ(saved, no);
     EXPECT_TRUE(db->inTransaction());
     db->rollback();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS WHERE FATIRS_NO = :N"), {{QStringLiteral("N"), no}}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS WHERE FATIRS_NO = :N"), {{QStringLiteral("N"), no}}), 0);
 }
 
 TEST_F(Erp, RunnerMapsTheShortTableNames)
@@ -467,34 +477,40 @@ TEST_F(Erp, RunnerMapsTheShortTableNames)
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("UPDATE SIPATRA SET X = 1"), QStringLiteral("UPDATE TBLSIPATRA SET X = 1")},
         {QStringLiteral("update sthar set STHAR_SIP_TURU = 'K' WHERE STHAR_SIPNUM = 'STHAR'"),
-         QStringLiteral("update TBLSTHAR set STHAR_SIP_TURU = 'K' WHERE STHAR_SIPNUM = 'STHAR'")},
+            QStringLiteral("update TBLSTHAR set STHAR_SIP_TURU = 'K' WHERE STHAR_SIPNUM = 'STHAR'")},
         {QStringLiteral("SELECT * FROM TBLSTHAR, TBLSIPATRA, SIPATRAX, [SIPATRA]"),
-         QStringLiteral("SELECT * FROM TBLSTHAR, TBLSIPATRA, SIPATRAX, [SIPATRA]")},
+            QStringLiteral("SELECT * FROM TBLSTHAR, TBLSIPATRA, SIPATRAX, [SIPATRA]")},
         {QStringLiteral("SELECT STHAR.STOK_KODU FROM STHAR -- STHAR\n"),
-         QStringLiteral("SELECT TBLSTHAR.STOK_KODU FROM TBLSTHAR -- STHAR\n")},
+            QStringLiteral("SELECT TBLSTHAR.STOK_KODU FROM TBLSTHAR -- STHAR\n")},
         {QStringLiteral("WHERE A = 'it''s SIPATRA' AND B=SIPATRA.C"),
-         QStringLiteral("WHERE A = 'it''s SIPATRA' AND B=TBLSIPATRA.C")},
+            QStringLiteral("WHERE A = 'it''s SIPATRA' AND B=TBLSIPATRA.C")},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(MapErpTableNames(in), out) << in.toStdString();
 
     // closing an order line through the runner, as the closing window does
     const QString no = makeOrder(*erp, *sirket, dealer, 2);
-    db->execute(QStringLiteral("INSERT INTO TBLSTHAR (STOK_KODU, FISNO, STHAR_TARIH, STHAR_FTIRSIP, STHAR_GCKOD,"
-                               " STHAR_BGTIP, STHAR_SIPNUM, STRA_SIPKONT) VALUES (:S, 'I1', '2026-12-01', '3', 'C', 'I',"
-                               " :N, 1)"),
-                {{QStringLiteral("S"), stocks[0]}, {QStringLiteral("N"), no}});
+    db->execute(
+        QStringLiteral("INSERT INTO TBLSTHAR (STOK_KODU, FISNO, STHAR_TARIH, STHAR_FTIRSIP, STHAR_GCKOD,"
+                       " STHAR_BGTIP, STHAR_SIPNUM, STRA_SIPKONT) VALUES (:S, 'I1', '2026-12-01', '3', 'C', 'I',"
+                       " :N, 1)"),
+        {{QStringLiteral("S"), stocks[0]}, {QStringLiteral("N"), no}});
     auto runner = erp->yeniSqlRunner(*sirket);
-    auto q = [](const QString &v) -> QString { return u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\''; };
-    runner->execute(QStringLiteral("UPDATE SIPATRA SET STHAR_HTUR = 'K',YEDEK17 = GETDATE() WHERE FISNO = %1 AND STOK_KODU"
-                                   " = %2 AND STRA_SIPKONT = %3AND STHAR_ACIKLAMA = %4 AND STHAR_GCKOD = 'C'")
-                        .arg(q(no), q(stocks[0]), q(QStringLiteral("1")), q(dealer)));
-    runner->execute(QStringLiteral("UPDATE STHAR SET STHAR_SIP_TURU = 'K' WHERE STHAR_SIPNUM = %1 AND STOK_KODU = %2 AND"
-                                   " STRA_SIPKONT = %3AND STHAR_GCKOD = 'C'")
-                        .arg(q(no), q(stocks[0]), q(QStringLiteral("1"))));
+    auto q = [](const QString &v) -> QString {
+        return u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    runner->execute(
+        QStringLiteral("UPDATE SIPATRA SET STHAR_HTUR = 'K',YEDEK17 = GETDATE() WHERE FISNO = %1 AND STOK_KODU"
+                       " = %2 AND STRA_SIPKONT = %3AND STHAR_ACIKLAMA = %4 AND STHAR_GCKOD = 'C'")
+            .arg(q(no), q(stocks[0]), q(QStringLiteral("1")), q(dealer)));
+    runner->execute(
+        QStringLiteral("UPDATE STHAR SET STHAR_SIP_TURU = 'K' WHERE STHAR_SIPNUM = %1 AND STOK_KODU = %2 AND"
+                       " STRA_SIPKONT = %3AND STHAR_GCKOD = 'C'")
+            .arg(q(no), q(stocks[0]), q(QStringLiteral("1"))));
     EXPECT_EQ(runner->openQuery(QStringLiteral("SELECT STHAR_HTUR, YEDEK17 FROM SIPATRA WHERE FISNO = '%1' ORDER BY"
-                                               " STRA_SIPKONT").arg(no)),
-              2);
+                                               " STRA_SIPKONT")
+                                    .arg(no)),
+        2);
     EXPECT_EQ(runner->field(QStringLiteral("STHAR_HTUR")), QStringLiteral("K"));
     EXPECT_FALSE(runner->field(QStringLiteral("YEDEK17")).isEmpty());
     runner->next();
@@ -516,9 +532,10 @@ TEST_F(Erp, BranchConditionFlag)
 
 TEST_F(Erp, ConditionPricingAndManualPricing)
 {
-    const RecordSet c = db->open(QStringLiteral("SELECT C.CARI_KOD, C.KOSUL_KODU FROM tb_carisabit C JOIN TBLCASABIT E"
-                                                " ON E.CARI_KOD = C.CARI_KOD JOIN TB_KOSUL K ON K.KOSUL_KODU = C.KOSUL_KODU"
-                                                " WHERE K.ISK1 > 0 ORDER BY C.CARI_KOD"));
+    const RecordSet c =
+        db->open(QStringLiteral("SELECT C.CARI_KOD, C.KOSUL_KODU FROM tb_carisabit C JOIN TBLCASABIT E"
+                                " ON E.CARI_KOD = C.CARI_KOD JOIN TB_KOSUL K ON K.KOSUL_KODU = C.KOSUL_KODU"
+                                " WHERE K.ISK1 > 0 ORDER BY C.CARI_KOD"));
     ASSERT_FALSE(c.isEmpty());
     const QString cari = c.text(0, 0);
     const QString stok = stocks[7];
@@ -539,8 +556,9 @@ TEST_F(Erp, ConditionPricingAndManualPricing)
         EXPECT_DOUBLE_EQ(l.iskonto(1), p.oran[0]);
     }
     doc->save();
-    const RecordSet t = db->open(QStringLiteral("SELECT STHAR_NF, STHAR_BF, KOSULKODU FROM TBLSIPATRA WHERE FISNO = :N"),
-                                 {{QStringLiteral("N"), doc->header().belgeNo()}});
+    const RecordSet t =
+        db->open(QStringLiteral("SELECT STHAR_NF, STHAR_BF, KOSULKODU FROM TBLSIPATRA WHERE FISNO = :N"),
+            {{QStringLiteral("N"), doc->header().belgeNo()}});
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_NEAR(t.real(0, 0), p.netMaliyet, 0.011);
     EXPECT_EQ(t.text(0, 2), c.text(0, 1));
@@ -557,8 +575,9 @@ TEST_F(Erp, ConditionPricingAndManualPricing)
     m.setNetFiyat(7.25);
     EXPECT_THROW(man->conditionLineAt(0), ErpError); // condition pricing was not turned on
     man->save();
-    const RecordSet mt = db->open(QStringLiteral("SELECT STHAR_BF, STHAR_NF, STHAR_KDV FROM TBLSIPATRA WHERE FISNO = :N"),
-                                  {{QStringLiteral("N"), man->header().belgeNo()}});
+    const RecordSet mt =
+        db->open(QStringLiteral("SELECT STHAR_BF, STHAR_NF, STHAR_KDV FROM TBLSIPATRA WHERE FISNO = :N"),
+            {{QStringLiteral("N"), man->header().belgeNo()}});
     EXPECT_DOUBLE_EQ(mt.real(0, 0), 10);
     EXPECT_DOUBLE_EQ(mt.real(0, 1), 7.25);
     EXPECT_DOUBLE_EQ(mt.real(0, 2), p.kdvOrani); // VAT from the stock card when not given
@@ -573,9 +592,9 @@ TEST_F(Erp, ConditionPricingAndManualPricing)
     n.setNetFiyat(1);
     plain->save();
     EXPECT_DOUBLE_EQ(db->open(QStringLiteral("SELECT STHAR_NF FROM TBLSIPATRA WHERE FISNO = :N"),
-                              {{QStringLiteral("N"), plain->header().belgeNo()}})
+                           {{QStringLiteral("N"), plain->header().belgeNo()}})
                          .real(0, 0),
-                     Pricing::money(p.listeFiat * 0.5));
+        Pricing::money(p.listeFiat * 0.5));
 }
 
 TEST_F(Erp, DeliveryNoteFromOrderLines)
@@ -616,7 +635,7 @@ TEST_F(Erp, DeliveryNoteFromOrderLines)
     const RecordSet f = db->open(QStringLiteral("SELECT CARI_KODU, TARIH, FATKALEM_ADEDI, KDV_DAHILMI, PLA_KODU,"
                                                 " SIPARIS_NO, ODEMEGUNU FROM TBLFATUIRS WHERE FTIRSIP = '3' AND"
                                                 " FATIRS_NO = :N"),
-                                 {{QStringLiteral("N"), no}});
+        {{QStringLiteral("N"), no}});
     ASSERT_EQ(f.recordCount(), 1);
     EXPECT_EQ(f.text(0, 0), dealer);
     EXPECT_EQ(f.dateTime(0, 1).date(), when.date());
@@ -629,7 +648,7 @@ TEST_F(Erp, DeliveryNoteFromOrderLines)
     const RecordSet s = db->open(QStringLiteral("SELECT STOK_KODU, STHAR_GCKOD, STHAR_HTUR, STHAR_SIPNUM, STRA_SIPKONT,"
                                                 " STHAR_CARIKOD, STHAR_NF, SIRA FROM TBLSTHAR WHERE FISNO = :N AND"
                                                 " STHAR_FTIRSIP = '3' ORDER BY SIRA"),
-                                 {{QStringLiteral("N"), no}});
+        {{QStringLiteral("N"), no}});
     ASSERT_EQ(s.recordCount(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(s.text(i, 0), stocks[i]);
@@ -641,11 +660,12 @@ TEST_F(Erp, DeliveryNoteFromOrderLines)
         EXPECT_DOUBLE_EQ(s.real(i, 6), 90);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT ACIK14 FROM TBLFATUEK WHERE FATIRSNO = :N AND FKOD = '3'"),
-                     {{QStringLiteral("N"), no}}),
-              QStringLiteral("E14"));
+                  {{QStringLiteral("N"), no}}),
+        QStringLiteral("E14"));
     // the shipped quantity is booked on the order lines it came from
-    const RecordSet o = db->open(QStringLiteral("SELECT FIRMA_DOVTUT FROM TBLSIPATRA WHERE FISNO = :N ORDER BY STRA_SIPKONT"),
-                                 {{QStringLiteral("N"), order}});
+    const RecordSet o =
+        db->open(QStringLiteral("SELECT FIRMA_DOVTUT FROM TBLSIPATRA WHERE FISNO = :N ORDER BY STRA_SIPKONT"),
+            {{QStringLiteral("N"), order}});
     EXPECT_DOUBLE_EQ(o.real(0, 0), 1);
     EXPECT_DOUBLE_EQ(o.real(1, 0), 1);
     EXPECT_DOUBLE_EQ(o.real(2, 0), 0);
@@ -654,7 +674,7 @@ TEST_F(Erp, DeliveryNoteFromOrderLines)
 int pdfPages(const QByteArray &pdf)
 {
     return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>") + pdf.count("/Type /Page ")
-               + pdf.count("/Type/Page\n") + pdf.count("/Type/Page/") + pdf.count("/Type /Page/"));
+        + pdf.count("/Type/Page\n") + pdf.count("/Type/Page/") + pdf.count("/Type /Page/"));
 }
 
 TEST_F(Erp, PrintWritesAPdfWithOnePagePerThirtyLines)
@@ -679,7 +699,8 @@ TEST_F(Erp, PrintWritesAPdfWithOnePagePerThirtyLines)
             QProcess p;
             p.start(pdfinfo, {file});
             ASSERT_TRUE(p.waitForFinished(30000));
-            const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+            const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                               .match(QString::fromUtf8(p.readAllStandardOutput()));
             ASSERT_TRUE(m.hasMatch());
             EXPECT_EQ(m.captured(1).toInt(), pages) << lines;
         } else {
@@ -706,8 +727,8 @@ TEST_F(Erp, PrintWritesAPdfWithOnePagePerThirtyLines)
 
 TEST_F(Erp, ClosedSessionAndReleasedKernelRefuse)
 {
-    auto s = erp->yeniSirket(0, QStringLiteral("norsel"), QStringLiteral("TEMELSET"), QString(), QStringLiteral("netsis"),
-                             QStringLiteral("1234"), 0);
+    auto s = erp->yeniSirket(0, QStringLiteral("norsel"), QStringLiteral("TEMELSET"), QString(),
+        QStringLiteral("netsis"), QStringLiteral("1234"), 0);
     ASSERT_TRUE(s); // company and user names are not case sensitive
     s->close();
     EXPECT_THROW(erp->yeniBelge(*s, ::Erp::MusteriSiparisi), ErpError);

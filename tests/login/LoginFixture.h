@@ -30,9 +30,9 @@ protected:
         SetSettingsFolder(dir.path());
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("db")));
         writeIni({{QStringLiteral("Connect"), QStringLiteral("Veritabani"), QStringLiteral("db/server.db")},
-                  {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)},
-                  {QStringLiteral("Kurulum"), QStringLiteral("TerminalNo"), QStringLiteral("1")},
-                  {QStringLiteral("Kurulum"), QStringLiteral("MP"), QStringLiteral("1")}});
+            {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)},
+            {QStringLiteral("Kurulum"), QStringLiteral("TerminalNo"), QStringLiteral("1")},
+            {QStringLiteral("Kurulum"), QStringLiteral("MP"), QStringLiteral("1")}});
         prompter = std::make_unique<TestPrompter>();
         properties = std::make_unique<TProperties>();
         user = std::make_unique<TProgramUser>();
@@ -92,22 +92,25 @@ protected:
             "INSERT INTO tb_carisabit (CARI_KOD, CARI_ISIM, PLASIYER_KODU, CARI_DURUMU, IS_KARGOLIMIT, IADEYETKI, AKTIF,"
             " sifre1, sifre2, sifre3) VALUES (:KOD, :ISIM, :PLS, :DURUM, :KARGO, :IADE, :AKTIF, :S1, :S2, :S3)");
         // terminal 1 "1234"; terminal 2 "2222" stored in lower case; terminal 3 the empty password
-        db.execute(cari, {{QStringLiteral("KOD"), QString::fromLatin1(Dealer)}, {QStringLiteral("ISIM"), QStringLiteral("KAYA OTO")},
-                          {QStringLiteral("PLS"), QStringLiteral("O'K")}, {QStringLiteral("DURUM"), QStringLiteral("B")},
-                          {QStringLiteral("KARGO"), 1}, {QStringLiteral("IADE"), QStringLiteral("BAYI")},
-                          {QStringLiteral("AKTIF"), 1}, {QStringLiteral("S1"), PasswordDigest(QStringLiteral("1234"))},
-                          {QStringLiteral("S2"), PasswordDigest(QStringLiteral("2222")).toLower()},
-                          {QStringLiteral("S3"), PasswordDigest(QString())}});
-        db.execute(cari, {{QStringLiteral("KOD"), QStringLiteral("120.01.002")}, {QStringLiteral("ISIM"), QStringLiteral("PASİF OTO")},
-                          {QStringLiteral("PLS"), QStringLiteral("PLS02")}, {QStringLiteral("DURUM"), QString()},
-                          {QStringLiteral("KARGO"), 0}, {QStringLiteral("IADE"), QString()}, {QStringLiteral("AKTIF"), 0},
-                          {QStringLiteral("S1"), PasswordDigest(QStringLiteral("1234"))}, {QStringLiteral("S2"), QString()},
-                          {QStringLiteral("S3"), QString()}});
-        db.execute(cari, {{QStringLiteral("KOD"), QStringLiteral("120.01.003")}, {QStringLiteral("ISIM"), QStringLiteral("BAŞKA OTO")},
-                          {QStringLiteral("PLS"), QStringLiteral("PLS02")}, {QStringLiteral("DURUM"), QString()},
-                          {QStringLiteral("KARGO"), 0}, {QStringLiteral("IADE"), QString()}, {QStringLiteral("AKTIF"), 1},
-                          {QStringLiteral("S1"), PasswordDigest(QStringLiteral("1234"))}, {QStringLiteral("S2"), QString()},
-                          {QStringLiteral("S3"), QString()}});
+        db.execute(cari,
+            {{QStringLiteral("KOD"), QString::fromLatin1(Dealer)}, {QStringLiteral("ISIM"), QStringLiteral("KAYA OTO")},
+                {QStringLiteral("PLS"), QStringLiteral("O'K")}, {QStringLiteral("DURUM"), QStringLiteral("B")},
+                {QStringLiteral("KARGO"), 1}, {QStringLiteral("IADE"), QStringLiteral("BAYI")},
+                {QStringLiteral("AKTIF"), 1}, {QStringLiteral("S1"), PasswordDigest(QStringLiteral("1234"))},
+                {QStringLiteral("S2"), PasswordDigest(QStringLiteral("2222")).toLower()},
+                {QStringLiteral("S3"), PasswordDigest(QString())}});
+        db.execute(cari,
+            {{QStringLiteral("KOD"), QStringLiteral("120.01.002")},
+                {QStringLiteral("ISIM"), QStringLiteral("PASİF OTO")}, {QStringLiteral("PLS"), QStringLiteral("PLS02")},
+                {QStringLiteral("DURUM"), QString()}, {QStringLiteral("KARGO"), 0}, {QStringLiteral("IADE"), QString()},
+                {QStringLiteral("AKTIF"), 0}, {QStringLiteral("S1"), PasswordDigest(QStringLiteral("1234"))},
+                {QStringLiteral("S2"), QString()}, {QStringLiteral("S3"), QString()}});
+        db.execute(cari,
+            {{QStringLiteral("KOD"), QStringLiteral("120.01.003")},
+                {QStringLiteral("ISIM"), QStringLiteral("BAŞKA OTO")}, {QStringLiteral("PLS"), QStringLiteral("PLS02")},
+                {QStringLiteral("DURUM"), QString()}, {QStringLiteral("KARGO"), 0}, {QStringLiteral("IADE"), QString()},
+                {QStringLiteral("AKTIF"), 1}, {QStringLiteral("S1"), PasswordDigest(QStringLiteral("1234"))},
+                {QStringLiteral("S2"), QString()}, {QStringLiteral("S3"), QString()}});
 
         const QString pls = QStringLiteral(
             "INSERT INTO tb_plasiyer (plasiyer_giris_kodu, PLASIYER_KODU, PLASIYER_ADI, sifre, KULLANICI_TIPI, AKTIF,"
@@ -115,23 +118,27 @@ protected:
             " POS_MESSAGE, ISOZELFIYAT, IADEYETKI) VALUES (:KOD, :PLS, :AD, :SIFRE, :TIP, 1, 0, 'NETSIS', :NSIFRE,"
             " 1, 0, 1, 0, 1, 'PLASIYER')");
         // a salesman code with a quote in it, to see the restriction line quoted
-        db.execute(pls, {{QStringLiteral("KOD"), QStringLiteral("OKAN")}, {QStringLiteral("PLS"), QStringLiteral("O'K")},
-                         {QStringLiteral("AD"), QStringLiteral("OKAN KAYA")},
-                         {QStringLiteral("SIFRE"), PasswordDigest(QStringLiteral("1234"))}, {QStringLiteral("TIP"), 1},
-                         {QStringLiteral("NSIFRE"), OwnBase64Encode(QStringLiteral("gizli"))}});
-        db.execute(pls, {{QStringLiteral("KOD"), QStringLiteral("DESTEK")}, {QStringLiteral("PLS"), QStringLiteral("DESTEK")},
-                         {QStringLiteral("AD"), QStringLiteral("SATIŞ DESTEK")},
-                         {QStringLiteral("SIFRE"), PasswordDigest(QStringLiteral("1234"))}, {QStringLiteral("TIP"), 2},
-                         {QStringLiteral("NSIFRE"), OwnBase64Encode(QStringLiteral("gizli"))}});
+        db.execute(pls,
+            {{QStringLiteral("KOD"), QStringLiteral("OKAN")}, {QStringLiteral("PLS"), QStringLiteral("O'K")},
+                {QStringLiteral("AD"), QStringLiteral("OKAN KAYA")},
+                {QStringLiteral("SIFRE"), PasswordDigest(QStringLiteral("1234"))}, {QStringLiteral("TIP"), 1},
+                {QStringLiteral("NSIFRE"), OwnBase64Encode(QStringLiteral("gizli"))}});
+        db.execute(pls,
+            {{QStringLiteral("KOD"), QStringLiteral("DESTEK")}, {QStringLiteral("PLS"), QStringLiteral("DESTEK")},
+                {QStringLiteral("AD"), QStringLiteral("SATIŞ DESTEK")},
+                {QStringLiteral("SIFRE"), PasswordDigest(QStringLiteral("1234"))}, {QStringLiteral("TIP"), 2},
+                {QStringLiteral("NSIFRE"), OwnBase64Encode(QStringLiteral("gizli"))}});
 
         // the dealer's default row hides quantities; terminal 2 may not order
         const QString yetki = QStringLiteral(
             "INSERT INTO TB_CARIYETKI (CARI_KOD, TERMINAL_NO, SIPARIS_GECME, ARAMA_YAPSIN, MIKTAR_GOSTERME)"
             " VALUES (:KOD, :TERM, :SIPARIS, 1, :MIKTAR)");
-        db.execute(yetki, {{QStringLiteral("KOD"), QString::fromLatin1(Dealer)}, {QStringLiteral("TERM"), 0},
-                           {QStringLiteral("SIPARIS"), 1}, {QStringLiteral("MIKTAR"), 1}});
-        db.execute(yetki, {{QStringLiteral("KOD"), QString::fromLatin1(Dealer)}, {QStringLiteral("TERM"), 2},
-                           {QStringLiteral("SIPARIS"), 0}, {QStringLiteral("MIKTAR"), 0}});
+        db.execute(yetki,
+            {{QStringLiteral("KOD"), QString::fromLatin1(Dealer)}, {QStringLiteral("TERM"), 0},
+                {QStringLiteral("SIPARIS"), 1}, {QStringLiteral("MIKTAR"), 1}});
+        db.execute(yetki,
+            {{QStringLiteral("KOD"), QString::fromLatin1(Dealer)}, {QStringLiteral("TERM"), 2},
+                {QStringLiteral("SIPARIS"), 0}, {QStringLiteral("MIKTAR"), 0}});
     }
 
     // A dealer installation of this workstation.

@@ -1,5 +1,5 @@
-#include "core/Session.h"
 #include "LoginFixture.h"
+#include "core/Session.h"
 
 #include "core/ErrorLogFile.h"
 #include "data/LoginSql.h"
@@ -96,7 +96,7 @@ TEST_F(LoginTest, ConnectionNamesTheUserAndOpensTheConfiguredFile)
 TEST_F(LoginTest, DisabledTerminalIsRefused)
 {
     serverDb().execute(QStringLiteral("INSERT INTO TB_TERMINAL (KULLANICI_KODU, TERMINAL_NO, AKTIF) VALUES (:K, 1, 0)"),
-                       {{QStringLiteral("K"), QString::fromLatin1(Dealer)}});
+        {{QStringLiteral("K"), QString::fromLatin1(Dealer)}});
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 2);
 }
@@ -130,14 +130,15 @@ TEST_F(LoginTest, SalesmanSessionRunsOnTerminalOneAndCollectsRestrictions)
     EXPECT_EQ(user->PlasiyerCariKisit.at(1), u" AND PLASIYER_KODU='O''K'");
 
     // both logins sent the installation's terminal number
-    const RecordSet rs = serverDb().open(QStringLiteral("SELECT TERMINAL_NO FROM TB_TERMINAL WHERE KULLANICI_KODU='OKAN'"));
+    const RecordSet rs =
+        serverDb().open(QStringLiteral("SELECT TERMINAL_NO FROM TB_TERMINAL WHERE KULLANICI_KODU='OKAN'"));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.integer(0, 0), 3);
     EXPECT_TRUE(dynamic_cast<EmbeddedDb &>(module->dbSirket()).applicationName().startsWith(u"OKAN.t3.v"));
 
     // the line restricts the customer lookup to his own customers
-    const RecordSet own = module->dbSirket().open(QStringLiteral("SELECT CARI_KOD FROM VW_CARIBAKIYE WHERE 1=1\n")
-                                                  + user->PlasiyerCariKisit.at(1));
+    const RecordSet own = module->dbSirket().open(
+        QStringLiteral("SELECT CARI_KOD FROM VW_CARIBAKIYE WHERE 1=1\n") + user->PlasiyerCariKisit.at(1));
     ASSERT_EQ(own.recordCount(), 1);
     EXPECT_EQ(own.text(0, 0), QString::fromLatin1(Dealer));
 }
@@ -159,9 +160,8 @@ TEST_F(LoginTest, SalesSupportSeesEveryCustomer)
 TEST_F(LoginTest, ProcedureWithoutRowGivesEight)
 {
     ProcedureRegistry procedures;
-    procedures.registerProc(QStringLiteral("ap_LoginKontrol"), [](ProcContext &) {
-        return ProcContext::result(QStringList{QStringLiteral("SONUC")});
-    });
+    procedures.registerProc(QStringLiteral("ap_LoginKontrol"),
+        [](ProcContext &) { return ProcContext::result(QStringList {QStringLiteral("SONUC")}); });
     module->setProcedureRegistry(&procedures);
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 8);
@@ -171,8 +171,9 @@ TEST_F(LoginTest, ProcedureWithoutRowGivesEight)
 TEST_F(LoginTest, MissingColumnReachesTheCaller)
 {
     ProcedureRegistry procedures;
-    procedures.registerProc(QStringLiteral("ap_LoginKontrol"),
-                            [](ProcContext &) { return ProcContext::result({{QStringLiteral("SONUC"), 0}}); });
+    procedures.registerProc(QStringLiteral("ap_LoginKontrol"), [](ProcContext &) {
+        return ProcContext::result({{QStringLiteral("SONUC"), 0}});
+    });
     module->setProcedureRegistry(&procedures);
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     EXPECT_THROW(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), DbError);
@@ -181,7 +182,7 @@ TEST_F(LoginTest, MissingColumnReachesTheCaller)
 TEST_F(LoginTest, UnreachableDatabaseGivesOne)
 {
     writeIni({{QStringLiteral("Connect"), QStringLiteral("Veritabani"), QStringLiteral("yok/yok/server.db")},
-              {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
+        {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 1);
     EXPECT_FALSE(module->isConnected());
@@ -223,7 +224,7 @@ TEST_F(LoginTest, FailureReasonIsLoggedAndRefusedFilesAreNamed)
         QFile::remove(log);
         const QString file = dir.filePath(QLatin1String(c.file));
         writeIni({{QStringLiteral("Connect"), QStringLiteral("Veritabani"), QLatin1String(c.file)},
-                  {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
+            {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
         dealerInstallation(QString::fromLatin1(Dealer), 1);
         EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 1);
         const QString reason = QString::fromUtf16(c.reason) + QDir::toNativeSeparators(file);
@@ -237,10 +238,11 @@ TEST_F(LoginTest, FailureReasonIsLoggedAndRefusedFilesAreNamed)
     // A server that cannot be reached keeps the fixed message; the log still
     // tells why, without the password.
     QFile::remove(log);
-    writeIni({{QStringLiteral("Connect"), QStringLiteral("Host"), EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))},
-              {QStringLiteral("Connect"), QStringLiteral("Port"),
-               EncryptForSettings(QStringLiteral("host"), QString::number(closedPort()))},
-              {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
+    writeIni({{QStringLiteral("Connect"), QStringLiteral("Host"),
+                  EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))},
+        {QStringLiteral("Connect"), QStringLiteral("Port"),
+            EncryptForSettings(QStringLiteral("host"), QString::number(closedPort()))},
+        {QStringLiteral("Kurulum"), QStringLiteral("Musteri"), QString::fromLatin1(Dealer)}});
     EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 1);
     EXPECT_TRUE(module->LoginFailureMessage().isEmpty());
     QFile f(log);
@@ -252,9 +254,10 @@ TEST_F(LoginTest, FailureReasonIsLoggedAndRefusedFilesAreNamed)
 
 TEST_F(LoginTest, UnreachableHostGivesThreeOnlyWithThePresenceService)
 {
-    writeIni({{QStringLiteral("Connect"), QStringLiteral("Host"), EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))},
-              {QStringLiteral("Connect"), QStringLiteral("Port"),
-               EncryptForSettings(QStringLiteral("host"), QString::number(closedPort()))}});
+    writeIni({{QStringLiteral("Connect"), QStringLiteral("Host"),
+                  EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))},
+        {QStringLiteral("Connect"), QStringLiteral("Port"),
+            EncryptForSettings(QStringLiteral("host"), QString::number(closedPort()))}});
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     properties->DorvinHost = false;
     EXPECT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 3);
@@ -269,7 +272,7 @@ TEST_F(LoginTest, PermissionsShowAndHideControls)
     dealerInstallation(QString::fromLatin1(Dealer), 1);
     ASSERT_EQ(module->KullaniciGirisTest(QString::fromLatin1(Dealer), QStringLiteral("1234"), 1, false), 0);
     // The permission row is the session view's Permission layer.
-    sessionView() = SessionView{};
+    sessionView() = SessionView {};
     const auto visible = [](const char *name) { return sessionView().visible(QLatin1String(name)); };
 
     // terminal 1 has no row of its own: the customer's default row hides the quantities
@@ -277,8 +280,8 @@ TEST_F(LoginTest, PermissionsShowAndHideControls)
     EXPECT_EQ(visible("grdAramaViewBakiye"), false);
     EXPECT_EQ(visible("Grdv_Spt_Bakiye"), false);
     for (const char *name : {"tabCariHareket", "btnYaslandirma", "tabPos", "btnSanalPos", "tabEvrakListesi",
-                             "tabEnCokSatan", "tabMarkaSatis", "grdAramaViewResim", "grdSepetViewResim",
-                             "grdAramaViewmuadil", "grdv_spt_Muadil", "mmMuadilleriniGoster"})
+             "tabEnCokSatan", "tabMarkaSatis", "grdAramaViewResim", "grdSepetViewResim", "grdAramaViewmuadil",
+             "grdv_spt_Muadil", "mmMuadilleriniGoster"})
         EXPECT_EQ(visible(name), true) << name;
     EXPECT_EQ(sessionView().names().size(), 14);
     EXPECT_EQ(sessionView().enabled(QStringLiteral("mmMuadilleriniGoster")), true);
@@ -286,13 +289,13 @@ TEST_F(LoginTest, PermissionsShowAndHideControls)
     EXPECT_TRUE(user->Aramayapsin);
 
     // terminal 2 has its own row
-    sessionView() = SessionView{};
+    sessionView() = SessionView {};
     module->YetkiYukle(QString::fromLatin1(Dealer), 2);
     EXPECT_FALSE(user->SiparisGecebilme);
     EXPECT_EQ(visible("grdAramaViewBakiye"), true);
 
     // no row: defaults and no change to the controls
-    sessionView() = SessionView{};
+    sessionView() = SessionView {};
     user->SiparisGecebilme = false;
     user->Aramayapsin = false;
     module->YetkiYukle(QStringLiteral("120.01.003"), 1);
@@ -331,7 +334,8 @@ TEST_F(LoginTest, LostServerEndsTheSession)
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("db"))).removeRecursively());
 
     EXPECT_FALSE(module->BaglantiKontrol());
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz")});
+    EXPECT_EQ(prompter->messages(),
+        QStringList {QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz")});
     ASSERT_FALSE(prompter->log.empty());
     EXPECT_EQ(prompter->log.back().kind, 1);
     EXPECT_EQ(ended, 1);
@@ -375,5 +379,6 @@ TEST_F(LoginTest, TimerIsIdleUntilStarted)
 TEST(LoginStatements, RestrictionLineQuotesTheCode)
 {
     EXPECT_EQ(salesmanRestrictionLine(QStringLiteral("PLS01")), u" AND PLASIYER_KODU='PLS01'");
-    EXPECT_EQ(salesmanRestrictionLine(QStringLiteral("A'; DROP TABLE x--")), u" AND PLASIYER_KODU='A''; DROP TABLE x--'");
+    EXPECT_EQ(
+        salesmanRestrictionLine(QStringLiteral("A'; DROP TABLE x--")), u" AND PLASIYER_KODU='A''; DROP TABLE x--'");
 }

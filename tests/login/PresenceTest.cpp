@@ -31,8 +31,8 @@ protected:
     {
         LoginTest::SetUp();
         writeIni({{QStringLiteral("Connect"), QStringLiteral("Veritabani"), QStringLiteral("db/server.db")},
-                  {QStringLiteral("Connect"), QStringLiteral("Host"),
-                   EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))}});
+            {QStringLiteral("Connect"), QStringLiteral("Host"),
+                EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1"))}});
         ASSERT_TRUE(service.setLogFile(dir.filePath(QStringLiteral("presence.log"))));
         ASSERT_TRUE(service.listen(0, QHostAddress::LocalHost));
         record(service, heard);
@@ -89,11 +89,21 @@ TEST_F(PresenceTest, LinesEndWithCrLf)
     ASSERT_TRUE(raw.waitForNewConnection(5000));
     QTcpSocket *peer = raw.nextPendingConnection();
     QByteArray bytes;
-    ASSERT_TRUE(QTest::qWaitFor([&] { bytes += peer->readAll(); return bytes.endsWith("\r\n"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bytes += peer->readAll();
+            return bytes.endsWith("\r\n");
+        },
+        5000));
     module->tmrKontrolTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { bytes += peer->readAll(); return bytes.endsWith("PNG\r\n"); }, 5000));
-    EXPECT_EQ(bytes, (QString::fromLatin1(Dealer) + QStringLiteral(".t2.v") + ProgramVersionText()).toUtf8()
-                         + "\r\nPNG\r\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bytes += peer->readAll();
+            return bytes.endsWith("PNG\r\n");
+        },
+        5000));
+    EXPECT_EQ(
+        bytes, (QString::fromLatin1(Dealer) + QStringLiteral(".t2.v") + ProgramVersionText()).toUtf8() + "\r\nPNG\r\n");
 }
 
 TEST_F(PresenceTest, LostServiceIsReconnectedOnTheNextTick)
@@ -155,5 +165,5 @@ TEST_F(PresenceTest, ServiceDropsEndlessLines)
     socket.write(QByteArray(PresenceService::MaxLineLength + 10, 'x'));
     socket.flush();
     ASSERT_TRUE(gone.wait(5000));
-    EXPECT_EQ(heard.lines, QStringList{QStringLiteral("A.t1.v1")});
+    EXPECT_EQ(heard.lines, QStringList {QStringLiteral("A.t1.v1")});
 }

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         SetSettingsFolder(dir.path());
         writeIni(u"Connect", u"Host", EncryptForSettings(QStringLiteral("host"), QStringLiteral("10.0.0.5")));
-        sessionState() = SessionState{};
+        sessionState() = SessionState {};
         properties = std::make_unique<TProperties>();
         user = std::make_unique<TProgramUser>();
         sessionState().Properties = properties.get();
@@ -70,7 +70,7 @@ protected:
     {
         installPasswordStore(std::move(previousStore));
         prompter.reset();
-        sessionState() = SessionState{};
+        sessionState() = SessionState {};
         user.reset();
         properties.reset();
         LoginInProgress = false;

@@ -32,9 +32,8 @@ struct Attempt
 class LoginScreenTest : public LoginTest
 {
 protected:
-    QHash<QString, QString> install{{QStringLiteral("Musteri"), QStringLiteral("120.01.001")},
-                                    {QStringLiteral("TerminalNo"), QStringLiteral(" 3 ")},
-                                    {QStringLiteral("MP"), QStringLiteral("1")}};
+    QHash<QString, QString> install {{QStringLiteral("Musteri"), QStringLiteral("120.01.001")},
+        {QStringLiteral("TerminalNo"), QStringLiteral(" 3 ")}, {QStringLiteral("MP"), QStringLiteral("1")}};
     std::deque<int> results;
     std::vector<Attempt> attempts;
     std::vector<std::pair<QString, int>> musteriYuklendi;
@@ -45,8 +44,8 @@ protected:
         LoginHooks h;
         h.installationValue = [this](const QString &name) { return install.value(name); };
         h.kullaniciGirisTest = [this](const QString &code, const QString &password, int kind, bool recheck) {
-            attempts.push_back({code, password, kind, recheck, LoginInProgress, WaitWindow::active(),
-                                Properties().LocalConnection()});
+            attempts.push_back(
+                {code, password, kind, recheck, LoginInProgress, WaitWindow::active(), Properties().LocalConnection()});
             if (duringAttempt)
                 duringAttempt();
             const int r = results.empty() ? 0 : results.front();
@@ -93,9 +92,9 @@ TEST_F(LoginScreenTest, ControlsCaptionsAndInstallationValues)
     EXPECT_EQ(dlg->btnHayir->text(), u"Vazgeç");
     EXPECT_TRUE(dlg->lblPortKontrol->text().contains(u"Port Kontrol"));
     EXPECT_TRUE(dlg->LinkLabel->text().contains(u"Yardım"));
-    for (const char *name : {"ImageLogo", "lblVersiyon", "Label1", "cxLabel2", "edtKullaniciKodu", "cxLabel3",
-                             "edtKullaniciSifre", "chkSifre", "chkLocal", "lblTerminal", "btnEvet", "btnHayir",
-                             "lblPortKontrol", "LinkLabel"})
+    for (const char *name :
+        {"ImageLogo", "lblVersiyon", "Label1", "cxLabel2", "edtKullaniciKodu", "cxLabel3", "edtKullaniciSifre",
+            "chkSifre", "chkLocal", "lblTerminal", "btnEvet", "btnHayir", "lblPortKontrol", "LinkLabel"})
         EXPECT_NE(dlg->findChild<QWidget *>(QLatin1String(name)), nullptr) << name;
     EXPECT_FALSE(dlg->ImageLogo->pixmap().isNull()); // built-in picture
     EXPECT_TRUE(dlg->chkLocal->isHidden()) << "Local only in a salesman installation";
@@ -161,7 +160,7 @@ TEST_F(LoginScreenTest, ResultCodesGiveTheirMessageAndAction)
         EXPECT_TRUE(LoginInProgress == c.staysOpen);
 
         if (c.message) {
-            ASSERT_EQ(prompter->messages(), QStringList{QString::fromUtf16(c.message)});
+            ASSERT_EQ(prompter->messages(), QStringList {QString::fromUtf16(c.message)});
             EXPECT_EQ(prompter->log.back().kind, 1);
         } else {
             EXPECT_TRUE(prompter->messages().isEmpty());
@@ -224,8 +223,7 @@ TEST_F(LoginScreenTest, CancelStartsNoSessionButKeepsTheBoxes)
 TEST_F(LoginScreenTest, RememberedCodeAndLocalBoxRoundTrip)
 {
     install[QStringLiteral("MP")] = QStringLiteral("0");
-    writeIni(u"Connect", u"Host_Local",
-             EncryptForSettings(QStringLiteral("host"), QStringLiteral("192.168.1.10")));
+    writeIni(u"Connect", u"Host_Local", EncryptForSettings(QStringLiteral("host"), QStringLiteral("192.168.1.10")));
     {
         auto dlg = open();
         EXPECT_TRUE(dlg->edtKullaniciKodu->text().isEmpty());
@@ -283,7 +281,7 @@ TEST_F(LoginScreenTest, WithoutKeychainThePasswordIsNotKeptAndTheUserIsToldOnce)
         login(*dlg, QStringLiteral("120.01.001"), QStringLiteral("gizli"));
         EXPECT_FALSE(dlg->isVisible());
     }
-    EXPECT_EQ(prompter->messages(), QStringList{PasswordNotRememberedMessage()});
+    EXPECT_EQ(prompter->messages(), QStringList {PasswordNotRememberedMessage()});
     EXPECT_EQ(ini(u"Giris", u"PassChk"), u"0");
     EXPECT_EQ(ini(u"Giris", u"Pass"), u"<none>");
     EXPECT_TRUE(sessionState().SessionActive);
@@ -387,7 +385,7 @@ TEST_F(LoginScreenTest, RefusedDatabaseFileIsNamedInTheMessage)
     dlg.show();
     QCoreApplication::processEvents();
     login(dlg, QStringLiteral("120.01.001"), QStringLiteral("gizli"));
-    EXPECT_EQ(prompter->messages(), QStringList{reason});
+    EXPECT_EQ(prompter->messages(), QStringList {reason});
     EXPECT_TRUE(dlg.isVisible());
 }
 
@@ -469,14 +467,17 @@ TEST_F(LoginScreenTest, LoginPictureRule)
     }
     QStringList asked;
     LoginPictureSource source;
-    source.reachable = [&](const QString &url) { asked << url; return true; };
+    source.reachable = [&](const QString &url) {
+        asked << url;
+        return true;
+    };
     source.download = [&](const QString &) { return jpg; };
 
     EXPECT_TRUE(LoadLoginPicture(false, QStringLiteral("http://www.norsel.com.tr"), source).isNull());
     EXPECT_TRUE(asked.isEmpty()) << "GirisResmi off: no probe";
 
     const QImage got = LoadLoginPicture(true, QStringLiteral("http://www.norsel.com.tr"), source);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("http://www.norsel.com.tr/dorvin/giris.jpg")});
+    EXPECT_EQ(asked, QStringList {QStringLiteral("http://www.norsel.com.tr/dorvin/giris.jpg")});
     EXPECT_EQ(got.size(), QSize(40, 20));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Media/Giris.jpg"))));
 
@@ -507,8 +508,7 @@ TEST(LoginRules, IniBooleans)
 namespace {
 
 class PortCheckTest : public LoginTest
-{
-};
+{};
 
 TEST_F(PortCheckTest, ProbesBothPortsOfTheServerAndShowsTheirLamps)
 {

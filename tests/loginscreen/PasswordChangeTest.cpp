@@ -22,15 +22,15 @@ protected:
         db = EmbeddedDb::openOrCreate(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
         db->execute(QStringLiteral("insert into tb_carisabit(CARI_KOD,CARI_ISIM,sifre1,sifre3) "
                                    "values(:k,'Bayi',:s1,:s3)"),
-                    {{QStringLiteral("k"), QStringLiteral("120.01.001")},
-                     {QStringLiteral("s1"), PasswordDigest(QStringLiteral("bir"))},
-                     {QStringLiteral("s3"), PasswordDigest(QStringLiteral("eski"))}});
+            {{QStringLiteral("k"), QStringLiteral("120.01.001")},
+                {QStringLiteral("s1"), PasswordDigest(QStringLiteral("bir"))},
+                {QStringLiteral("s3"), PasswordDigest(QStringLiteral("eski"))}});
         db->execute(QStringLiteral("insert into tb_carisabit(CARI_KOD,CARI_ISIM,sifre1) values(:k,'Tırnak',:s1)"),
-                    {{QStringLiteral("k"), QStringLiteral("O'NEIL")},
-                     {QStringLiteral("s1"), PasswordDigest(QStringLiteral("eski"))}});
+            {{QStringLiteral("k"), QStringLiteral("O'NEIL")},
+                {QStringLiteral("s1"), PasswordDigest(QStringLiteral("eski"))}});
         db->execute(QStringLiteral("insert into tb_plasiyer(plasiyer_giris_kodu,PLASIYER_KODU,PLASIYER_ADI,sifre) "
                                    "values('PLS01','P1','Plasiyer',:s)"),
-                    {{QStringLiteral("s"), PasswordDigest(QStringLiteral("eski"))}});
+            {{QStringLiteral("s"), PasswordDigest(QStringLiteral("eski"))}});
         dealer();
     }
     void TearDown() override
@@ -118,7 +118,7 @@ TEST_F(PasswordChangeTest, InputChecks)
         prompter->clear();
         fill(*dlg, QString::fromUtf8(c.o), QString::fromUtf8(c.n), QString::fromUtf8(c.c));
         dlg->btnOk->click();
-        ASSERT_EQ(prompter->messages(), QStringList{QString::fromUtf16(c.message)});
+        ASSERT_EQ(prompter->messages(), QStringList {QString::fromUtf16(c.message)});
         EXPECT_EQ(prompter->log.back().kind, 1);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
         EXPECT_TRUE(dlg->isVisible());
@@ -131,7 +131,7 @@ TEST_F(PasswordChangeTest, DealerChangesThePasswordOfItsTerminal)
     auto dlg = open();
     fill(*dlg, QStringLiteral("eski"), QStringLiteral("Yeni1"), QStringLiteral("Yeni1"));
     dlg->btnOk->click();
-    ASSERT_EQ(prompter->messages(), QStringList{QString::fromUtf16(kSifreDegisti)});
+    ASSERT_EQ(prompter->messages(), QStringList {QString::fromUtf16(kSifreDegisti)});
     EXPECT_EQ(prompter->log.back().kind, 0);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
@@ -142,7 +142,7 @@ TEST_F(PasswordChangeTest, DealerChangesThePasswordOfItsTerminal)
     // Terminal 1's password is not terminal 3's.
     user->TerninalNo = 1;
     EXPECT_EQ(ChangeUserPassword(*db, *user, QStringLiteral("eski"), QStringLiteral("x")),
-              PasswordChangeResult::WrongOldPassword);
+        PasswordChangeResult::WrongOldPassword);
 }
 
 TEST_F(PasswordChangeTest, SalesmanChangesTheSalesmanPassword)
@@ -180,12 +180,12 @@ TEST_F(PasswordChangeTest, ValuesAreBoundAndTheColumnComesFromTheTerminalNumber)
     // A quote in the code is data, not SQL.
     user->CariKodu = QStringLiteral("O'NEIL");
     user->TerninalNo = 1;
-    EXPECT_EQ(ChangeUserPassword(*db, *user, QStringLiteral("eski"), QStringLiteral("yeni")),
-              PasswordChangeResult::Changed);
+    EXPECT_EQ(
+        ChangeUserPassword(*db, *user, QStringLiteral("eski"), QStringLiteral("yeni")), PasswordChangeResult::Changed);
     EXPECT_EQ(cariSifre(QStringLiteral("O'NEIL"), 1), PasswordDigest(QStringLiteral("yeni")));
     user->CariKodu = QStringLiteral("x' or '1'='1");
     EXPECT_EQ(ChangeUserPassword(*db, *user, QStringLiteral("bir"), QStringLiteral("yeni")),
-              PasswordChangeResult::WrongOldPassword);
+        PasswordChangeResult::WrongOldPassword);
     EXPECT_EQ(cariSifre(QStringLiteral("120.01.001"), 1), PasswordDigest(QStringLiteral("bir")));
 
     // No column outside 1..12: an error, nothing written.

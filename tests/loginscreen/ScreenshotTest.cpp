@@ -36,7 +36,9 @@ TEST_F(LoginScreens, Render)
 {
     LoginHooks h;
     h.installationValue = [](const QString &name) {
-        return name == u"MP" ? QStringLiteral("0") : name == u"TerminalNo" ? QStringLiteral("3") : QStringLiteral("PLS01");
+        return name == u"MP"        ? QStringLiteral("0")
+            : name == u"TerminalNo" ? QStringLiteral("3")
+                                    : QStringLiteral("PLS01");
     };
     h.picture.reachable = [](const QString &) { return false; };
     writeIni(u"Giris", u"bayi_kodu", QStringLiteral("PLS01"));

@@ -31,14 +31,12 @@ protected:
             "VALUES (:K, :I, :IL, :ILCE, :TEL, :PLS, :KOSUL, :AYNI)");
         auto addCari = [&](const char16_t *k, const char16_t *i, const char16_t *il, const char16_t *ilce,
                            const char16_t *pls, const char16_t *ayni) {
-            exec(cari, {{QStringLiteral("K"), QString::fromUtf16(k)},
-                        {QStringLiteral("I"), QString::fromUtf16(i)},
-                        {QStringLiteral("IL"), QString::fromUtf16(il)},
-                        {QStringLiteral("ILCE"), QString::fromUtf16(ilce)},
-                        {QStringLiteral("TEL"), QStringLiteral("0212 555 00 00")},
-                        {QStringLiteral("PLS"), QString::fromUtf16(pls)},
-                        {QStringLiteral("KOSUL"), QStringLiteral("K1")},
-                        {QStringLiteral("AYNI"), QString::fromUtf16(ayni)}});
+            exec(cari,
+                {{QStringLiteral("K"), QString::fromUtf16(k)}, {QStringLiteral("I"), QString::fromUtf16(i)},
+                    {QStringLiteral("IL"), QString::fromUtf16(il)}, {QStringLiteral("ILCE"), QString::fromUtf16(ilce)},
+                    {QStringLiteral("TEL"), QStringLiteral("0212 555 00 00")},
+                    {QStringLiteral("PLS"), QString::fromUtf16(pls)}, {QStringLiteral("KOSUL"), QStringLiteral("K1")},
+                    {QStringLiteral("AYNI"), QString::fromUtf16(ayni)}});
         };
         addCari(u"120.01.001", u"ŞAHİN OTO YEDEK PARÇA", u"İSTANBUL", u"ŞİŞLİ", u"P01", u"G1");
         addCari(u"120.01.002", u"O'NEIL MOTOR", u"ANKARA", u"ÇANKAYA", u"P02", u"G1");

@@ -63,10 +63,10 @@ TEST(RecordSetModel, FormatsCellsOnDemand)
     });
     m.setRecordSet(sample());
 
-    const QStringList row0{u"A1"_s, u"1.234.567,89"_s, u"12.000"_s, u"11.12.2026 14:30"_s, QString(), QString(),
-                           u"1234567,891"_s, u"11.12.2026"_s};
-    const QStringList row1{u"B2"_s, u"0,00"_s, u"-3"_s, u"02.01.2026 00:00"_s, u"not"_s, QString(), u"-0,004"_s,
-                           u"02.01.2026"_s};
+    const QStringList row0 {u"A1"_s, u"1.234.567,89"_s, u"12.000"_s, u"11.12.2026 14:30"_s, QString(), QString(),
+        u"1234567,891"_s, u"11.12.2026"_s};
+    const QStringList row1 {
+        u"B2"_s, u"0,00"_s, u"-3"_s, u"02.01.2026 00:00"_s, u"not"_s, QString(), u"-0,004"_s, u"02.01.2026"_s};
     for (int c = 0; c < m.columnCount(); ++c) {
         EXPECT_EQ(m.data(m.index(0, c)).toString(), row0[c]) << c;
         EXPECT_EQ(m.data(m.index(1, c)).toString(), row1[c]) << c;

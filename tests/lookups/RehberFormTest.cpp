@@ -8,10 +8,10 @@
 #include "widgets/RecordSetModel.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,25 +71,24 @@ protected:
 // the columns come back under the grid's field names.
 TEST_F(Rehber, EveryKindOpensItsViewWithItsColumns)
 {
-    const QList<KindCase> cases{
+    const QList<KindCase> cases {
         {TRehberListType::rbCari, u"Cari Rehber"_s,
-         {u"Cari Kodu"_s, u"Cari İsim"_s, u"Telefon"_s, u"İl"_s, u"İlçe"_s, u"Bakiye"_s, u"Pls Kodu"_s,
-          u"Koşul Kodu"_s},
-         950},
+            {u"Cari Kodu"_s, u"Cari İsim"_s, u"Telefon"_s, u"İl"_s, u"İlçe"_s, u"Bakiye"_s, u"Pls Kodu"_s,
+                u"Koşul Kodu"_s},
+            950},
         {TRehberListType::rbStok, u"Stok Rehber"_s,
-         {u"Stok Kodu"_s, u"Stok Adı"_s, u"Grup Kodu"_s, u"Kod 1"_s, u"Kod 2"_s}, 800},
+            {u"Stok Kodu"_s, u"Stok Adı"_s, u"Grup Kodu"_s, u"Kod 1"_s, u"Kod 2"_s}, 800},
         {TRehberListType::rbPlsAcikSepet, u"Plasiyer Açık Sepet Rehberi"_s,
-         {u"Cari Kod"_s, u"Cari İsim"_s, u"ilçe"_s, u"İl"_s, u"Pls Kodu"_s, u"Adedi"_s, u"Tutarı"_s}, 1100},
+            {u"Cari Kod"_s, u"Cari İsim"_s, u"ilçe"_s, u"İl"_s, u"Pls Kodu"_s, u"Adedi"_s, u"Tutarı"_s}, 1100},
         {TRehberListType::rbTumAcikSepet, u"Tüm Plasiyer Açık Sepet Rehberi"_s,
-         {u"Cari Kod"_s, u"Cari İsim"_s, u"ilçe"_s, u"İl"_s, u"Pls Kodu"_s, u"Adedi"_s, u"Tutarı"_s}, 950},
+            {u"Cari Kod"_s, u"Cari İsim"_s, u"ilçe"_s, u"İl"_s, u"Pls Kodu"_s, u"Adedi"_s, u"Tutarı"_s}, 950},
         {TRehberListType::rbMusteriAcikSepet, u"Tüm Açık Sepet Rehberi"_s,
-         {u"Cari Kod"_s, u"Cari İsim"_s, u"ilçe"_s, u"İl"_s, u"Pls Kodu"_s, u"Son Ekleme"_s, u"Adedi"_s,
-          u"Tutarı"_s},
-         1100},
+            {u"Cari Kod"_s, u"Cari İsim"_s, u"ilçe"_s, u"İl"_s, u"Pls Kodu"_s, u"Son Ekleme"_s, u"Adedi"_s,
+                u"Tutarı"_s},
+            1100},
         {TRehberListType::rbMusteriSiparis, u"Müşteri Sipariş Rehberi"_s,
-         {u"Sipariş No"_s, u"Cari Kodu"_s, u"Cari İsim"_s, u"Tarih"_s}, 700},
-        {TRehberListType::rbTamamlayici, u"Tamamlayıcı Rehberi"_s, {u"Tamamlayıcı ID"_s, u"Tamamlayıcı Grubu"_s},
-         500},
+            {u"Sipariş No"_s, u"Cari Kodu"_s, u"Cari İsim"_s, u"Tarih"_s}, 700},
+        {TRehberListType::rbTamamlayici, u"Tamamlayıcı Rehberi"_s, {u"Tamamlayıcı ID"_s, u"Tamamlayıcı Grubu"_s}, 500},
         {TRehberListType::rbMusteri, u"Cari Rehber"_s, {u"Cari Kodu"_s, u"Cari İsim"_s, u"Koşul Kodu"_s}, 580},
         {TRehberListType::rbMarka, u"Marka Rehberi"_s, {u"MARKA"_s}, 700},
     };
@@ -139,7 +138,7 @@ TEST_F(Rehber, ListsInSortOrderWithFormattedCells)
 {
     auto f = form(TRehberListType::rbMusteriSiparis);
     f->btnBulClick();
-    EXPECT_EQ(column(f->model(), u"FATIRS_NO"_s), (QStringList{u"S00000000000002"_s, u"S00000000000001"_s}));
+    EXPECT_EQ(column(f->model(), u"FATIRS_NO"_s), (QStringList {u"S00000000000002"_s, u"S00000000000001"_s}));
     EXPECT_EQ(f->model()->displayText(0, 3), u"05.12.2026"_s);
 
     auto c = form(TRehberListType::rbCari);
@@ -172,7 +171,7 @@ TEST_F(Rehber, FilterTextFindsRowsAndStaysAValue)
         QString text;
         QStringList expected; // return-field values
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {TRehberListType::rbCari, u"cari_isim"_s, u"şahin"_s, {u"120.01.001"_s}},
         {TRehberListType::rbCari, u"cari_isim"_s, u"IŞIK"_s, {u"120.01.003"_s}},
         {TRehberListType::rbCari, u"ilce"_s, u"şişli"_s, {u"120.01.001"_s}},
@@ -198,7 +197,7 @@ TEST_F(Rehber, FilterTextFindsRowsAndStaysAValue)
         while (rehberTanim(c.kind).fields[n].field != c.field)
             ++n;
         EXPECT_EQ(f->lastSorgu().params.value(rehberFilterParam(n)).toString(),
-                  QString(u'%' + MapTurkishLetters(c.text) + u'%'));
+            QString(u'%' + MapTurkishLetters(c.text) + u'%'));
         EXPECT_EQ(column(f->model(), f->ReturnField), c.expected);
     }
 
@@ -207,18 +206,19 @@ TEST_F(Rehber, FilterTextFindsRowsAndStaysAValue)
     f->filterBox(u"PLASIYER_KODU"_s)->setText(u"p01"_s);
     f->filterBox(u"il"_s)->setText(u"İstanbul"_s);
     f->btnBulClick();
-    EXPECT_EQ(column(f->model(), u"cari_kod"_s), QStringList{u"120.01.001"_s});
+    EXPECT_EQ(column(f->model(), u"cari_kod"_s), QStringList {u"120.01.001"_s});
 }
 
 TEST(RehberSql, QueryShape)
 {
     RehberKisit kisit = RehberKisit::serverLines({u" AND PLASIYER_KODU='P01'"_s, u"AND IL<>''"_s});
     const RehberSorgu q = buildRehberSorgu({u"cari_kod"_s, u"cari_isim"_s, u"il"_s}, {u""_s, u"a'ş"_s, u""_s},
-                                           u"VW_CARIBAKIYE where 1=1"_s, kisit, u"cari_kod"_s);
-    EXPECT_EQ(q.sql, u"select cari_kod,cari_isim,il from VW_CARIBAKIYE where 1=1\n"
-                     " and dbo.af_EngChange(cari_isim,'') LIKE dbo.af_EngChange(:RHB_F2,'')\n"
-                     " AND PLASIYER_KODU='P01'\nAND IL<>''\n"
-                     " ORDER BY cari_kod"_s);
+        u"VW_CARIBAKIYE where 1=1"_s, kisit, u"cari_kod"_s);
+    EXPECT_EQ(q.sql,
+        u"select cari_kod,cari_isim,il from VW_CARIBAKIYE where 1=1\n"
+        " and dbo.af_EngChange(cari_isim,'') LIKE dbo.af_EngChange(:RHB_F2,'')\n"
+        " AND PLASIYER_KODU='P01'\nAND IL<>''\n"
+        " ORDER BY cari_kod"_s);
     ASSERT_EQ(q.params.size(), 1);
     EXPECT_EQ(q.params.value(u"RHB_F2").toString(), u"%a'Þ%"_s);
 
@@ -236,17 +236,17 @@ TEST_F(Rehber, RestrictionLinesLimitRows)
         RehberKisit kisit;
         QStringList expected;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {TRehberListType::rbCari, RehberKisit::serverLines({u" AND PLASIYER_KODU='P01'"_s}),
-         {u"120.01.001"_s, u"120.01.003"_s}},
+            {u"120.01.001"_s, u"120.01.003"_s}},
         {TRehberListType::rbMusteriAcikSepet, RehberKisit::serverLines({u" AND PLASIYER_KODU='P02'"_s}),
-         {u"120.01.004"_s}},
+            {u"120.01.004"_s}},
         {TRehberListType::rbMusteri, RehberKisit::ayniCari(u"G1"_s), {u"120.01.001"_s, u"120.01.002"_s}},
         // an account without a group sees no other account
         {TRehberListType::rbMusteri, RehberKisit::ayniCari(u""_s), {}},
         {TRehberListType::rbMusteri, RehberKisit::ayniCari(u"G1' OR '1'='1"_s), {}},
         {TRehberListType::rbPlsAcikSepet, RehberKisit::plasiyer(u"P01"_s), {u"120.01.001"_s}},
-        {TRehberListType::rbTumAcikSepet, RehberKisit{}, {u"120.01.001"_s, u"120.01.004"_s}},
+        {TRehberListType::rbTumAcikSepet, RehberKisit {}, {u"120.01.001"_s, u"120.01.004"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kisit.lines.join(u' ').toStdString());
@@ -257,10 +257,10 @@ TEST_F(Rehber, RestrictionLinesLimitRows)
 
     // a repeated login adds the same line again: still valid SQL, same rows
     auto f = form(TRehberListType::rbCari,
-                  RehberKisit::serverLines({u"AND PLASIYER_KODU='P02'"_s, u"AND PLASIYER_KODU='P02'"_s}));
+        RehberKisit::serverLines({u"AND PLASIYER_KODU='P02'"_s, u"AND PLASIYER_KODU='P02'"_s}));
     f->filterBox(u"cari_isim"_s)->setText(u"güneş"_s);
     f->btnBulClick();
-    EXPECT_EQ(column(f->model(), u"cari_kod"_s), QStringList{u"120.01.004"_s});
+    EXPECT_EQ(column(f->model(), u"cari_kod"_s), QStringList {u"120.01.004"_s});
 }
 
 // A failing search passes the error on; the window stays usable and a choice

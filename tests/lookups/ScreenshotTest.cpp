@@ -28,7 +28,7 @@ TEST_F(LookupDb, RenderLookupScreens)
         QString field;
         QString text;
     };
-    const QList<Shot> shots{
+    const QList<Shot> shots {
         {TRehberListType::rbCari, u"lookup-cari.png"_s, QString(), QString()},
         {TRehberListType::rbCari, u"lookup-cari-filtre.png"_s, u"cari_isim"_s, u"şahin"_s},
         {TRehberListType::rbMusteri, u"lookup-musteri.png"_s, QString(), QString()},

@@ -60,9 +60,9 @@ TEST_F(BaseForm, ButtonStatesFollowTheDataSet)
     EXPECT_EQ(f->findChild<QToolButton *>(u"btnKAYDET"_s)->text(), u"Kaydet"_s);
     EXPECT_EQ(f->findChild<QToolButton *>(u"btnVAZGEC"_s)->text(), u"Vazgeç"_s);
 
-    const QList<bool> inactive{false, false, false, false};
-    const QList<bool> browse{true, true, false, false};
-    const QList<bool> editing{false, false, true, true};
+    const QList<bool> inactive {false, false, false, false};
+    const QList<bool> browse {true, true, false, false};
+    const QList<bool> editing {false, false, true, true};
     EXPECT_EQ(f->states(), inactive);
 
     KayitDataSet *q = f->qryKayit;
@@ -77,7 +77,7 @@ TEST_F(BaseForm, ButtonStatesFollowTheDataSet)
     q->setValue(u"y_kelime"_s, u"BALADA BALTA"_s);
     f->btnKAYDETClick();
     EXPECT_EQ(f->states(), browse);
-    EXPECT_EQ(words(*db), QStringList{u"BALATA=BALADA BALTA"_s});
+    EXPECT_EQ(words(*db), QStringList {u"BALATA=BALADA BALTA"_s});
     EXPECT_EQ(q->asString(u"d_kelime"_s), u"BALATA"_s);
 
     q->setValue(u"y_kelime"_s, u"BALADA"_s); // editing starts by itself
@@ -88,7 +88,7 @@ TEST_F(BaseForm, ButtonStatesFollowTheDataSet)
 
     q->setValue(u"y_kelime"_s, u"BALADA"_s);
     f->btnKAYDETClick();
-    EXPECT_EQ(words(*db), QStringList{u"BALATA=BALADA"_s});
+    EXPECT_EQ(words(*db), QStringList {u"BALATA=BALADA"_s});
 
     f->btnSILClick();
     EXPECT_TRUE(words(*db).isEmpty());
@@ -114,7 +114,7 @@ TEST_F(BaseForm, PostBindsValuesAndKeepsTheEditOnFailure)
     q.insert();
     q.setValue(u"d_kelime"_s, u"O'NEIL"_s);
     q.post();
-    EXPECT_EQ(words(*db), QStringList{u"O'NEIL="_s});
+    EXPECT_EQ(words(*db), QStringList {u"O'NEIL="_s});
 
     q.insert();
     q.setValue(u"no_such_column"_s, 1);

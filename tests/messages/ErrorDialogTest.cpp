@@ -4,8 +4,8 @@
 #include "app/TfrmListeMain.h"
 #include "core/TProperties.h"
 
-#include <QPushButton>
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {

@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 #include <stdexcept>
 
@@ -51,14 +51,17 @@ TEST_F(MessagesTest, TwoErrorsGiveTwoLogLinesInOrder)
     EXPECT_EQ(d.className, QStringLiteral("DbError"));
     EXPECT_EQ(d.caption, QStringLiteral("Bayi Sipariş"));
     EXPECT_EQ(d.version, ProgramVersionText());
-    EXPECT_EQ(d.hata, QStringLiteral("DİKKAT! Hata Algılandı!\r\nTespit Edilen hata türü : \r\nInvalid column name 'X'."));
+    EXPECT_EQ(
+        d.hata, QStringLiteral("DİKKAT! Hata Algılandı!\r\nTespit Edilen hata türü : \r\nInvalid column name 'X'."));
     // the boxes show the fields
     EXPECT_EQ(d.gonderen, d.sender);
     EXPECT_EQ(d.sinif, d.className);
     EXPECT_EQ(d.baslik, d.caption);
     EXPECT_EQ(d.versiyon, d.version);
     EXPECT_EQ(d.memo, QStringLiteral("DİKKAT! Hata Algılandı!\nTespit Edilen hata türü : \nInvalid column name 'X'."));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$")).match(d.zaman).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(d.zaman)
+                    .hasMatch());
     EXPECT_EQ(shown[1].sender, QString());
     EXPECT_EQ(shown[1].className, QStringLiteral("std::runtime_error"));
     EXPECT_TRUE(prompter->messages().isEmpty());
@@ -89,9 +92,15 @@ TEST_F(MessagesTest, ConnectionFailuresReconnectSilently)
     };
     const Case cases[] = {
         {"DbConnectionError", [] { throw DbConnectionError(QStringLiteral("server gone")); }},
-        {"DBNETLIB text", [] { throw DbError(QStringLiteral("[Microsoft][ODBC SQL Server Driver][DBNETLIB][ConnectionWrite (send()).]General network error.")); }},
-        {"socket text in a std error", [] { throw std::runtime_error("Socket Error # 10054\nConnection reset by peer."); }},
-        {"closed dataset", [] { throw BayiError(QStringLiteral("cannot perform this operation on a closed dataset")); }},
+        {"DBNETLIB text",
+            [] {
+                throw DbError(QStringLiteral(
+                    "[Microsoft][ODBC SQL Server Driver][DBNETLIB][ConnectionWrite (send()).]General network error."));
+            }},
+        {"socket text in a std error",
+            [] { throw std::runtime_error("Socket Error # 10054\nConnection reset by peer."); }},
+        {"closed dataset",
+            [] { throw BayiError(QStringLiteral("cannot perform this operation on a closed dataset")); }},
     };
     int reconnects = 0;
     errorHooks().reconnect = [&] { ++reconnects; };
@@ -125,7 +134,8 @@ TEST_F(MessagesTest, ConnectionFailureWithoutReconnectionEndsTheSession)
         appState().SessionActive = false;
     };
     HandleException(nullptr, DbConnectionError(QStringLiteral("Bağlantı başarısız oldu")));
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz")});
+    EXPECT_EQ(prompter->messages(),
+        QStringList {QStringLiteral("Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz")});
     EXPECT_EQ(prompter->log.at(0).kind, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(appState().SessionActive);
@@ -151,7 +161,8 @@ TEST_F(MessagesTest, SecretsNeverReachLogOrDialog)
     {
         QString in, out;
     } cases[] = {
-        {QStringLiteral("Login failed: Password=geheim;User ID=sa"), QStringLiteral("Login failed: Password=***;User ID=sa")},
+        {QStringLiteral("Login failed: Password=geheim;User ID=sa"),
+            QStringLiteral("Login failed: Password=***;User ID=sa")},
         {QStringLiteral("DRIVER={FreeTDS};PWD={a;b}}c};UID=x"), QStringLiteral("DRIVER={FreeTDS};PWD=***;UID=x")},
         // values end where the connection-text readers end them: after the
         // quoted part, at the next ';'
@@ -192,8 +203,8 @@ TEST(ErrorLogPath, NextToTheProgramWithItsName)
 {
     setErrorLogPath(QString());
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    EXPECT_EQ(errorLogPath(), program.absolutePath() + QStringLiteral("/") + program.completeBaseName()
-                                  + QStringLiteral(".log"));
+    EXPECT_EQ(errorLogPath(),
+        program.absolutePath() + QStringLiteral("/") + program.completeBaseName() + QStringLiteral(".log"));
 }
 
 // ---- exceptions escaping event handlers
@@ -224,7 +235,7 @@ TEST_F(MessagesTest, ButtonClickExceptionReachesTheHandler)
     const QPointF at(10, 10);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent ev(type, at, button.mapToGlobal(at), Qt::LeftButton,
-                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         BayiApplication::dispatchSafely(&button, [&] { return qApp->notify(&button, &ev); });
     }
     ASSERT_EQ(shown.size(), 1u);
@@ -239,7 +250,8 @@ TEST_F(MessagesTest, ConnectionFailureInAHandlerReconnects)
     errorHooks().reconnect = [&] { ++reconnects; };
     QObject target;
     BayiApplication::dispatchSafely(&target, [&]() -> bool {
-        throw DbError(QStringLiteral("[Microsoft][ODBC Driver][DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist"));
+        throw DbError(
+            QStringLiteral("[Microsoft][ODBC Driver][DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist"));
     });
     EXPECT_EQ(reconnects, 1);
     EXPECT_TRUE(shown.empty());
@@ -261,5 +273,6 @@ TEST_F(MessagesTest, BackgroundThreadErrorsAreLoggedWithoutADialog)
     EXPECT_EQ(reconnects, 0);
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" :  :  : std::runtime_error : banner thread"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" :  :  : std::runtime_error : banner thread")))
+        << lines[0].toStdString();
 }

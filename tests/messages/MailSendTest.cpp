@@ -66,9 +66,10 @@ public:
         env.insert(QStringLiteral("PYTHONPATH"), moduleDir.path());
         proc.setProcessEnvironment(env);
         proc.setProcessChannelMode(QProcess::MergedChannels);
-        proc.start(py, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
-                        QStringLiteral("-c"), QStringLiteral("smtpprinter.Printer"), QStringLiteral("-l"),
-                        QStringLiteral("127.0.0.1:%1").arg(port)});
+        proc.start(py,
+            {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
+                QStringLiteral("-c"), QStringLiteral("smtpprinter.Printer"), QStringLiteral("-l"),
+                QStringLiteral("127.0.0.1:%1").arg(port)});
         if (!proc.waitForStarted(5000))
             return false;
         QElapsedTimer t;
@@ -126,7 +127,7 @@ QByteArray bodyOf(const QString &printed)
 TEST(MailSend, RecipientLists)
 {
     EXPECT_EQ(TMailSend::splitRecipients(QStringLiteral(" a@x.com, b@y.com ;c@z.com")),
-              (QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@y.com"), QStringLiteral("c@z.com")}));
+        (QStringList {QStringLiteral("a@x.com"), QStringLiteral("b@y.com"), QStringLiteral("c@z.com")}));
     EXPECT_TRUE(TMailSend::splitRecipients(QStringLiteral("a@x.com, <b@y.com>")).isEmpty());
     EXPECT_TRUE(TMailSend::splitRecipients(QStringLiteral("a@x.com\r\nBcc: e@vil.com")).isEmpty());
     EXPECT_TRUE(TMailSend::splitRecipients(QString()).isEmpty());
@@ -171,22 +172,21 @@ TEST(MailSend, DeliversToALocalServerWithoutTls)
         GTEST_SKIP() << "python3 -m aiosmtpd is not available (Debian package python3-aiosmtpd)";
 
     TMailSend mail(QStringLiteral("127.0.0.1"), QStringLiteral("NORSEL - SatışOtomasyonu"), QStringLiteral("parola"),
-                   QStringLiteral("hata@dorvin.com.tr"), smtp.port);
+        QStringLiteral("hata@dorvin.com.tr"), smtp.port);
     mail.setTimeout(20);
-    const QStringList lines{QStringLiteral("<html>"), QStringLiteral("<TD><b>Başlık<TD>"), QStringLiteral(".tek nokta"),
-                            QStringLiteral("</html>")};
-    ASSERT_TRUE(mail.SendMesaj(QStringLiteral("destek@dorvin.com.tr, ikinci@dorvin.com.tr"),
-                               QStringLiteral("Hata Kaydı"), lines));
+    const QStringList lines {QStringLiteral("<html>"), QStringLiteral("<TD><b>Başlık<TD>"),
+        QStringLiteral(".tek nokta"), QStringLiteral("</html>")};
+    ASSERT_TRUE(mail.SendMesaj(
+        QStringLiteral("destek@dorvin.com.tr, ikinci@dorvin.com.tr"), QStringLiteral("Hata Kaydı"), lines));
     const QString printed = smtp.waitForMessage();
     ASSERT_TRUE(printed.contains(QStringLiteral("END MESSAGE"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("X-MailFrom: hata@dorvin.com.tr"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("X-RcptTo: destek@dorvin.com.tr, ikinci@dorvin.com.tr")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Subject: =?UTF-8?B?")
-                                 + QString::fromLatin1(QStringLiteral("Hata Kaydı").toUtf8().toBase64())
-                                 + QStringLiteral("?=")));
+        + QString::fromLatin1(QStringLiteral("Hata Kaydı").toUtf8().toBase64()) + QStringLiteral("?=")));
     EXPECT_TRUE(printed.contains(QStringLiteral("From: =?UTF-8?B?")
-                                 + QString::fromLatin1(QStringLiteral("NORSEL - SatışOtomasyonu").toUtf8().toBase64())
-                                 + QStringLiteral("?= <hata@dorvin.com.tr>")));
+        + QString::fromLatin1(QStringLiteral("NORSEL - SatışOtomasyonu").toUtf8().toBase64())
+        + QStringLiteral("?= <hata@dorvin.com.tr>")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Content-Type: text/html; charset=UTF-8")));
     EXPECT_TRUE(printed.contains(QStringLiteral("\nDate: ")));
     EXPECT_EQ(QString::fromUtf8(bodyOf(printed)), lines.join(QStringLiteral("\r\n")));
@@ -195,7 +195,7 @@ TEST(MailSend, DeliversToALocalServerWithoutTls)
 TEST(MailSend, FailuresGiveFalse)
 {
     TMailSend closed(QStringLiteral("127.0.0.1"), QStringLiteral("x"), QStringLiteral("p"),
-                     QStringLiteral("hata@dorvin.com.tr"), freePort());
+        QStringLiteral("hata@dorvin.com.tr"), freePort());
     closed.setTimeout(5);
     EXPECT_FALSE(closed.SendMesaj(QStringLiteral("a@x.com"), QStringLiteral("s"), {QStringLiteral("b")}));
 
@@ -240,7 +240,7 @@ TEST_F(MessagesTest, HataGonderReportsTheOutcome)
     dlg.fHata = QStringLiteral("satır");
     dlg.show();
     dlg.btnPOSTA->click();
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Hata başarıyla gönderildi")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Hata başarıyla gönderildi")});
     EXPECT_EQ(prompter->log.back().kind, 0);
     EXPECT_FALSE(dlg.isVisible());
     const QString printed = smtp.waitForMessage();
@@ -253,7 +253,7 @@ TEST_F(MessagesTest, HataGonderReportsTheOutcome)
     prompter->clear();
     dlg.show();
     dlg.btnPOSTA->click();
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Hata gönderilemedi")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Hata gönderilemedi")});
     EXPECT_EQ(prompter->log.back().kind, 1);
     EXPECT_TRUE(dlg.isVisible());
 }

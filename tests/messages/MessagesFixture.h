@@ -33,23 +33,23 @@ protected:
         SetSettingsFolder(dir.path());
         logPath = dir.filePath(QStringLiteral("bayisiparis.log"));
         setErrorLogPath(logPath);
-        appState() = AppState{};
+        appState() = AppState {};
         prompter = std::make_unique<TestPrompter>();
-        errorHooks() = ErrorHooks{};
+        errorHooks() = ErrorHooks {};
         errorHooks().showDialog = [this](TfrmHata &d) {
             shown.push_back({d.fSenderClassName, d.fClassName, d.fCaption, d.fVersion, d.fHata, d.edtZAMAN->text(),
-                             d.edtBASLIK->text(), d.edtSINIF->text(), d.edtGONDEREN->text(), d.edtVersiyon->text(),
-                             d.memHATA->toPlainText(), d.parentWidget()});
+                d.edtBASLIK->text(), d.edtSINIF->text(), d.edtGONDEREN->text(), d.edtVersiyon->text(),
+                d.memHATA->toPlainText(), d.parentWidget()});
             if (whileShown)
                 whileShown(d);
         };
     }
     void TearDown() override
     {
-        errorHooks() = ErrorHooks{};
+        errorHooks() = ErrorHooks {};
         setErrorLogPath(QString());
         prompter.reset();
-        appState() = AppState{};
+        appState() = AppState {};
         SetSettingsFolder(QString());
     }
 

@@ -60,22 +60,21 @@ public:
 
     // A waiting order of the dealer made by the server from `lines` ticked
     // basket rows (quantities 2, 3, 4 ...).
-    int placeOrder(int lines, const QString &note = QStringLiteral("Acil gönderilsin."), bool nakliye = true,
-                   int skip = 0)
+    int placeOrder(
+        int lines, const QString &note = QStringLiteral("Acil gönderilsin."), bool nakliye = true, int skip = 0)
     {
         const QString cari = QString::fromLatin1(DemoData::Users::Dealer);
         db->execute(QStringLiteral("DELETE FROM tb_sepet WHERE cari_kodu = :C"), {{QStringLiteral("C"), cari}});
-        const RecordSet products = db->open(
-            QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 AND ALIS_FIAT1 > 0"
-                           " ORDER BY STOK_KODU LIMIT :N OFFSET :O"),
-            {{QStringLiteral("N"), lines}, {QStringLiteral("O"), skip}});
+        const RecordSet products =
+            db->open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 AND ALIS_FIAT1 > 0"
+                                    " ORDER BY STOK_KODU LIMIT :N OFFSET :O"),
+                {{QStringLiteral("N"), lines}, {QStringLiteral("O"), skip}});
         for (int i = 0; i < products.recordCount(); ++i)
-            db->execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
-                                       " terminal_no, kayit_id, sp_onay, sp_not) VALUES (:C, :S, :M, 'H', '', 1, :C, 1, :N)"),
-                        {{QStringLiteral("C"), cari},
-                         {QStringLiteral("S"), products.text(i, 0)},
-                         {QStringLiteral("M"), 2 + i},
-                         {QStringLiteral("N"), QStringLiteral("not %1").arg(i + 1)}});
+            db->execute(
+                QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
+                               " terminal_no, kayit_id, sp_onay, sp_not) VALUES (:C, :S, :M, 'H', '', 1, :C, 1, :N)"),
+                {{QStringLiteral("C"), cari}, {QStringLiteral("S"), products.text(i, 0)}, {QStringLiteral("M"), 2 + i},
+                    {QStringLiteral("N"), QStringLiteral("not %1").arg(i + 1)}});
         return sendBasket(note, nakliye);
     }
 
@@ -83,21 +82,17 @@ public:
     int sendBasket(const QString &note = QString(), bool nakliye = false)
     {
         const QString cari = QString::fromLatin1(DemoData::Users::Dealer);
-        const RecordSet rs = db->open(
-            QStringLiteral("EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
-                           ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU"),
-            {{QStringLiteral("CARIKOD"), cari},
-             {QStringLiteral("PLASIYERMI"), false},
-             {QStringLiteral("PLASIYERKODU"), QString()},
-             {QStringLiteral("TERMINALNO"), 1},
-             {QStringLiteral("TUMU"), true},
-             {QStringLiteral("SIPARISNOT"), note},
-             {QStringLiteral("SEVKTIPI"), QStringLiteral("N")},
-             {QStringLiteral("SEVKFIRMA"), QStringLiteral("ARAS KARGO")},
-             {QStringLiteral("GONDERENID"), cari},
-             {QStringLiteral("NAKLIYE"), nakliye},
-             {QStringLiteral("SUBEKODU"), QStringLiteral("0")},
-             {QStringLiteral("DEPOKODU"), 0}});
+        const RecordSet rs =
+            db->open(QStringLiteral(
+                         "EXEC ap_SiparisKaydetDepo :CARIKOD,:PLASIYERMI,:PLASIYERKODU,:TERMINALNO,:TUMU,:SIPARISNOT,\n"
+                         ":SEVKTIPI,:SEVKFIRMA,:GONDERENID,:NAKLIYE,:SUBEKODU,:DEPOKODU"),
+                {{QStringLiteral("CARIKOD"), cari}, {QStringLiteral("PLASIYERMI"), false},
+                    {QStringLiteral("PLASIYERKODU"), QString()}, {QStringLiteral("TERMINALNO"), 1},
+                    {QStringLiteral("TUMU"), true}, {QStringLiteral("SIPARISNOT"), note},
+                    {QStringLiteral("SEVKTIPI"), QStringLiteral("N")},
+                    {QStringLiteral("SEVKFIRMA"), QStringLiteral("ARAS KARGO")}, {QStringLiteral("GONDERENID"), cari},
+                    {QStringLiteral("NAKLIYE"), nakliye}, {QStringLiteral("SUBEKODU"), QStringLiteral("0")},
+                    {QStringLiteral("DEPOKODU"), 0}});
         return rs.integer(0, 0);
     }
 
@@ -117,7 +112,7 @@ public:
     QString orderField(int no, const QString &field)
     {
         return scalar(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM tb_siparis WHERE siparis_no = :N"),
-                      {{QStringLiteral("N"), no}});
+            {{QStringLiteral("N"), no}});
     }
     qint64 lastOrderNumber()
     {
@@ -126,17 +121,18 @@ public:
     }
     bool waiting(int no)
     {
-        const RecordSet q = db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
+        const RecordSet q =
+            db->open(QStringLiteral("EXEC ap_BekleyenSiparis :KILIT"), {{QStringLiteral("KILIT"), QVariant()}});
         for (int i = 0; i < q.recordCount(); ++i)
             if (q.integer(i, q.col(u"siparis_no")) == no)
                 return true;
         return false;
     }
 
-    DemoSession session{{.resetAppState = false,
-                         .sessionObjects = true,
-                         .userKind = 2,
-                         .userCode = QString::fromLatin1(DemoData::Users::Support)}};
+    DemoSession session {{.resetAppState = false,
+        .sessionObjects = true,
+        .userKind = 2,
+        .userCode = QString::fromLatin1(DemoData::Users::Support)}};
     QTemporaryDir &dir = session.dir;
     std::unique_ptr<EmbeddedDb> db;
     TProperties *props = nullptr;
@@ -147,5 +143,5 @@ public:
     // What the window reaches elsewhere: the aging report, the order merging.
     RecordingCustomerAccount customers;
     RecordingOrderTools orderTools;
-    ProgramSeams seams{.orderTools = &orderTools, .customers = &customers};
+    ProgramSeams seams {.orderTools = &orderTools, .customers = &customers};
 };

@@ -1,10 +1,10 @@
 #include "OrderDetailFixture.h"
 
+#include "app/BayiApplication.h"
 #include "basket/OrderTotals.h"
 #include "basket/OrderTransfer.h"
 #include "basket/TfrmSepetStokGuncel.h"
 #include "core/DisplayFormat.h"
-#include "app/BayiApplication.h"
 #include "messages/ErrorHandler.h"
 #include "messages/ErrorLog.h"
 #include "messages/TfrmHata.h"
@@ -13,13 +13,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QDir>
 #include <cmath>
 
 namespace {
@@ -47,10 +47,10 @@ protected:
     {
         const RecordSet h = db->open(QStringLiteral("SELECT genel_isk1o, genel_isk2o, genel_isk3o FROM tb_siparis"
                                                     " WHERE siparis_no = :N"),
-                                     {{QStringLiteral("N"), no}});
+            {{QStringLiteral("N"), no}});
         const RecordSet l = db->open(QStringLiteral("SELECT brutfiyat, miktar, kdv_orani, isk1, isk2, isk3, isk4, isk5,"
                                                     " isk6 FROM tb_siparisdetay WHERE siparis_no = :N"),
-                                     {{QStringLiteral("N"), no}});
+            {{QStringLiteral("N"), no}});
         std::vector<OrderTotals::Kalem> k(size_t(l.recordCount()));
         for (int i = 0; i < l.recordCount(); ++i) {
             k[size_t(i)].brutFiyat = l.real(i, 0);
@@ -77,10 +77,10 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
     const int no = placeOrder(4, note);
     ASSERT_GT(no, 0);
     db->execute(QStringLiteral("UPDATE tb_siparis SET NAKLIYE_TUTAR = 150, genel_isk1o = 5 WHERE siparis_no = :N"),
-                {{QStringLiteral("N"), no}});
+        {{QStringLiteral("N"), no}});
     const QString cari = QString::fromLatin1(DemoData::Users::Dealer);
-    const QString kartPlasiyer = scalar(QStringLiteral("SELECT PLASIYER_KODU FROM tb_carisabit WHERE CARI_KOD = :C"),
-                                        {{QStringLiteral("C"), cari}});
+    const QString kartPlasiyer = scalar(
+        QStringLiteral("SELECT PLASIYER_KODU FROM tb_carisabit WHERE CARI_KOD = :C"), {{QStringLiteral("C"), cari}});
     ASSERT_TRUE(waiting(no));
 
     props->IsPrintCheck = true;
@@ -103,10 +103,11 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
 
     // finance box: the ERP account's debit and credit, the balance without sign
     const RecordSet fin = db->open(QStringLiteral("SELECT SUM(BORC), SUM(ALACAK) FROM tblcahar WHERE CARI_KOD = :C"),
-                                   {{QStringLiteral("C"), cari}});
+        {{QStringLiteral("C"), cari}});
     EXPECT_EQ(w->txtBorc->text(), FormatFloat(QStringLiteral(",0.00;-,0.00"), fin.real(0, 0)));
     EXPECT_EQ(w->txtAlacak->text(), FormatFloat(QStringLiteral(",0.00;-,0.00"), fin.real(0, 1)));
-    EXPECT_EQ(w->txtBakiye->text(), FormatFloat(QStringLiteral(",0.00;-,0.00"), std::abs(fin.real(0, 0) - fin.real(0, 1))));
+    EXPECT_EQ(
+        w->txtBakiye->text(), FormatFloat(QStringLiteral(",0.00;-,0.00"), std::abs(fin.real(0, 0) - fin.real(0, 1))));
     EXPECT_EQ(w->lblPuan->text(), expectedGrade(no));
     EXPECT_FALSE(w->lblPuan->text().isEmpty());
 
@@ -128,18 +129,30 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
     EXPECT_EQ(editorSeen.value(0), S(u"Stok Güncelleme"));
     EXPECT_EQ(editorSeen.value(1), w->qrySiparisDetay().text(1, w->qrySiparisDetay().col(u"stok_kodu")));
     EXPECT_EQ(editorSeen.value(2), QStringLiteral("3"));
-    EXPECT_EQ(real(QStringLiteral("SELECT miktar FROM tb_siparisdetay WHERE inckeyno = :K"), {{QStringLiteral("K"), key}}), 7);
-    EXPECT_EQ(real(QStringLiteral("SELECT isk4 FROM tb_siparisdetay WHERE inckeyno = :K"), {{QStringLiteral("K"), key}}), 10);
+    EXPECT_EQ(
+        real(QStringLiteral("SELECT miktar FROM tb_siparisdetay WHERE inckeyno = :K"), {{QStringLiteral("K"), key}}),
+        7);
+    EXPECT_EQ(
+        real(QStringLiteral("SELECT isk4 FROM tb_siparisdetay WHERE inckeyno = :K"), {{QStringLiteral("K"), key}}), 10);
     EXPECT_EQ(w->qrySiparisDetay().real(1, w->qrySiparisDetay().col(u"miktar")), 7);
 
     // the header follows the formulas and is written back to tb_siparis
     const OrderTotals::Toplamlar t = expectedTotals(no);
     EXPECT_GT(t.genelIsk1t, 0);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT brut_toplam FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), t.brutToplam);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT iskonto FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), t.iskonto);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT kdv FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), t.kdv);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT genel_toplam FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), t.genelToplam);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT genel_isk1t FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), t.genelIsk1t);
+    EXPECT_DOUBLE_EQ(
+        real(QStringLiteral("SELECT brut_toplam FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}),
+        t.brutToplam);
+    EXPECT_DOUBLE_EQ(
+        real(QStringLiteral("SELECT iskonto FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}),
+        t.iskonto);
+    EXPECT_DOUBLE_EQ(
+        real(QStringLiteral("SELECT kdv FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), t.kdv);
+    EXPECT_DOUBLE_EQ(
+        real(QStringLiteral("SELECT genel_toplam FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}),
+        t.genelToplam);
+    EXPECT_DOUBLE_EQ(
+        real(QStringLiteral("SELECT genel_isk1t FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}),
+        t.genelIsk1t);
     EXPECT_EQ(w->txtGenelToplam->text(), FormatFloat(QStringLiteral(",0.00;-,0.00"), t.genelToplam));
     EXPECT_EQ(w->txtAraToplam->text(), FormatFloat(QStringLiteral(",0.00;-,0.00"), t.brutToplam - t.iskonto));
     EXPECT_EQ(w->lblPuan->text(), expectedGrade(no));
@@ -149,8 +162,8 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
     prompter->confirmAnswers = {true};
     const qint64 before = lastOrderNumber();
     w->actTicariExecute();
-    EXPECT_EQ(prompter->questions(), QStringList{S(u"Sipariş Netsis'e Aktarılacak. Eminmisiniz")});
-    EXPECT_EQ(prompter->messages(), QStringList{S(u"Sipariş hatasız bir şekilde Netsis'e aktarıldı...")});
+    EXPECT_EQ(prompter->questions(), QStringList {S(u"Sipariş Netsis'e Aktarılacak. Eminmisiniz")});
+    EXPECT_EQ(prompter->messages(), QStringList {S(u"Sipariş hatasız bir şekilde Netsis'e aktarıldı...")});
     EXPECT_EQ(prompter->log.back().kind, 0);
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
 
@@ -164,19 +177,20 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
     EXPECT_FALSE(orderField(no, QStringLiteral("onay_tarih")).isEmpty());
     EXPECT_FALSE(waiting(no));
 
-    const Params doc{{QStringLiteral("NO"), belge}};
+    const Params doc {{QStringLiteral("NO"), belge}};
     const RecordSet mas = db->open(QStringLiteral("SELECT CARI_KODU, PLA_KODU, ACIKLAMA, TARIH FROM TBLSIPAMAS"
                                                   " WHERE FTIRSIP = '6' AND FATIRS_NO = :NO"),
-                                   doc);
+        doc);
     ASSERT_EQ(mas.recordCount(), 1);
     EXPECT_EQ(mas.text(0, 0), cari);
     EXPECT_EQ(mas.text(0, 1), kartPlasiyer);
     EXPECT_EQ(mas.text(0, 2), QString::number(no));
     EXPECT_EQ(mas.dateTime(0, 3).date(), QDate::currentDate());
 
-    const RecordSet ek = db->open(QStringLiteral("SELECT ACIK3, ACIK4, ACIK8, ACIK9, ACIK10, ACIK11, ACIK14 FROM TBLFATUEK"
-                                                 " WHERE FKOD = '6' AND FATIRSNO = :NO"),
-                                  doc);
+    const RecordSet ek =
+        db->open(QStringLiteral("SELECT ACIK3, ACIK4, ACIK8, ACIK9, ACIK10, ACIK11, ACIK14 FROM TBLFATUEK"
+                                " WHERE FKOD = '6' AND FATIRSNO = :NO"),
+            doc);
     ASSERT_EQ(ek.recordCount(), 1);
     EXPECT_EQ(ek.text(0, 0), QStringLiteral("N"));
     EXPECT_EQ(ek.text(0, 1), QStringLiteral("ARAS KARGO"));
@@ -186,12 +200,14 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
     EXPECT_EQ(ek.text(0, 5), cari);
     EXPECT_EQ(ek.text(0, 6), S(u"NAKLİYE YAZILACAK"));
 
-    const RecordSet tra = db->open(QStringLiteral("SELECT STOK_KODU, STHAR_GCMIK, STHAR_BF, STRA_SATISK4, EKALAN1, DEPO_KODU"
-                                                  " FROM TBLSIPATRA WHERE FISNO = :NO ORDER BY STRA_SIPKONT"),
-                                   doc);
-    const RecordSet lines = db->open(QStringLiteral("SELECT stok_kodu, miktar, brutfiyat, isk4, sp_not FROM tb_siparisdetay"
-                                                    " WHERE siparis_no = :N ORDER BY sira"),
-                                     {{QStringLiteral("N"), no}});
+    const RecordSet tra =
+        db->open(QStringLiteral("SELECT STOK_KODU, STHAR_GCMIK, STHAR_BF, STRA_SATISK4, EKALAN1, DEPO_KODU"
+                                " FROM TBLSIPATRA WHERE FISNO = :NO ORDER BY STRA_SIPKONT"),
+            doc);
+    const RecordSet lines =
+        db->open(QStringLiteral("SELECT stok_kodu, miktar, brutfiyat, isk4, sp_not FROM tb_siparisdetay"
+                                " WHERE siparis_no = :N ORDER BY sira"),
+            {{QStringLiteral("N"), no}});
     ASSERT_EQ(tra.recordCount(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(tra.text(i, 0), lines.text(i, 0));
@@ -212,7 +228,7 @@ TEST_F(OrderDetailScenario, OpenChangeLineAndTransfer)
     auto again = openWindow(no);
     prompter->confirmAnswers = {true};
     again->actTicariExecute();
-    EXPECT_EQ(prompter->messages(), QStringList{S(u"Sipariş sisteme aktarılmış tekrar aktaramazsınız..")});
+    EXPECT_EQ(prompter->messages(), QStringList {S(u"Sipariş sisteme aktarılmış tekrar aktaramazsınız..")});
     EXPECT_EQ(prompter->log.back().kind, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS")), documents);
     EXPECT_EQ(orderField(no, QStringLiteral("entegre_no")), belge);
@@ -239,8 +255,8 @@ TEST_F(OrderDetailTest, FailureOnALineRollsEverythingBack)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS")), documents);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPATRA")), documentLines);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLFATUEK WHERE FATIRSNO = :NO"),
-                    {{QStringLiteral("NO"), w->edtSiparisNo->text()}}),
-              0);
+                  {{QStringLiteral("NO"), w->edtSiparisNo->text()}}),
+        0);
     EXPECT_EQ(lastOrderNumber(), before);
     EXPECT_EQ(orderField(no, QStringLiteral("onaylanmis")), QStringLiteral("H"));
     EXPECT_EQ(orderField(no, QStringLiteral("entegre_no")), QString());
@@ -301,15 +317,18 @@ TEST_F(OrderDetailTest, ConsecutiveTransfersGetConsecutiveNumbers)
         EXPECT_EQ(prompter->questions().value(1), S(u"Siparişi ve bakiyeleri irsaliyeye çevirmek istiyormusunuz?"));
         EXPECT_EQ(orderField(no, QStringLiteral("onaylanmis")), QStringLiteral("E"));
     }
-    EXPECT_EQ(merged, QStringList{QStringLiteral("merge:") + QString::fromLatin1(DemoData::Users::Dealer)});
-    EXPECT_TRUE(prompter->messages().value(1).startsWith(QStringLiteral("Hata: "))) << prompter->lastMessage().toStdString();
+    EXPECT_EQ(merged, QStringList {QStringLiteral("merge:") + QString::fromLatin1(DemoData::Users::Dealer)});
+    EXPECT_TRUE(prompter->messages().value(1).startsWith(QStringLiteral("Hata: ")))
+        << prompter->lastMessage().toStdString();
     EXPECT_EQ(prompter->log.back().what, QStringLiteral("confirm"));
-    EXPECT_EQ(orderField(first, QStringLiteral("entegre_no")), QStringLiteral("A%1").arg(before + 1, 14, 10, QLatin1Char('0')));
-    EXPECT_EQ(orderField(second, QStringLiteral("entegre_no")), QStringLiteral("A%1").arg(before + 2, 14, 10, QLatin1Char('0')));
+    EXPECT_EQ(orderField(first, QStringLiteral("entegre_no")),
+        QStringLiteral("A%1").arg(before + 1, 14, 10, QLatin1Char('0')));
+    EXPECT_EQ(orderField(second, QStringLiteral("entegre_no")),
+        QStringLiteral("A%1").arg(before + 2, 14, 10, QLatin1Char('0')));
     // without freight nothing is written into field 14
     EXPECT_EQ(scalar(QStringLiteral("SELECT IFNULL(ACIK14, '') FROM TBLFATUEK WHERE FATIRSNO = :NO"),
-                     {{QStringLiteral("NO"), orderField(second, QStringLiteral("entegre_no"))}}),
-              QString());
+                  {{QStringLiteral("NO"), orderField(second, QStringLiteral("entegre_no"))}}),
+        QString());
 }
 
 TEST_F(OrderDetailTest, ChosenSalesmanStockCodeSuffixAndProjectReachTheErp)
@@ -319,17 +338,19 @@ TEST_F(OrderDetailTest, ChosenSalesmanStockCodeSuffixAndProjectReachTheErp)
     props->ProjeKodu = QStringLiteral("PRJ01");
     const int no = placeOrder(3);
     // the second line carries a "_K" variant of its code
-    const QString base = scalar(QStringLiteral("SELECT stok_kodu FROM tb_siparisdetay WHERE siparis_no = :N AND sira = 2"),
-                                {{QStringLiteral("N"), no}});
-    db->execute(QStringLiteral("UPDATE tb_siparisdetay SET stok_kodu = stok_kodu || '_K2' WHERE siparis_no = :N AND sira = 2"),
-                {{QStringLiteral("N"), no}});
+    const QString base =
+        scalar(QStringLiteral("SELECT stok_kodu FROM tb_siparisdetay WHERE siparis_no = :N AND sira = 2"),
+            {{QStringLiteral("N"), no}});
+    db->execute(
+        QStringLiteral("UPDATE tb_siparisdetay SET stok_kodu = stok_kodu || '_K2' WHERE siparis_no = :N AND sira = 2"),
+        {{QStringLiteral("N"), no}});
 
     auto w = openWindow(no);
     EXPECT_FALSE(w->cmbPlasiyerKodu->isHidden());
     EXPECT_FALSE(w->lblPlasiyerKodu->isHidden());
     ASSERT_GE(w->cmbPlasiyerKodu->count(), 2);
     const QString kart = scalar(QStringLiteral("SELECT PLASIYER_KODU FROM tb_carisabit WHERE CARI_KOD = :C"),
-                                {{QStringLiteral("C"), QString::fromLatin1(DemoData::Users::Dealer)}});
+        {{QStringLiteral("C"), QString::fromLatin1(DemoData::Users::Dealer)}});
     EXPECT_EQ(w->secilenPlasiyer(), kart);
     int other = 0;
     while (w->cmbPlasiyerKodu->itemText(other) == kart)
@@ -344,16 +365,18 @@ TEST_F(OrderDetailTest, ChosenSalesmanStockCodeSuffixAndProjectReachTheErp)
     w->actTicariExecute();
     const QString belge = orderField(no, QStringLiteral("entegre_no"));
     ASSERT_FALSE(belge.isEmpty()) << prompter->lastMessage().toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PLA_KODU FROM TBLSIPAMAS WHERE FATIRS_NO = :NO"), {{QStringLiteral("NO"), belge}}),
-              chosen);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PROJE_KODU FROM TBLSIPAMAS WHERE FATIRS_NO = :NO"), {{QStringLiteral("NO"), belge}}),
-              QStringLiteral("PRJ01"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PLA_KODU FROM TBLSIPAMAS WHERE FATIRS_NO = :NO"),
+                  {{QStringLiteral("NO"), belge}}),
+        chosen);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PROJE_KODU FROM TBLSIPAMAS WHERE FATIRS_NO = :NO"),
+                  {{QStringLiteral("NO"), belge}}),
+        QStringLiteral("PRJ01"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT STOK_KODU FROM TBLSIPATRA WHERE FISNO = :NO AND STRA_SIPKONT = 2"),
-                     {{QStringLiteral("NO"), belge}}),
-              base);
+                  {{QStringLiteral("NO"), belge}}),
+        base);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPATRA WHERE FISNO = :NO AND PROJE_KODU = 'PRJ01'"),
-                    {{QStringLiteral("NO"), belge}}),
-              3);
+                  {{QStringLiteral("NO"), belge}}),
+        3);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("pdf"))).exists());
 }
 
@@ -376,7 +399,7 @@ TEST_F(OrderDetailTest, ChecksBeforeTheTransfer)
         auto w = openWindow(no);
         EXPECT_FALSE(w->btnMuhasebeOnay->isHidden());
         w->actTicariExecute();
-        EXPECT_EQ(prompter->messages(), QStringList{S(u"Muhasebe Onayından sonra netsise çevirebilirsiniz....")});
+        EXPECT_EQ(prompter->messages(), QStringList {S(u"Muhasebe Onayından sonra netsise çevirebilirsiniz....")});
         props->MuhasebeOnay = false;
         prompter->clear();
     }
@@ -395,7 +418,7 @@ TEST_F(OrderDetailTest, ChecksBeforeTheTransfer)
         db->execute(QStringLiteral("DELETE FROM tb_siparisdetay WHERE siparis_no = :N"), {{QStringLiteral("N"), no}});
         auto w = openWindow(no);
         w->actTicariExecute();
-        EXPECT_EQ(prompter->messages(), QStringList{S(u"Siparişte Kalem Bilgileri Bulunamadı")});
+        EXPECT_EQ(prompter->messages(), QStringList {S(u"Siparişte Kalem Bilgileri Bulunamadı")});
         EXPECT_TRUE(w->lblPuan->text().isEmpty());
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS")), documents);
@@ -408,7 +431,8 @@ TEST_F(OrderDetailTest, NoErpUserStopsWithTheCompanyMessage)
     auto w = openWindow(no);
     prompter->confirmAnswers = {true};
     EXPECT_THROW(w->actTicariExecute(), ErpError);
-    EXPECT_TRUE(prompter->messages().value(0).startsWith(S(u"Netsis Hata : "))) << prompter->lastMessage().toStdString();
+    EXPECT_TRUE(prompter->messages().value(0).startsWith(S(u"Netsis Hata : ")))
+        << prompter->lastMessage().toStdString();
     EXPECT_EQ(orderField(no, QStringLiteral("onaylanmis")), QStringLiteral("H"));
 }
 
@@ -427,9 +451,12 @@ TEST_F(OrderDetailTest, LineDeleteApprovalAndOrderDelete)
     w->mnSatirSilClick();
     EXPECT_EQ(prompter->questions().value(1), S(u"Satır silinecek eminmisiniz..."));
     EXPECT_EQ(w->cxGrid1->rowCount(), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tb_siparisdetay WHERE siparis_no = :N"), {{QStringLiteral("N"), no}}), 2);
-    const double brut = real(QStringLiteral("SELECT SUM(brutfiyat * miktar) FROM tb_siparisdetay WHERE siparis_no = :N"),
-                             {{QStringLiteral("N"), no}});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tb_siparisdetay WHERE siparis_no = :N"),
+                  {{QStringLiteral("N"), no}}),
+        2);
+    const double brut =
+        real(QStringLiteral("SELECT SUM(brutfiyat * miktar) FROM tb_siparisdetay WHERE siparis_no = :N"),
+            {{QStringLiteral("N"), no}});
     EXPECT_DOUBLE_EQ(w->baslikSayi(u"brut_toplam"), RoundTo(brut, -2));
 
     // accounting approval, with the aging report first when the setting asks
@@ -438,8 +465,9 @@ TEST_F(OrderDetailTest, LineDeleteApprovalAndOrderDelete)
     prompter->clear();
     prompter->confirmAnswers = {true};
     w->actMuhasebeOnayExecute();
-    EXPECT_EQ(aging, QStringList{QStringLiteral("aging:") + QString::fromLatin1(DemoData::Users::Dealer)});
-    EXPECT_EQ(prompter->questions(), QStringList{S(u"Sipariş Carinin Muhasebe problemi yoksa onaylanacak eminmisiniz...")});
+    EXPECT_EQ(aging, QStringList {QStringLiteral("aging:") + QString::fromLatin1(DemoData::Users::Dealer)});
+    EXPECT_EQ(
+        prompter->questions(), QStringList {S(u"Sipariş Carinin Muhasebe problemi yoksa onaylanacak eminmisiniz...")});
     EXPECT_EQ(orderField(no, QStringLiteral("muhasebe_onay")), QStringLiteral("E"));
     EXPECT_EQ(orderField(no, QStringLiteral("onaylayan")), QStringLiteral("DESTEK"));
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
@@ -449,7 +477,7 @@ TEST_F(OrderDetailTest, LineDeleteApprovalAndOrderDelete)
     prompter->clear();
     prompter->confirmAnswers = {true};
     d->actSiparisSilExecute();
-    EXPECT_EQ(prompter->questions(), QStringList{S(u"Sipariş Silinecek Eminmisiniz")});
+    EXPECT_EQ(prompter->questions(), QStringList {S(u"Sipariş Silinecek Eminmisiniz")});
     EXPECT_EQ(orderField(no, QStringLiteral("onaylanmis")), QStringLiteral("S"));
     EXPECT_EQ(orderField(no, QStringLiteral("ONAYLAYAN")), QStringLiteral("DESTEK"));
     EXPECT_FALSE(waiting(no));
@@ -462,7 +490,10 @@ TEST_F(OrderDetailTest, EditorRulesAndLockedOrder)
     props->SiparisDegisim = false;
     auto w = openWindow(no);
     int editors = 0;
-    w->runDialog = [&](QDialog &) { ++editors; return 0; };
+    w->runDialog = [&](QDialog &) {
+        ++editors;
+        return 0;
+    };
     w->cxGrid1->setCurrentRow(0);
     w->cxGrid1DBTableView1DblClick();
     EXPECT_EQ(editors, 0);
@@ -484,10 +515,11 @@ TEST_F(OrderDetailTest, EditorRulesAndLockedOrder)
     EXPECT_EQ(w->qrySiparisDetay().real(0, w->qrySiparisDetay().col(u"miktar")), miktar);
 
     // a locked order is not opened
-    db->execute(QStringLiteral("UPDATE tb_siparis SET kilitli = 'E' WHERE siparis_no = :N"), {{QStringLiteral("N"), no}});
+    db->execute(
+        QStringLiteral("UPDATE tb_siparis SET kilitli = 'E' WHERE siparis_no = :N"), {{QStringLiteral("N"), no}});
     prompter->clear();
     EXPECT_FALSE(OpenSiparisDetay(nullptr, *db, seams, no));
-    EXPECT_EQ(prompter->messages(), QStringList{S(u"Sipariş Kilitlenmiş işlem yapamazsınız...")});
+    EXPECT_EQ(prompter->messages(), QStringList {S(u"Sipariş Kilitlenmiş işlem yapamazsınız...")});
     EXPECT_EQ(prompter->log.back().kind, 1);
 }
 
@@ -527,12 +559,14 @@ TEST_F(OrderDetailTest, TwoStaffTransferringTheSameOrderMakeOneErpOrder)
     OrderTransfer::Girdi g = girdi(*db);
     EXPECT_EQ(transfer.aktar(g), OrderTransfer::Sonuc::ZatenAktarilmis);
     EXPECT_TRUE(raced);
-    EXPECT_EQ(prompter->messages(), (QStringList{S(u"Sipariş hatasız bir şekilde Netsis'e aktarıldı..."),
-                                                 S(u"Sipariş sisteme aktarılmış tekrar aktaramazsınız..")}));
+    EXPECT_EQ(prompter->messages(),
+        (QStringList {S(u"Sipariş hatasız bir şekilde Netsis'e aktarıldı..."),
+            S(u"Sipariş sisteme aktarılmış tekrar aktaramazsınız..")}));
     // one ERP order, the colleague's; no number drawn for the refused one
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TBLSIPAMAS")), documents + 1);
     EXPECT_EQ(lastOrderNumber(), before + 1);
-    EXPECT_EQ(orderField(no, QStringLiteral("entegre_no")), QStringLiteral("A%1").arg(before + 1, 14, 10, QLatin1Char('0')));
+    EXPECT_EQ(
+        orderField(no, QStringLiteral("entegre_no")), QStringLiteral("A%1").arg(before + 1, 14, 10, QLatin1Char('0')));
     EXPECT_FALSE(db->inTransaction());
 }
 
@@ -549,8 +583,9 @@ TEST_F(OrderDetailTest, AFailingQueryOfTheOpeningIsReportedByTheWindow)
     const Case cases[] = {
         {"finans", "ALTER TABLE tblcahar RENAME TO tblcahar_yok", "ALTER TABLE tblcahar_yok RENAME TO tblcahar"},
         {"puan", "ALTER TABLE TB_STOKSABIT RENAME COLUMN ALIS_FIAT1 TO ALIS_FIAT_YOK",
-         "ALTER TABLE TB_STOKSABIT RENAME COLUMN ALIS_FIAT_YOK TO ALIS_FIAT1"},
-        {"plasiyer", "ALTER TABLE tb_plasiyer RENAME TO tb_plasiyer_yok", "ALTER TABLE tb_plasiyer_yok RENAME TO tb_plasiyer"},
+            "ALTER TABLE TB_STOKSABIT RENAME COLUMN ALIS_FIAT_YOK TO ALIS_FIAT1"},
+        {"plasiyer", "ALTER TABLE tb_plasiyer RENAME TO tb_plasiyer_yok",
+            "ALTER TABLE tb_plasiyer_yok RENAME TO tb_plasiyer"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -559,7 +594,8 @@ TEST_F(OrderDetailTest, AFailingQueryOfTheOpeningIsReportedByTheWindow)
         std::unique_ptr<TFrmSiparisDetay> w;
         EXPECT_NO_THROW(w = openWindow(no));
         ASSERT_EQ(prompter->messages().size(), 1);
-        EXPECT_TRUE(prompter->messages().front().startsWith(S(u"Sipariş Açılamadı : "))) << prompter->lastMessage().toStdString();
+        EXPECT_TRUE(prompter->messages().front().startsWith(S(u"Sipariş Açılamadı : ")))
+            << prompter->lastMessage().toStdString();
         EXPECT_EQ(prompter->log.back().kind, 1);
         EXPECT_EQ(w->txtSiparisNo->text(), QString::number(no)); // the header that was read stays shown
         db->execute(QString::fromUtf8(c.repair));

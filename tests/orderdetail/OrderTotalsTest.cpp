@@ -9,19 +9,19 @@ TEST(OrderTotals, TotalsOfTheLinesRoundHalvesToEven)
 {
     // line 1: 2 x 100 with 10 % on step 1; line 2: 1 x 50 with 10 % on step 4;
     // general discount 5 %: G = 0.95, L = 0.9 for both lines
-    Kalem a{.brutFiyat = 100, .miktar = 2, .kdvOrani = 20, .isk = {10, 0, 0, 0, 0, 0}};
-    Kalem b{.brutFiyat = 50, .miktar = 1, .kdvOrani = 10, .isk = {0, 0, 0, 10, 0, 0}};
+    Kalem a {.brutFiyat = 100, .miktar = 2, .kdvOrani = 20, .isk = {10, 0, 0, 0, 0, 0}};
+    Kalem b {.brutFiyat = 50, .miktar = 1, .kdvOrani = 10, .isk = {0, 0, 0, 10, 0, 0}};
     const Toplamlar t = hesapla({a, b}, 5, 0, 0);
     EXPECT_DOUBLE_EQ(t.brutToplam, 250);
-    EXPECT_DOUBLE_EQ(t.iskonto, 36.25);      // 250 x (1 - 0.855)
-    EXPECT_DOUBLE_EQ(t.kdv, 38.48);          // 34.2 + 4.275 = 38.475 -> 38.48
+    EXPECT_DOUBLE_EQ(t.iskonto, 36.25); // 250 x (1 - 0.855)
+    EXPECT_DOUBLE_EQ(t.kdv, 38.48); // 34.2 + 4.275 = 38.475 -> 38.48
     EXPECT_DOUBLE_EQ(t.genelToplam, 252.22); // 252.225 -> 252.22
     EXPECT_DOUBLE_EQ(t.satirIskonto, 25);
-    EXPECT_DOUBLE_EQ(t.genelIsk1t, 11.25);   // 5 % of 225
+    EXPECT_DOUBLE_EQ(t.genelIsk1t, 11.25); // 5 % of 225
     EXPECT_DOUBLE_EQ(t.genelIsk2t, 0);
 
     // three general steps are taken one after the other
-    const Toplamlar u = hesapla({Kalem{.brutFiyat = 100, .miktar = 1, .kdvOrani = 20}}, 10, 10, 10);
+    const Toplamlar u = hesapla({Kalem {.brutFiyat = 100, .miktar = 1, .kdvOrani = 20}}, 10, 10, 10);
     EXPECT_DOUBLE_EQ(u.genelIsk1t, 10);
     EXPECT_DOUBLE_EQ(u.genelIsk2t, 9);
     EXPECT_DOUBLE_EQ(u.genelIsk3t, 8.1);
@@ -41,11 +41,21 @@ TEST(OrderTotals, MarginGrade)
         double net, alis;
         const char *grade;
     } cases[] = {
-        {100, 60, "A"},     {100, 70, "B"},  {100, 70.01, "B"}, {100, 74.99, "B"}, {100, 75, "C"},
-        {100, 80, "D"},     {100, 85, "E"},  {100, 90, "F"},    {100, 95, "G"},    {100, 99.9, "G"},
-        {100, 100, "H"},    {100, 120, "H"},
+        {100, 60, "A"},
+        {100, 70, "B"},
+        {100, 70.01, "B"},
+        {100, 74.99, "B"},
+        {100, 75, "C"},
+        {100, 80, "D"},
+        {100, 85, "E"},
+        {100, 90, "F"},
+        {100, 95, "G"},
+        {100, 99.9, "G"},
+        {100, 100, "H"},
+        {100, 120, "H"},
         // exactly 5 % and 30 % with binary noise in the sums
-        {1.1, 1.045, "G"},  {33.3, 23.31, "B"},
+        {1.1, 1.045, "G"},
+        {33.3, 23.31, "B"},
         // no net total: no grade
         {0, 50, ""},
     };

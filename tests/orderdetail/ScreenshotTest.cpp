@@ -18,9 +18,10 @@ TEST_F(OrderDetailTest, Screenshots)
     props->MuhasebeOnay = true;
     props->IsPlasiyerChange = true;
     props->IsPrintCheck = true;
-    const int no = placeOrder(8, QStringLiteral("Sevkiyat sabah 09:00'dan önce yapılsın. Faturayı irsaliye ile gönderin."));
+    const int no =
+        placeOrder(8, QStringLiteral("Sevkiyat sabah 09:00'dan önce yapılsın. Faturayı irsaliye ile gönderin."));
     db->execute(QStringLiteral("UPDATE tb_siparisdetay SET isk4 = 5 WHERE siparis_no = :N AND sira = 3"),
-                {{QStringLiteral("N"), no}});
+        {{QStringLiteral("N"), no}});
     auto w = openWindow(no);
     w->actAltHesapExecute();
     w->edtCevap->setText(QStringLiteral("Siparişiniz bugün kargoya verilecektir."));

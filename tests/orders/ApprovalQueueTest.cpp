@@ -52,24 +52,22 @@ protected:
         addOrder(101, QStringLiteral("120.01.001"), QStringLiteral("H"), QStringLiteral("H"), 1250.5);
         addOrder(102, QStringLiteral("120.01.002"), QStringLiteral("E"), QStringLiteral("H"), 830);
         addOrder(103, QStringLiteral("120.01.003"), QStringLiteral("H"), QStringLiteral("X"), 4200.75,
-                 QStringLiteral("Netsis: cari kart kilitli, sipariş aktarılamadı."));
+            QStringLiteral("Netsis: cari kart kilitli, sipariş aktarılamadı."));
     }
 
     void addOrder(int no, const QString &cari, const QString &kilitli, const QString &onay, double tutar,
-                  const QString &hata = QString())
+        const QString &hata = QString())
     {
-        db->execute(QStringLiteral("INSERT INTO tb_siparis (siparis_no, cari_kodu, tarih, plasiyermi, plasiyer_kodu,"
-                                   " terminal_no, gonderen_id, muhasebe_onay, kosul_kodu, siparis_not, genel_toplam,"
-                                   " SUBE_KODU, DEPO_KODU, SEVKTIPI, SEVKFIRMA, kilitli, kilit_aciklama, onaylanmis, HATAACK)"
-                                   " VALUES (:NO, :C, datetime('now', 'localtime'), 'H', '', 1, :C, 'H', 'A1', 'Acil', :T,"
-                                   " '0', 0, 'BVAR', 'ARAS KARGO', :K, :KA, :O, :H)"),
-                    {{QStringLiteral("NO"), no},
-                     {QStringLiteral("C"), cari},
-                     {QStringLiteral("T"), tutar},
-                     {QStringLiteral("K"), kilitli},
-                     {QStringLiteral("KA"), kilitli == u"E" ? QStringLiteral("Ödeme bekleniyor") : QString()},
-                     {QStringLiteral("O"), onay},
-                     {QStringLiteral("H"), hata}});
+        db->execute(
+            QStringLiteral("INSERT INTO tb_siparis (siparis_no, cari_kodu, tarih, plasiyermi, plasiyer_kodu,"
+                           " terminal_no, gonderen_id, muhasebe_onay, kosul_kodu, siparis_not, genel_toplam,"
+                           " SUBE_KODU, DEPO_KODU, SEVKTIPI, SEVKFIRMA, kilitli, kilit_aciklama, onaylanmis, HATAACK)"
+                           " VALUES (:NO, :C, datetime('now', 'localtime'), 'H', '', 1, :C, 'H', 'A1', 'Acil', :T,"
+                           " '0', 0, 'BVAR', 'ARAS KARGO', :K, :KA, :O, :H)"),
+            {{QStringLiteral("NO"), no}, {QStringLiteral("C"), cari}, {QStringLiteral("T"), tutar},
+                {QStringLiteral("K"), kilitli},
+                {QStringLiteral("KA"), kilitli == u"E" ? QStringLiteral("Ödeme bekleniyor") : QString()},
+                {QStringLiteral("O"), onay}, {QStringLiteral("H"), hata}});
     }
 
     QString cell(int row, const QString &field)
@@ -108,13 +106,13 @@ TEST_F(ApprovalQueueTest, PageSitsInTheSalesSupportTabWithItsControls)
     QStringList captions;
     for (const GridColumn &c : queue().grdSiparisOnay->columns())
         captions << c.caption;
-    EXPECT_EQ(captions, QStringList({QStringLiteral("Sebep"), QStringLiteral("Sipariş No"), QStringLiteral("Sevkiyat Yeri"),
-                                     QStringLiteral("Sipariş Tarihi"), QStringLiteral("Bakiye Takip"),
-                                     QStringLiteral("Sevk Firma"), QStringLiteral("Kilit"), QStringLiteral("Cari Kodu"),
-                                     QStringLiteral("Koşul Kodu"), QStringLiteral("Plasiyer Kodu"),
-                                     QStringLiteral("Muhasebe Onay"), QStringLiteral("Cari İsim"), QStringLiteral("İlçe"),
-                                     QStringLiteral("İl"), QStringLiteral("Tutar"), QStringLiteral("Siparis Not"),
-                                     QStringLiteral("İşlem Durumu")}));
+    EXPECT_EQ(captions,
+        QStringList({QStringLiteral("Sebep"), QStringLiteral("Sipariş No"), QStringLiteral("Sevkiyat Yeri"),
+            QStringLiteral("Sipariş Tarihi"), QStringLiteral("Bakiye Takip"), QStringLiteral("Sevk Firma"),
+            QStringLiteral("Kilit"), QStringLiteral("Cari Kodu"), QStringLiteral("Koşul Kodu"),
+            QStringLiteral("Plasiyer Kodu"), QStringLiteral("Muhasebe Onay"), QStringLiteral("Cari İsim"),
+            QStringLiteral("İlçe"), QStringLiteral("İl"), QStringLiteral("Tutar"), QStringLiteral("Siparis Not"),
+            QStringLiteral("İşlem Durumu")}));
     EXPECT_FALSE(queue().grdSiparisOnay->isColumnVisible(QStringLiteral("grdSiparisOnayKILIT_SEBEP")));
 }
 
@@ -202,7 +200,9 @@ TEST_F(ApprovalQueueTest, HataGosterOnlyForFailedTransfersAndRetrySetsWaiting)
         (retry ? dlg->btnEvet : dlg->btnHayir)->click();
     });
     auto state = [this](int no) {
-        return db->open(QStringLiteral("SELECT onaylanmis FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}})
+        return db
+            ->open(
+                QStringLiteral("SELECT onaylanmis FROM tb_siparis WHERE siparis_no = :N"), {{QStringLiteral("N"), no}})
             .text(0, 0);
     };
 
@@ -216,11 +216,10 @@ TEST_F(ApprovalQueueTest, HataGosterOnlyForFailedTransfersAndRetrySetsWaiting)
     selectOrder(103);
     EXPECT_EQ(queue().grdSiparisOnay->model()->data(
                   queue().grdSiparisOnay->model()->index(queue().grdSiparisOnay->currentRow(),
-                                                         queue().grdSiparisOnay->columnIndex(
-                                                             QStringLiteral("grdSiparisOnayONAYLANMIS")))),
-              QStringLiteral("Hata Aktarılamadı"));
+                      queue().grdSiparisOnay->columnIndex(QStringLiteral("grdSiparisOnayONAYLANMIS")))),
+        QStringLiteral("Hata Aktarılamadı"));
     queue().HataGster1->trigger();
-    EXPECT_EQ(driver.seen, QStringList{QStringLiteral("frmHataAciklama")});
+    EXPECT_EQ(driver.seen, QStringList {QStringLiteral("frmHataAciklama")});
     EXPECT_EQ(shown, QStringLiteral("Netsis: cari kart kilitli, sipariş aktarılamadı."));
     EXPECT_EQ(state(103), QStringLiteral("X"));
 
@@ -264,13 +263,12 @@ TEST_F(OrderTest, OrderInfoDialogNeedsAShippingMethod)
 
     // the first row is "no choice"
     dlg.btnTamam->click();
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Lüften Sevk Şeklini seçiniz...")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Lüften Sevk Şeklini seçiniz...")});
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
 
     const RecordSet methods = db->open(QStringLiteral("EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP"),
-                                       {{QStringLiteral("CARIKOD"), QStringLiteral("120.01.001")},
-                                        {QStringLiteral("TIP"), false}});
+        {{QStringLiteral("CARIKOD"), QStringLiteral("120.01.001")}, {QStringLiteral("TIP"), false}});
     dlg.cmbSevkSekli->setCurrentIndex(1);
     EXPECT_EQ(dlg.txtAciklama->text(), methods.text(1, 2));
     EXPECT_EQ(dlg.txtDetay->toPlainText(), methods.text(1, 1));
@@ -293,7 +291,7 @@ TEST_F(OrderTest, OrderInfoDialogNeedsAShippingMethod)
     free.show();
     EXPECT_TRUE(free.cmbSevkSekli->isEditable());
     free.btnTamam->click();
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Lüften Sevk Şeklini seçiniz...")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Lüften Sevk Şeklini seçiniz...")});
     free.cmbSevkSekli->setEditText(QStringLiteral("Kendi aracımızla"));
     free.btnTamam->click();
     EXPECT_EQ(free.result(), QDialog::Accepted);
@@ -329,7 +327,8 @@ TEST_F(ApprovalQueueTest, Screens)
     QCoreApplication::processEvents();
     EXPECT_TRUE(hata.grab().save(out + QStringLiteral("/order-hataaciklama.png")));
 
-    DesktopAlert alert(QStringLiteral("Uyari (5)"), QStringLiteral("120.01.020 ") + cell(4, QStringLiteral("cari_isim")));
+    DesktopAlert alert(
+        QStringLiteral("Uyari (5)"), QStringLiteral("120.01.020 ") + cell(4, QStringLiteral("cari_isim")));
     alert.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(alert.grab().save(out + QStringLiteral("/order-desktop-alert.png")));

@@ -32,8 +32,9 @@ TEST_F(OrderTest, OrderFromTheBasketTab)
 
     page->btnHemenGonder->click();
 
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Sipariş Başarıyla Kaydedildi")});
-    const RecordSet o = db->open(QStringLiteral("SELECT genel_toplam, siparis_not FROM tb_siparis ORDER BY siparis_no DESC LIMIT 1"));
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Sipariş Başarıyla Kaydedildi")});
+    const RecordSet o =
+        db->open(QStringLiteral("SELECT genel_toplam, siparis_not FROM tb_siparis ORDER BY siparis_no DESC LIMIT 1"));
     EXPECT_NEAR(o.real(0, 0), total, 0.005);
     EXPECT_EQ(o.text(0, 1), QStringLiteral("Sepetten"));
     EXPECT_EQ(page->rowCount(), 1);

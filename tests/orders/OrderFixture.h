@@ -3,11 +3,11 @@
 #include "DemoSession.h"
 #include "app/AppState.h"
 #include "app/Program.h"
-#include "basket/BasketPage.h"
 #include "app/ServerSettings.h"
 #include "app/TfrmListeMain.h"
-#include "basket/OrderPlacement.h"
 #include "basket/ApprovalQueuePage.h"
+#include "basket/BasketPage.h"
+#include "basket/OrderPlacement.h"
 #include "core/Settings.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
@@ -128,19 +128,16 @@ public:
     {
         const TProgramUser &u = ProgramUser();
         db->execute(QStringLiteral("DELETE FROM tb_sepet WHERE cari_kodu = :C"), {{QStringLiteral("C"), u.CariKodu}});
-        const RecordSet products = db->open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT ORDER BY STOK_KODU LIMIT 10"));
+        const RecordSet products =
+            db->open(QStringLiteral("SELECT STOK_KODU FROM TB_STOKSABIT ORDER BY STOK_KODU LIMIT 10"));
         QStringList codes;
         for (int i = 0; i < ticked + unticked; ++i) {
             const QString code = products.text(i, 0);
             db->execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
                                        " terminal_no, kayit_id, sp_onay) VALUES (:C, :S, :M, :P, :K, 1, :ID, :T)"),
-                        {{QStringLiteral("C"), u.CariKodu},
-                         {QStringLiteral("S"), code},
-                         {QStringLiteral("M"), 2 + i},
-                         {QStringLiteral("P"), u.Plasiyermi},
-                         {QStringLiteral("K"), u.PlasiyerKodu},
-                         {QStringLiteral("ID"), u.KullaniciKodu},
-                         {QStringLiteral("T"), i < ticked ? 1 : 0}});
+                {{QStringLiteral("C"), u.CariKodu}, {QStringLiteral("S"), code}, {QStringLiteral("M"), 2 + i},
+                    {QStringLiteral("P"), u.Plasiyermi}, {QStringLiteral("K"), u.PlasiyerKodu},
+                    {QStringLiteral("ID"), u.KullaniciKodu}, {QStringLiteral("T"), i < ticked ? 1 : 0}});
             if (i < ticked)
                 codes << code;
         }
@@ -157,9 +154,8 @@ public:
     void answerOrderInfo(int row = 1)
     {
         placement().environment().askOrderInfo = [this, row](OrderInfo &info) {
-            const RecordSet methods =
-                db->open(QStringLiteral("EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP"),
-                         {{QStringLiteral("CARIKOD"), ProgramUser().CariKodu}, {QStringLiteral("TIP"), false}});
+            const RecordSet methods = db->open(QStringLiteral("EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP"),
+                {{QStringLiteral("CARIKOD"), ProgramUser().CariKodu}, {QStringLiteral("TIP"), false}});
             info.sevkFirma = methods.text(row, 0);
             info.sevkTipi = QStringLiteral("BVAR");
             return true;

@@ -33,39 +33,38 @@ TEST_F(OrderTest, RefusalsComeInTheirOrderAndWriteNothing)
     const QString tumMsg = QStringLiteral("Tüm işlemler kilitli");
     auto lockCustomer = [](OrderTest &t, const char *state) {
         t.db->execute(QStringLiteral("UPDATE tb_carisabit SET CARI_DURUMU = :D WHERE CARI_KOD = '120.01.001'"),
-                      {{QStringLiteral("D"), QString::fromLatin1(state)}});
+            {{QStringLiteral("D"), QString::fromLatin1(state)}});
     };
     const std::vector<Case> cases = {
         {"no right to order, before the lock",
-         [&](OrderTest &t) {
-             ProgramUser().SiparisGecebilme = false;
-             lockCustomer(t, "C");
-         },
-         kRights},
+            [&](OrderTest &t) {
+                ProgramUser().SiparisGecebilme = false;
+                lockCustomer(t, "C");
+            },
+            kRights},
         {"one kuruş below the order limit, before the lock",
-         [&](OrderTest &t) {
-             p.SiparisLimitAktif = true;
-             p.SiparisLimitTutar = t.grandTotal() + 0.01;
-             lockCustomer(t, "C");
-         },
-         limitMsg},
+            [&](OrderTest &t) {
+                p.SiparisLimitAktif = true;
+                p.SiparisLimitTutar = t.grandTotal() + 0.01;
+                lockCustomer(t, "C");
+            },
+            limitMsg},
         {"invoice lock, before the empty basket",
-         [&](OrderTest &t) {
-             p.FaturaKilit = true;
-             lockCustomer(t, "B");
-             t.db->execute(QStringLiteral("UPDATE tb_sepet SET sp_onay = 0"));
-         },
-         faturaMsg},
+            [&](OrderTest &t) {
+                p.FaturaKilit = true;
+                lockCustomer(t, "B");
+                t.db->execute(QStringLiteral("UPDATE tb_sepet SET sp_onay = 0"));
+            },
+            faturaMsg},
         {"lock for everything with the invoice lock off",
-         [&](OrderTest &t) {
-             p.FaturaKilit = false;
-             p.TumKilit = true;
-             lockCustomer(t, "C");
-         },
-         tumMsg},
-        {"nothing ticked",
-         [&](OrderTest &t) { t.db->execute(QStringLiteral("UPDATE tb_sepet SET sp_onay = 0")); },
-         kNothingTicked},
+            [&](OrderTest &t) {
+                p.FaturaKilit = false;
+                p.TumKilit = true;
+                lockCustomer(t, "C");
+            },
+            tumMsg},
+        {"nothing ticked", [&](OrderTest &t) { t.db->execute(QStringLiteral("UPDATE tb_sepet SET sp_onay = 0")); },
+            kNothingTicked},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +83,7 @@ TEST_F(OrderTest, RefusalsComeInTheirOrderAndWriteNothing)
         const qint64 before = orders();
         c.setup(*this);
         EXPECT_EQ(placement().actHemenSiparisExecute(), OrderOutcome::Refused);
-        ASSERT_EQ(prompter->messages(), QStringList{c.expected});
+        ASSERT_EQ(prompter->messages(), QStringList {c.expected});
         EXPECT_EQ(prompter->log.front().kind, 1);
         EXPECT_TRUE(prompter->questions().isEmpty());
         EXPECT_EQ(orders(), before);
@@ -127,7 +126,7 @@ TEST_F(OrderTest, FreightLimitQuestionDecidesAndSendsTheFlag)
 
     prompter->confirmAnswers = {false};
     EXPECT_EQ(placement().actHemenSiparisExecute(), OrderOutcome::Cancelled);
-    EXPECT_EQ(prompter->questions(), QStringList{p.KargoLimitMesaj});
+    EXPECT_EQ(prompter->questions(), QStringList {p.KargoLimitMesaj});
     EXPECT_EQ(orders(), before);
 
     prompter->confirmAnswers = {true};
@@ -168,8 +167,8 @@ TEST_F(OrderTest, SuccessfulOrderMakesAWaitingOrderFromTheTickedLines)
     });
     w->actHemenSiparis->trigger();
 
-    EXPECT_EQ(driver.seen, QStringList{QStringLiteral("frmSiparisBilgi")});
-    ASSERT_EQ(prompter->messages(), QStringList{QStringLiteral("Sipariş Başarıyla Kaydedildi")});
+    EXPECT_EQ(driver.seen, QStringList {QStringLiteral("frmSiparisBilgi")});
+    ASSERT_EQ(prompter->messages(), QStringList {QStringLiteral("Sipariş Başarıyla Kaydedildi")});
     EXPECT_EQ(prompter->log.back().kind, 0);
     ASSERT_EQ(orders(), before + 1);
     const RecordSet o = db->open(QStringLiteral(
@@ -189,8 +188,9 @@ TEST_F(OrderTest, SuccessfulOrderMakesAWaitingOrderFromTheTickedLines)
     EXPECT_EQ(o.integer(0, 10), 0);
     EXPECT_EQ(o.text(0, 11), QStringLiteral("H"));
 
-    const RecordSet lines = db->open(QStringLiteral("SELECT stok_kodu FROM tb_siparisdetay WHERE siparis_no = :N ORDER BY sira"),
-                                     {{QStringLiteral("N"), o.integer(0, 0)}});
+    const RecordSet lines =
+        db->open(QStringLiteral("SELECT stok_kodu FROM tb_siparisdetay WHERE siparis_no = :N ORDER BY sira"),
+            {{QStringLiteral("N"), o.integer(0, 0)}});
     ASSERT_EQ(lines.recordCount(), 2);
     EXPECT_EQ(QStringList({lines.text(0, 0), lines.text(1, 0)}), ticked);
     // the unticked line stays in the basket, the note is cleared
@@ -216,11 +216,12 @@ TEST_F(OrderTest, BranchQuestionAndChosenLocationWithSeveralBranches)
 
     prompter->confirmAnswers = {false};
     EXPECT_EQ(placement().actHemenSiparisExecute(), OrderOutcome::Cancelled);
-    EXPECT_EQ(prompter->questions(), QStringList{QStringLiteral("Sipariş ANKARA ŞUBE geçilecek eminmisiniz?")});
+    EXPECT_EQ(prompter->questions(), QStringList {QStringLiteral("Sipariş ANKARA ŞUBE geçilecek eminmisiniz?")});
 
     prompter->confirmAnswers = {true};
     EXPECT_EQ(placement().actHemenSiparisExecute(), OrderOutcome::Placed);
-    const RecordSet o = db->open(QStringLiteral("SELECT SUBE_KODU, DEPO_KODU FROM tb_siparis ORDER BY siparis_no DESC LIMIT 1"));
+    const RecordSet o =
+        db->open(QStringLiteral("SELECT SUBE_KODU, DEPO_KODU FROM tb_siparis ORDER BY siparis_no DESC LIMIT 1"));
     EXPECT_EQ(o.text(0, 0), QStringLiteral("1"));
     EXPECT_EQ(o.integer(0, 1), 1);
 }
@@ -241,7 +242,7 @@ TEST_F(OrderTest, ServerFailureIsReportedAndKeepsTheBasketAndNote)
     };
     const qint64 before = orders();
     EXPECT_EQ(placement().actHemenSiparisExecute(), OrderOutcome::Failed);
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Sipariş Kaydedilemedi")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Sipariş Kaydedilemedi")});
     EXPECT_EQ(prompter->log.back().kind, 1);
     EXPECT_EQ(orders(), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tb_sepet WHERE cari_kodu = '120.01.001'")), 2);
@@ -259,7 +260,7 @@ TEST_F(OrderTest, DealerWhoMustPayFirstIsSentToThePosPage)
 {
     const QString code = QStringLiteral("120.01.040");
     db->execute(QStringLiteral("UPDATE tb_carisabit SET CARI_DURUMU = '', IS_KARGOLIMIT = 0 WHERE CARI_KOD = :C"),
-                {{QStringLiteral("C"), code}});
+        {{QStringLiteral("C"), code}});
     TProperties &p = Properties();
     ASSERT_TRUE(p.SanalPos);
     p.SiparisLimitAktif = false;
@@ -294,13 +295,14 @@ TEST_F(OrderTest, DealerWhoMustPayFirstIsSentToThePosPage)
         EXPECT_EQ(req.text(0, 6), code);
         EXPECT_EQ(req.text(0, 7), QStringLiteral("H"));
 
-        EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Ödeme için Sanal pos'a yönlendiriliyorsunuz.")});
+        EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Ödeme için Sanal pos'a yönlendiriliyorsunuz.")});
         QStringList urls;
         for (const auto &e : prompter->log)
             if (e.what == u"url")
                 urls << e.text;
-        EXPECT_EQ(urls, QStringList{p.SanalPosUrl + QStringLiteral("Home/IndexNewLite?SiparisOnNo=")
-                                    + QString::number(req.integer(0, 0))});
+        EXPECT_EQ(urls,
+            QStringList {
+                p.SanalPosUrl + QStringLiteral("Home/IndexNewLite?SiparisOnNo=") + QString::number(req.integer(0, 0))});
         EXPECT_EQ(w->pgcWorkArea->currentWidget(), w->tabSanalPOS);
         EXPECT_EQ(w->pgcSanalPOS->currentWidget()->objectName(), QStringLiteral("tabPos"));
         EXPECT_TRUE(w->property("PosOpenedByOrder").toBool());
@@ -314,14 +316,14 @@ TEST_F(OrderTest, DealerWhoMustPayFirstIsSentToThePosPage)
 TEST(OrderAddress, PosAddressIsBuiltFromTheSetting)
 {
     EXPECT_EQ(OrderPlacement::posAddress(QStringLiteral("https://pos.example.com/"), 42),
-              QStringLiteral("https://pos.example.com/Home/IndexNewLite?SiparisOnNo=42"));
+        QStringLiteral("https://pos.example.com/Home/IndexNewLite?SiparisOnNo=42"));
 }
 
 TEST_F(OrderTest, PaymentRequestRefusedByTheServerOpensNothing)
 {
     dealer(QStringLiteral("999.99.999")); // unknown to the server: no request is made
     EXPECT_EQ(placement().payFirst(150, false), 0);
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Ödeme isteği oluşturulamadı.")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Ödeme isteği oluşturulamadı.")});
     for (const auto &e : prompter->log)
         EXPECT_NE(e.what, QStringLiteral("url"));
 }

@@ -75,25 +75,28 @@ TEST(ClientSwitches, RefusedRunWritesNothing)
     } cases[] = {
         {"unknown demo user", clean, {QStringLiteral("--demo"), QStringLiteral("kimse")}, "--demo:"},
         {"missing database", clean,
-         {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), dir.filePath(QStringLiteral("yok.db"))},
-         "--database:"},
+            {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"),
+                dir.filePath(QStringLiteral("yok.db"))},
+            "--database:"},
         {"database is a folder", clean,
-         {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), dir.path()}, "--database:"},
+            {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), dir.path()},
+            "--database:"},
         {"bad terminal", clean,
-         {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), db, QStringLiteral("--terminal"),
-          QStringLiteral("iki")},
-         "--terminal:"},
+            {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), db,
+                QStringLiteral("--terminal"), QStringLiteral("iki")},
+            "--terminal:"},
         {"bad login kind", clean,
-         {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), db, QStringLiteral("--mp"),
-          QStringLiteral("5")},
-         "--mp:"},
+            {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), db,
+                QStringLiteral("--mp"), QStringLiteral("5")},
+            "--mp:"},
         {"damaged settings file", damaged,
-         {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), db}, "bozuk"},
+            {QStringLiteral("--demo"), QStringLiteral("dealer"), QStringLiteral("--database"), db}, "bozuk"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(ini, c.ini);
-        const Outcome r = run(QStringLiteral(BAYISIPARIS_EXE), QStringList{QStringLiteral("--config-dir"), dir.path()} + c.args);
+        const Outcome r =
+            run(QStringLiteral(BAYISIPARIS_EXE), QStringList {QStringLiteral("--config-dir"), dir.path()} + c.args);
         ASSERT_TRUE(r.finished) << "the program went on to start";
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(c.error)) << r.err.constData();
@@ -119,8 +122,9 @@ TEST(DemoDbProgram, BadTargetIsRefusedBeforeAnyWork)
     writeFile(dir.filePath(QStringLiteral("dosya")), "x");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome r = run(QStringLiteral(DEMO_DB_EXE), {QStringLiteral("--out"), c.out, QStringLiteral("--force"),
-                                                        QStringLiteral("--products"), QStringLiteral("50")});
+        const Outcome r = run(QStringLiteral(DEMO_DB_EXE),
+            {QStringLiteral("--out"), c.out, QStringLiteral("--force"), QStringLiteral("--products"),
+                QStringLiteral("50")});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.isEmpty()) << "built before checking: " << r.out.constData();
@@ -130,14 +134,15 @@ TEST(DemoDbProgram, BadTargetIsRefusedBeforeAnyWork)
         const QString locked = dir.filePath(QStringLiteral("kilitli"));
         QDir(dir.path()).mkdir(QStringLiteral("kilitli"));
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const Outcome r = run(QStringLiteral(DEMO_DB_EXE), {QStringLiteral("--out"), locked + QStringLiteral("/demo.db"),
-                                                        QStringLiteral("--products"), QStringLiteral("50")});
+        const Outcome r = run(QStringLiteral(DEMO_DB_EXE),
+            {QStringLiteral("--out"), locked + QStringLiteral("/demo.db"), QStringLiteral("--products"),
+                QStringLiteral("50")});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Klasöre yazılamıyor"))) << r.err.constData();
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dosya")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList {QStringLiteral("dosya")});
 }
 
 // A run stopped by a signal leaves nothing behind; progress lines are
@@ -149,8 +154,9 @@ TEST(DemoDbProgram, StoppedRunRemovesItsTemporaryFile)
     for (const auto sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         QProcess p;
-        p.start(QStringLiteral(DEMO_DB_EXE), {QStringLiteral("--out"), dir.filePath(QStringLiteral("demo.db")),
-                                              QStringLiteral("--products"), QStringLiteral("2000000")});
+        p.start(QStringLiteral(DEMO_DB_EXE),
+            {QStringLiteral("--out"), dir.filePath(QStringLiteral("demo.db")), QStringLiteral("--products"),
+                QStringLiteral("2000000")});
         ASSERT_TRUE(p.waitForStarted(20000));
         QByteArray out;
         // Wait until the build has written a few steps into its file.
@@ -163,6 +169,6 @@ TEST(DemoDbProgram, StoppedRunRemovesItsTemporaryFile)
         ::kill(pid_t(p.processId()), sig);
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ends by the signal";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
     }
 }

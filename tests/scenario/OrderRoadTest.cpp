@@ -6,8 +6,8 @@
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
-#include "basket/BasketPage.h"
 #include "basket/ApprovalQueuePage.h"
+#include "basket/BasketPage.h"
 #include "basket/TfrmSiparisBilgi.h"
 #include "basket/TfrmSiparisEkle.h"
 #include "catalogue/SearchPage.h"
@@ -183,10 +183,10 @@ protected:
         driver.reset();
         w.reset();
         // The program has ended; the next window is a fresh run.
-        appState() = AppState{};
+        appState() = AppState {};
     }
 
-    DemoSession session{{.ini = true, .passwordStore = true, .dataModule = true}};
+    DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
     std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<DialogDriver> driver;
     std::unique_ptr<TfrmListeMain> w;
@@ -198,24 +198,35 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     // ---------------------------------------------------------------- the catalogue
     // Two products sharing a part-number fragment (the code's number without
     // its last digit): minimum 2 and box 10 on the first, no rules on the second.
-    const QString first = server().open(QStringLiteral(
-        "SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 ORDER BY STOK_KODU LIMIT 1 OFFSET 40")).text(0, 0);
+    const QString first =
+        server()
+            .open(QStringLiteral(
+                "SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 ORDER BY STOK_KODU LIMIT 1 OFFSET 40"))
+            .text(0, 0);
     ASSERT_FALSE(first.isEmpty());
     const QString fragment = first.mid(first.lastIndexOf(u'-') + 1).chopped(1);
-    const QString second = server().open(QStringLiteral(
-        "SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 AND STOK_KODU <> :S AND STOK_KODU LIKE :F"
-        " ORDER BY STOK_KODU LIMIT 1"), {{QStringLiteral("S"), first}, {QStringLiteral("F"), QString(u'%' + fragment + u'%')}}).text(0, 0);
+    const QString second =
+        server()
+            .open(
+                QStringLiteral(
+                    "SELECT STOK_KODU FROM TB_STOKSABIT WHERE LISTE_FIAT > 0 AND STOK_KODU <> :S AND STOK_KODU LIKE :F"
+                    " ORDER BY STOK_KODU LIMIT 1"),
+                {{QStringLiteral("S"), first}, {QStringLiteral("F"), QString(u'%' + fragment + u'%')}})
+            .text(0, 0);
     ASSERT_FALSE(second.isEmpty()) << fragment.toStdString();
-    server().execute(QStringLiteral("UPDATE TB_STOKSABIT SET BR1_PAYDA = 2, BR2_PAYDA = 10, UYARI = '' WHERE STOK_KODU = :S"),
-                     {{QStringLiteral("S"), first}});
-    server().execute(QStringLiteral("UPDATE TB_STOKSABIT SET BR1_PAYDA = 1, BR2_PAYDA = 1, UYARI = '' WHERE STOK_KODU = :S"),
-                     {{QStringLiteral("S"), second}});
+    server().execute(
+        QStringLiteral("UPDATE TB_STOKSABIT SET BR1_PAYDA = 2, BR2_PAYDA = 10, UYARI = '' WHERE STOK_KODU = :S"),
+        {{QStringLiteral("S"), first}});
+    server().execute(
+        QStringLiteral("UPDATE TB_STOKSABIT SET BR1_PAYDA = 1, BR2_PAYDA = 1, UYARI = '' WHERE STOK_KODU = :S"),
+        {{QStringLiteral("S"), second}});
     // An open account with no freight limit or payment duty, an empty basket.
     server().execute(QStringLiteral("UPDATE tb_carisabit SET CARI_DURUMU = '', IS_KARGOLIMIT = 0, POS_ZORUNLU = 0"
                                     " WHERE CARI_KOD = :C"),
-                     {{QStringLiteral("C"), QString::fromLatin1(Users::Dealer)}});
+        {{QStringLiteral("C"), QString::fromLatin1(Users::Dealer)}});
     server().execute(QStringLiteral("DELETE FROM tb_sepet"));
-    const qint64 lastOrderBefore = server().open(QStringLiteral("SELECT COALESCE(MAX(siparis_no), 0) FROM tb_siparis")).integer64(0, 0);
+    const qint64 lastOrderBefore =
+        server().open(QStringLiteral("SELECT COALESCE(MAX(siparis_no), 0) FROM tb_siparis")).integer64(0, 0);
 
     // ---------------------------------------------------------------- login
     ASSERT_TRUE(startSession(QString::fromLatin1(Users::Dealer), 1, 1)) << driver->seen.join(u',').toStdString();
@@ -239,7 +250,8 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     ASSERT_GE(firstRow, 0);
     ASSERT_GE(secondRow, 0);
     // The search is logged with its user and row count.
-    const RecordSet log = server().open(QStringLiteral("SELECT KULLID, SONUC FROM TB_ARAMA ORDER BY INCKEYNO DESC LIMIT 1"));
+    const RecordSet log =
+        server().open(QStringLiteral("SELECT KULLID, SONUC FROM TB_ARAMA ORDER BY INCKEYNO DESC LIMIT 1"));
     ASSERT_EQ(log.recordCount(), 1);
     EXPECT_EQ(log.text(0, 0), QString::fromLatin1(Users::Dealer));
     EXPECT_EQ(log.integer(0, 1), grid->rowCount());
@@ -285,14 +297,14 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     prompter->clear();
     QTest::keyClick(grid->view(), Qt::Key_Return);
     EXPECT_TRUE(driver->seen.contains(QStringLiteral("frmSiparisEkle")));
-    EXPECT_EQ(refusal, QStringList{QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda")});
+    EXPECT_EQ(refusal, QStringList {QStringLiteral("Sipariş miktarı minimum adedin katları olmak zorunda")});
     EXPECT_TRUE(refusedStayedOpen);
     EXPECT_EQ(prompter->questions(),
-              QStringList{QStringLiteral("Ürünün Kolisi 10 %1 Koliye tamamlamak istermisiniz..").arg(StokBilgi().Birim)});
+        QStringList {QStringLiteral("Ürünün Kolisi 10 %1 Koliye tamamlamak istermisiniz..").arg(StokBilgi().Birim)});
     const auto basketQty = [&](const QString &stok) {
-        const RecordSet rs = server().open(QStringLiteral("SELECT miktar FROM tb_sepet WHERE cari_kodu = :C AND stok_kodu = :S"),
-                                           {{QStringLiteral("C"), QString::fromLatin1(Users::Dealer)},
-                                            {QStringLiteral("S"), stok}});
+        const RecordSet rs =
+            server().open(QStringLiteral("SELECT miktar FROM tb_sepet WHERE cari_kodu = :C AND stok_kodu = :S"),
+                {{QStringLiteral("C"), QString::fromLatin1(Users::Dealer)}, {QStringLiteral("S"), stok}});
         return rs.recordCount() == 1 ? rs.real(0, 0) : -rs.recordCount();
     };
     EXPECT_DOUBLE_EQ(basketQty(first), 10);
@@ -347,8 +359,11 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     lines->view()->setCurrentIndex(lines->view()->model()->index(lineRow(first), onayCol));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return server().open(QStringLiteral("SELECT sp_onay FROM tb_sepet WHERE stok_kodu = :S"),
-                                 {{QStringLiteral("S"), second}}).integer(0, 0) == 0;
+            return server()
+                       .open(QStringLiteral("SELECT sp_onay FROM tb_sepet WHERE stok_kodu = :S"),
+                           {{QStringLiteral("S"), second}})
+                       .integer(0, 0)
+                == 0;
         },
         kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines->rowCount() == 2 && lineRow(first) >= 0; }, kWait));
@@ -389,13 +404,14 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     prompter->clear();
     QTest::mouseClick(basket->btnHemenGonder, Qt::LeftButton);
     EXPECT_TRUE(driver->seen.contains(QStringLiteral("frmSiparisBilgi")));
-    EXPECT_EQ(prompter->messages(), QStringList({QStringLiteral("Lüften Sevk Şeklini seçiniz..."),
-                                                 QStringLiteral("Sipariş Başarıyla Kaydedildi")}));
+    EXPECT_EQ(prompter->messages(),
+        QStringList(
+            {QStringLiteral("Lüften Sevk Şeklini seçiniz..."), QStringLiteral("Sipariş Başarıyla Kaydedildi")}));
     ASSERT_FALSE(chosenMethod.isEmpty());
 
     // One new waiting order with the ticked line and the basket's totals.
-    const RecordSet order = server().open(QStringLiteral("SELECT * FROM tb_siparis WHERE siparis_no > :N"),
-                                          {{QStringLiteral("N"), lastOrderBefore}});
+    const RecordSet order = server().open(
+        QStringLiteral("SELECT * FROM tb_siparis WHERE siparis_no > :N"), {{QStringLiteral("N"), lastOrderBefore}});
     ASSERT_EQ(order.recordCount(), 1);
     const auto o = [&](const char *f) { return order.value(0, order.columnIndex(QString::fromLatin1(f))); };
     const qint64 orderNo = o("siparis_no").toLongLong();
@@ -408,8 +424,9 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     EXPECT_NEAR(o("iskonto").toDouble(), iskonto, 0.005);
     EXPECT_NEAR(o("kdv").toDouble(), kdv, 0.005);
     EXPECT_NEAR(o("genel_toplam").toDouble(), genel, 0.005);
-    const RecordSet detail = server().open(QStringLiteral("SELECT stok_kodu, miktar FROM tb_siparisdetay WHERE siparis_no = :N"),
-                                           {{QStringLiteral("N"), orderNo}});
+    const RecordSet detail =
+        server().open(QStringLiteral("SELECT stok_kodu, miktar FROM tb_siparisdetay WHERE siparis_no = :N"),
+            {{QStringLiteral("N"), orderNo}});
     ASSERT_EQ(detail.recordCount(), 1);
     EXPECT_EQ(detail.text(0, 0), first);
     EXPECT_DOUBLE_EQ(detail.real(0, 1), 20);
@@ -425,7 +442,7 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
 
     // ---------------------------------------------------------------- sales support
     server().execute(QStringLiteral("UPDATE tb_plasiyer SET SIPARIS_MESSAGE = 1 WHERE plasiyer_giris_kodu = :K"),
-                     {{QStringLiteral("K"), QString::fromLatin1(Users::Support)}});
+        {{QStringLiteral("K"), QString::fromLatin1(Users::Support)}});
     prompter->clear();
     ASSERT_TRUE(startSession(QString::fromLatin1(Users::Support), 1, 0)) << driver->seen.join(u',').toStdString();
     EXPECT_EQ(ProgramUser().KullaniciTipi, 2);
@@ -450,7 +467,8 @@ TEST_F(OrderRoadTest, DealerOrdersAndSalesSupportIsAlerted)
     EXPECT_NEAR(waiting.real(ourRow, waiting.columnIndex(u"genel_toplam")), genel, 0.005);
     for (const auto &e : prompter->log) {
         if (e.what == u"alert") {
-            EXPECT_TRUE(e.text.startsWith(QStringLiteral("Uyari (%1)").arg(waiting.recordCount()))) << e.text.toStdString();
+            EXPECT_TRUE(e.text.startsWith(QStringLiteral("Uyari (%1)").arg(waiting.recordCount())))
+                << e.text.toStdString();
         }
     }
 }

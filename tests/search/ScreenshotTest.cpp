@@ -58,7 +58,7 @@ TEST_F(SearchScreens, ResultsAndDetail)
 TEST_F(SearchScreens, ColumnLayoutDialog)
 {
     db->execute(QStringLiteral("UPDATE tb_carisabit SET kl_rafkodu=2, kl_stok_kodu=0 WHERE cari_kod=:C"),
-                {{QStringLiteral("C"), QString::fromLatin1(DemoData::Users::Dealer)}});
+        {{QStringLiteral("C"), QString::fromLatin1(DemoData::Users::Dealer)}});
     TfrmKolonAyar dlg(*db, w.get());
     dlg.show();
     save(dlg, QStringLiteral("search-column-layout.png"));

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "DemoSession.h"
-#include "app/AppState.h"
 #include "RecordingSeams.h"
+#include "app/AppState.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
 #include "catalogue/SearchPage.h"
-#include "core/Settings.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "server/EmbeddedDb.h"
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.start());
-        sessionState().View = ServerViewSettings{};
+        sessionState().View = ServerViewSettings {};
 
         Procedures::registerBuiltinProcedures(registry);
         for (const QString name : {QStringLiteral("ap_Liste"), QStringLiteral("ap_ListeNew")}) {
@@ -40,7 +40,7 @@ protected:
                 procCalls << name;
                 lastParams.clear();
                 for (const char *p : {"METIN", "MARKA", "CARIKOD", "ANAGRUP", "ALTGRUP1", "ALTGRUP2", "ARACMARKA",
-                                      "ARACMODEL", "MUADIL", "TAMAMLAYICI", "STOKDURUM", "KMP", "YENI", "ISPLASIYER"})
+                         "ARACMODEL", "MUADIL", "TAMAMLAYICI", "STOKDURUM", "KMP", "YENI", "ISPLASIYER"})
                     lastParams.insert(QLatin1String(p), ctx.param(QString::fromLatin1(p)));
                 return real(ctx);
             });
@@ -97,15 +97,12 @@ protected:
     {
         const RecordSet rs = db->open(QStringLiteral("SELECT STOK_KODU, STOK_ADI FROM TB_STOKSABIT ORDER BY STOK_KODU"
                                                      " LIMIT 1 OFFSET :N"),
-                                      {{QStringLiteral("N"), n}});
+            {{QStringLiteral("N"), n}});
         if (name)
             *name = rs.text(0, 1);
         return rs.text(0, 0);
     }
-    RecordSet lastLog()
-    {
-        return db->open(QStringLiteral("SELECT * FROM TB_ARAMA ORDER BY INCKEYNO DESC LIMIT 1"));
-    }
+    RecordSet lastLog() { return db->open(QStringLiteral("SELECT * FROM TB_ARAMA ORDER BY INCKEYNO DESC LIMIT 1")); }
     int logCount() { return db->open(QStringLiteral("SELECT COUNT(*) FROM TB_ARAMA")).integer(0, 0); }
     DataGrid *grid() const { return page->grdArama; }
     // Runs a quick search for text.
@@ -115,7 +112,7 @@ protected:
         page->actBulExecute();
     }
 
-    DemoSession session{{.maxPictures = 20}};
+    DemoSession session {{.maxPictures = 20}};
     QTemporaryDir &dir = session.dir;
     ProcedureRegistry registry;
     QStringList procCalls;

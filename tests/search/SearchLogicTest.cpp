@@ -9,7 +9,7 @@ TEST(SearchHistoryTest, CursorWrapsAndWalksBackFromTheNewest)
 {
     SearchHistory h;
     // Right after start: entry 20, empty, with the empty first status item.
-    EXPECT_EQ(h.previous(), SearchFilterSet{});
+    EXPECT_EQ(h.previous(), SearchFilterSet {});
     EXPECT_EQ(h.cursor(), 20);
     EXPECT_EQ(h.previous().durumIndex, 0);
 
@@ -62,10 +62,10 @@ TEST(SearchSummaryTest, ItemsInOrderEachEndingWithASpace)
     all.anaGrup = QStringLiteral("OEM1");
     all.altGrup1 = QStringLiteral("04");
     EXPECT_EQ(SearchSummary(all),
-              QStringLiteral("[Hızlı Arama]->{FAR} [Araç Marka]->{FIAT} [Araç Model]->{DOBLO} [Stok Durumu]->{Var} "
-                             "[Tedarikçi]->{BOSCH} [Ana Ürün Grubu]->{A} [Alt Ürün Grubu 1]->{B} "
-                             "[Alt Ürün Grubu 2]->{C} [Kampanya]->{x} [Yeni]->{x} [Muadil]->{77} "
-                             "[Orjinal Kodu]->{OEM1} [Grup Kodu]->{04} "));
+        QStringLiteral("[Hızlı Arama]->{FAR} [Araç Marka]->{FIAT} [Araç Model]->{DOBLO} [Stok Durumu]->{Var} "
+                       "[Tedarikçi]->{BOSCH} [Ana Ürün Grubu]->{A} [Alt Ürün Grubu 1]->{B} "
+                       "[Alt Ürün Grubu 2]->{C} [Kampanya]->{x} [Yeni]->{x} [Muadil]->{77} "
+                       "[Orjinal Kodu]->{OEM1} [Grup Kodu]->{04} "));
 
     // The empty first status item is a criterion but not part of the summary.
     SearchCriteria empty;
@@ -86,7 +86,7 @@ TEST(SearchSummaryTest, NoRowMessage)
         {QStringLiteral("BOSCH"), {}, false, false, QStringLiteral("BOSCH Markalı  ürün bulunamadı.. ")},
         {{}, QStringLiteral("XYZ"), false, false, QStringLiteral(" XYZ aramalı  ürün bulunamadı.. ")},
         {QStringLiteral("BOSCH"), QStringLiteral("XYZ"), true, true,
-         QStringLiteral("BOSCH Markalı  Kampanyalı  Yeni  XYZ aramalı  ürün bulunamadı.. ")},
+            QStringLiteral("BOSCH Markalı  Kampanyalı  Yeni  XYZ aramalı  ürün bulunamadı.. ")},
     };
     for (const Case &c : cases) {
         SearchCriteria s;
@@ -141,7 +141,7 @@ TEST(SearchGridRulesTest, BalanceCellColours)
 
 TEST(SearchGridRulesTest, RowColourLaterMatchWins)
 {
-    const QStringList cols{QStringLiteral("KAMPANYA"), QStringLiteral("RENK1"), QStringLiteral("RENK2")};
+    const QStringList cols {QStringLiteral("KAMPANYA"), QStringLiteral("RENK1"), QStringLiteral("RENK2")};
     const auto kmp = SearchRowColour(oneRow(cols, {1, 0, 0}), 0);
     const auto renk1 = SearchRowColour(oneRow(cols, {1, 1, 0}), 0);
     const auto renk2 = SearchRowColour(oneRow(cols, {1, 0, 1}), 0);
@@ -155,9 +155,9 @@ TEST(SearchGridRulesTest, RowColourLaterMatchWins)
 
 TEST(SearchGridRulesTest, DiscountChainOfTheListPriceHint)
 {
-    const QStringList cols{QStringLiteral("oran1"), QStringLiteral("oran2"), QStringLiteral("oran3"),
-                           QStringLiteral("oran4"), QStringLiteral("ORAN5"), QStringLiteral("ORAN6"),
-                           QStringLiteral("ORAN7"), QStringLiteral("netmaliyet"), QStringLiteral("KDVNETMALIYET")};
+    const QStringList cols {QStringLiteral("oran1"), QStringLiteral("oran2"), QStringLiteral("oran3"),
+        QStringLiteral("oran4"), QStringLiteral("ORAN5"), QStringLiteral("ORAN6"), QStringLiteral("ORAN7"),
+        QStringLiteral("netmaliyet"), QStringLiteral("KDVNETMALIYET")};
     auto chain = [&](QVariantList rates) {
         rates << 1234.5 << 1481.4;
         const QString hint = ListeFiyatHint(oneRow(cols, rates), 0);

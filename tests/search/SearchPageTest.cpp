@@ -1,7 +1,7 @@
 #include "SearchFixture.h"
-#include "widgets/DataGridModel.h"
 #include "basket/BasketPage.h"
 #include "widgets/ApplySessionView.h"
+#include "widgets/DataGridModel.h"
 
 #include "app/SessionSetup.h"
 #include "catalogue/GridValues.h"
@@ -73,7 +73,7 @@ TEST_F(SearchTest, EveryFilterReachesTheSearchParameters)
     page->chkYeni->setChecked(true);
     w->actBul->trigger();
 
-    ASSERT_EQ(procCalls, QStringList{QStringLiteral("ap_Liste")});
+    ASSERT_EQ(procCalls, QStringList {QStringLiteral("ap_Liste")});
     const auto p = [this](const char *n) { return lastParams.value(QLatin1String(n)); };
     EXPECT_EQ(p("METIN").toString(), u"FREN");
     EXPECT_EQ(p("MARKA").toString(), page->cmbMarka->itemText(1));
@@ -97,9 +97,9 @@ TEST_F(SearchTest, EveryFilterReachesTheSearchParameters)
     EXPECT_EQ(log.integer(0, log.col(u"TERMINALNO")), 1);
     EXPECT_EQ(log.integer(0, log.col(u"SONUC")), grid()->rowCount());
     EXPECT_EQ(log.text(0, log.col(u"KISIT1")),
-              QStringLiteral("[Hızlı Arama]->{FREN} [Araç Marka]->{%1} [Araç Model]->{%2} [Stok Durumu]->{Kritik} "
-                             "[Tedarikçi]->{%3} [Kampanya]->{x} [Yeni]->{x} [Orjinal Kodu]->{OEM} [Grup Kodu]->{04} ")
-                  .arg(page->cmbAracMarka->itemText(1), page->cmbModel->itemText(0), page->cmbMarka->itemText(1)));
+        QStringLiteral("[Hızlı Arama]->{FREN} [Araç Marka]->{%1} [Araç Model]->{%2} [Stok Durumu]->{Kritik} "
+                       "[Tedarikçi]->{%3} [Kampanya]->{x} [Yeni]->{x} [Orjinal Kodu]->{OEM} [Grup Kodu]->{04} ")
+            .arg(page->cmbAracMarka->itemText(1), page->cmbModel->itemText(0), page->cmbMarka->itemText(1)));
 }
 
 TEST_F(SearchTest, QuickSearchFillsTheGridAndSalesmanSendsIsPlasiyer)
@@ -124,7 +124,7 @@ TEST_F(SearchTest, RefusalsAndTheEmptyStatusItem)
     ProgramUser().Aramayapsin = false;
     search(QStringLiteral("FREN"));
     EXPECT_TRUE(procCalls.isEmpty());
-    EXPECT_EQ(prompter->messages(), QStringList{QStringLiteral("Arama yapma yetkiniz bulunmamaktadır")});
+    EXPECT_EQ(prompter->messages(), QStringList {QStringLiteral("Arama yapma yetkiniz bulunmamaktadır")});
     EXPECT_EQ(logCount(), logs);
     // A salesman always may.
     salesman();
@@ -163,8 +163,8 @@ TEST_F(SearchTest, NoRowMessagesAndLogRows)
     const QString marka = page->cmbMarka->currentText();
     search(QStringLiteral("QQQZZZ"));
     EXPECT_EQ(grid()->rowCount(), 0);
-    EXPECT_EQ(prompter->messages(),
-              QStringList{marka + QStringLiteral(" Markalı  QQQZZZ aramalı  ürün bulunamadı.. ")});
+    EXPECT_EQ(
+        prompter->messages(), QStringList {marka + QStringLiteral(" Markalı  QQQZZZ aramalı  ürün bulunamadı.. ")});
 
     // Only the vehicle brand and nothing found: no message, still a log row with SONUC 0.
     w->actTemizle->trigger();
@@ -272,7 +272,7 @@ TEST_F(SearchTest, EnterAndDoubleClickAddToTheBasket)
     grid()->setCurrentRow(1);
     const QString code = grid()->recordSet().text(1, grid()->recordSet().col(u"stok_kodu"));
     QTest::keyClick(grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(added, QStringList{code});
+    EXPECT_EQ(added, QStringList {code});
 
     emit grid()->cellDoubleClicked(1, QStringLiteral("grdAramaViewStokAdi"));
     EXPECT_EQ(added.size(), 2);
@@ -294,14 +294,10 @@ TEST_F(SearchTest, StockHints)
     {
         const char *code;
         QString hint;
-    } cases[] = {{"1VAR", QStringLiteral("Stok Var")},
-                 {"2KRT", QStringLiteral("Stok Kritik Miktarda")},
-                 {"3YOL", QStringLiteral("Stok Tedarik Sürecinde")},
-                 {"3ARA", QStringLiteral("Arayınız..")},
-                 {"3MAL", QStringLiteral("Mal Kabul Aşamasında.")},
-                 {"4SU", QStringLiteral("Sipariş Üzerine Getirtilir.")},
-                 {"5YOK", QStringLiteral("Stok Yok")},
-                 {"XXX", QString()}};
+    } cases[] = {{"1VAR", QStringLiteral("Stok Var")}, {"2KRT", QStringLiteral("Stok Kritik Miktarda")},
+        {"3YOL", QStringLiteral("Stok Tedarik Sürecinde")}, {"3ARA", QStringLiteral("Arayınız..")},
+        {"3MAL", QStringLiteral("Mal Kabul Aşamasında.")}, {"4SU", QStringLiteral("Sipariş Üzerine Getirtilir.")},
+        {"5YOK", QStringLiteral("Stok Yok")}, {"XXX", QString()}};
     for (const Case &c : cases) {
         rs.setValue(0, col, QString::fromLatin1(c.code));
         EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewStokDurumu")), c.hint) << c.code;
@@ -309,22 +305,25 @@ TEST_F(SearchTest, StockHints)
             continue;
         EXPECT_FALSE(StockIcons::icon(QString::fromLatin1(c.code)).isNull()) << c.code;
     }
-    EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewStokDurumu2")), QStringLiteral("Temin süresi minumum 15 gündür"));
+    EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewStokDurumu2")),
+        QStringLiteral("Temin süresi minumum 15 gündür"));
 
     // Salesman: incoming supplier orders and open customer orders of the ERP.
     const QString code = rs.text(0, rs.col(u"stok_kodu"));
     db->execute(QStringLiteral("DELETE FROM TBLSIPATRA WHERE STOK_KODU=:S"), {{QStringLiteral("S"), code}});
-    db->execute(QStringLiteral("INSERT INTO TBLSIPATRA (FISNO, STHAR_FTIRSIP, STOK_KODU, STHAR_TARIH, STHAR_HTUR,"
-                               " STHAR_GCKOD, STHAR_GCMIK, FIRMA_DOVTUT) VALUES ('A1', '7', :S, '2026-03-04', 'H', 'G', 12, 2),"
-                               " ('B1', '6', :S, '2026-03-01', 'H', 'C', 5, 0)"),
-                {{QStringLiteral("S"), code}});
+    db->execute(
+        QStringLiteral("INSERT INTO TBLSIPATRA (FISNO, STHAR_FTIRSIP, STOK_KODU, STHAR_TARIH, STHAR_HTUR,"
+                       " STHAR_GCKOD, STHAR_GCMIK, FIRMA_DOVTUT) VALUES ('A1', '7', :S, '2026-03-04', 'H', 'G', 12, 2),"
+                       " ('B1', '6', :S, '2026-03-01', 'H', 'C', 5, 0)"),
+        {{QStringLiteral("S"), code}});
     salesman();
     EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewStokDurumu")),
-              QStringLiteral("Siparis Tarihi:04.03.2026 10 Adet\nMüşteri Siparişi :5 Adet"));
+        QStringLiteral("Siparis Tarihi:04.03.2026 10 Adet\nMüşteri Siparişi :5 Adet"));
 
     // Purchase/basket, campaign, complementary.
     rs.setValue(0, rs.col(u"STOKICON"), QStringLiteral("13"));
-    EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewStokIcon")), QStringLiteral("Bu Sene almış ve sepette var"));
+    EXPECT_EQ(
+        cellHint(grid(), 0, QStringLiteral("grdAramaViewStokIcon")), QStringLiteral("Bu Sene almış ve sepette var"));
     rs.setValue(0, rs.col(u"KAMPANYA"), 2);
     EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewKampanya")), QStringLiteral("Yüzde Kampanyası"));
     rs.setValue(0, rs.col(u"tamamlayici"), 1);
@@ -333,11 +332,12 @@ TEST_F(SearchTest, StockHints)
     EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewmuadil")), QStringLiteral("Muadili var"));
     Properties().MuadilVarYok = true;
     page->ApplySettings(); // the setting is read when the session starts
-    EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewmuadil")), QStringLiteral("Muadili var, stokta mevcut değil"));
+    EXPECT_EQ(
+        cellHint(grid(), 0, QStringLiteral("grdAramaViewmuadil")), QStringLiteral("Muadili var, stokta mevcut değil"));
 
     // Stock note: the procedure's text; a note flag of 0 asks nothing.
     db->execute(QStringLiteral("UPDATE TB_STOKSABIT SET STOK_NOTU='Dikkat: yeni kod' WHERE STOK_KODU=:S"),
-                {{QStringLiteral("S"), code}});
+        {{QStringLiteral("S"), code}});
     rs.setValue(0, rs.col(u"STOKNOT"), 1);
     EXPECT_EQ(cellHint(grid(), 0, QStringLiteral("grdAramaViewStokNot")), QStringLiteral("Dikkat: yeni kod"));
     rs.setValue(0, rs.col(u"STOKNOT"), 0);
@@ -351,9 +351,9 @@ TEST_F(SearchTest, GridValuesShowAndHideColumns)
     for (const QString &f : GridValueFlagNames())
         set += (set.isEmpty() ? QString() : QStringLiteral(",")) + f + QStringLiteral("=1");
     db->execute(QStringLiteral("UPDATE tb_carisabit SET ") + set
-                    + QStringLiteral(", kl_stok_kodu=0, kl_sizin_fiyatiniz=2, kl_isk1=0, kl_isk2=0, kl_isk3=0,"
-                                     " kl_baslik='Bayi Fiyatı' WHERE cari_kod=:C"),
-                {{QStringLiteral("C"), cari}});
+            + QStringLiteral(", kl_stok_kodu=0, kl_sizin_fiyatiniz=2, kl_isk1=0, kl_isk2=0, kl_isk3=0,"
+                             " kl_baslik='Bayi Fiyatı' WHERE cari_kod=:C"),
+        {{QStringLiteral("C"), cari}});
     page->GetGridValues();
     EXPECT_FALSE(grid()->isColumnVisible(QStringLiteral("grdAramaViewstokkodu")));
     EXPECT_TRUE(grid()->isColumnVisible(QStringLiteral("grdAramaViewStokAdi")));
@@ -387,8 +387,8 @@ TEST_F(SearchTest, GridValuesShowAndHideColumns)
     // No settings row: every governed column hidden, "Alım / Sepet" stays.
     ProgramUser().CariKodu = QStringLiteral("YOK.999");
     page->GetGridValues();
-    for (const char *n : {"grdAramaViewstokkodu", "grdAramaViewStokAdi", "grdAramaViewBakiye", "grdAramaViewListeFiyati",
-                          "grdAramaViewResim"})
+    for (const char *n : {"grdAramaViewstokkodu", "grdAramaViewStokAdi", "grdAramaViewBakiye",
+             "grdAramaViewListeFiyati", "grdAramaViewResim"})
         EXPECT_FALSE(grid()->isColumnVisible(QLatin1String(n))) << n;
     EXPECT_TRUE(grid()->isColumnVisible(QStringLiteral("grdAramaViewStokIcon")));
 }
@@ -405,7 +405,7 @@ TEST_F(SearchTest, ColumnLayoutDialogSavesAndReapplies)
 {
     const QString cari = QString::fromLatin1(DemoData::Users::Dealer);
     db->execute(QStringLiteral("UPDATE tb_carisabit SET kl_stok_kodu=1, kl_rafkodu=2, kl_isk7=0 WHERE cari_kod=:C"),
-                {{QStringLiteral("C"), cari}});
+        {{QStringLiteral("C"), cari}});
     page->GetGridValues();
     EXPECT_TRUE(grid()->isColumnVisible(QStringLiteral("grdAramaViewstokkodu")));
 
@@ -425,7 +425,8 @@ TEST_F(SearchTest, ColumnLayoutDialogSavesAndReapplies)
     };
     dlg.btnKaydet->click();
     EXPECT_TRUE(saved);
-    const RecordSet row = db->open(QStringLiteral("SELECT * FROM tb_carisabit WHERE cari_kod=:C"), {{QStringLiteral("C"), cari}});
+    const RecordSet row =
+        db->open(QStringLiteral("SELECT * FROM tb_carisabit WHERE cari_kod=:C"), {{QStringLiteral("C"), cari}});
     EXPECT_EQ(row.asInt(u"kl_stok_kodu"), 0);
     EXPECT_EQ(row.asInt(u"kl_rafkodu"), 2);
     EXPECT_EQ(row.asInt(u"kl_isk7"), 1);
@@ -441,7 +442,9 @@ TEST_F(SearchTest, ColumnLayoutDialogSavesAndReapplies)
     TfrmKolonAyar pls(*db, w.get());
     EXPECT_FALSE(pls.isOffered(QStringLiteral("kl_marka")));
     pls.btnKaydet->click();
-    EXPECT_EQ(db->open(QStringLiteral("SELECT kl_marka FROM tb_plasiyer WHERE plasiyer_giris_kodu='PLS01'")).integer(0, 0), 2);
+    EXPECT_EQ(
+        db->open(QStringLiteral("SELECT kl_marka FROM tb_plasiyer WHERE plasiyer_giris_kodu='PLS01'")).integer(0, 0),
+        2);
 }
 
 TEST_F(SearchTest, DetailPanelMemoAndCopy)
@@ -451,7 +454,7 @@ TEST_F(SearchTest, DetailPanelMemoAndCopy)
     const RecordSet &rs = grid()->recordSet();
     const QString code = rs.text(1, rs.col(u"stok_kodu"));
     db->execute(QStringLiteral("INSERT OR REPLACE INTO TBLSTOKBIL (STOK_KODU, BILGI) VALUES (:S, 'Ön fren balatası')"),
-                {{QStringLiteral("S"), code}});
+        {{QStringLiteral("S"), code}});
     page->pnlIskonto->setVisible(false);
     w->ackIskonto->trigger();
     EXPECT_TRUE(page->pnlIskonto->isVisibleTo(w->tabArama));
@@ -475,8 +478,9 @@ TEST_F(SearchTest, OemSheetShowsTheCurrentProduct)
     ASSERT_GT(grid()->rowCount(), 0);
     const RecordSet &rs = grid()->recordSet();
     const QString code = rs.text(0, rs.col(u"stok_kodu"));
-    const int oem = db->open(QStringLiteral("SELECT COUNT(*) FROM TB_STOKOEM WHERE STOK_KODU=:S"), {{QStringLiteral("S"), code}})
-                        .integer(0, 0);
+    const int oem =
+        db->open(QStringLiteral("SELECT COUNT(*) FROM TB_STOKOEM WHERE STOK_KODU=:S"), {{QStringLiteral("S"), code}})
+            .integer(0, 0);
     w->pgcAna->setCurrentWidget(page->tabOemNumaralari);
     EXPECT_EQ(page->pnlStokKodu->text(), code);
     EXPECT_EQ(page->grdOEM->rowCount(), oem);
@@ -497,7 +501,7 @@ TEST_F(SearchTest, PictureViewerTabsAndStepping)
         db->execute(QStringLiteral("DELETE FROM TBLEVRAK WHERE KOD=:K"), {{QStringLiteral("K"), c}});
     auto addPicture = [this](const QString &kod, const QString &file, const QByteArray &data) {
         db->execute(QStringLiteral("INSERT INTO TBLEVRAK (KOD, DOSYAADI, BILGI) VALUES (:K, :D, :B)"),
-                    {{QStringLiteral("K"), kod}, {QStringLiteral("D"), file}, {QStringLiteral("B"), data}});
+            {{QStringLiteral("K"), kod}, {QStringLiteral("D"), file}, {QStringLiteral("B"), data}});
     };
     addPicture(first, QStringLiteral("a.png"), png(Qt::red));
     addPicture(first, QStringLiteral("b.PNG"), png(Qt::green));
@@ -541,12 +545,11 @@ TEST_F(SearchTest, PictureViewerTabsAndStepping)
 TEST_F(SearchTest, AnimatedGifIsAnimated)
 {
     // A two-frame GIF written by hand (no GIF writer in Qt).
-    static const unsigned char gif[] = {
-        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
-        0xFF, 0x21, 0xFF, 0x0B, 0x4E, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45, 0x32, 0x2E, 0x30, 0x03, 0x01, 0x00,
-        0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
-        0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
-        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
+    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
+        0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x21, 0xFF, 0x0B, 0x4E, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45, 0x32,
+        0x2E, 0x30, 0x03, 0x01, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00,
+        0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
     PictureView view;
     ASSERT_TRUE(view.load(QByteArray(reinterpret_cast<const char *>(gif), sizeof gif), QStringLiteral("GIF")));
     EXPECT_TRUE(view.animated());

@@ -6,11 +6,15 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A private in-memory server without the production schema: tests create the
 // few tables they need. Procedures go to the registry given (or the global one).
-inline std::unique_ptr<EmbeddedDb> makeTestDb(ProcedureRegistry *procs = nullptr, const QString &app = QStringLiteral("test"))
+inline std::unique_ptr<EmbeddedDb> makeTestDb(
+    ProcedureRegistry *procs = nullptr, const QString &app = QStringLiteral("test"))
 {
     EmbeddedDb::Options o;
     o.createSchema = false;

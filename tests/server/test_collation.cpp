@@ -24,44 +24,17 @@ TEST(Collation, TurkishCaseInsensitiveAccentSensitive)
         const char16_t *a, *b;
         int expected;
     } cases[] = {
-        {u"istanbul", u"İSTANBUL", 0},
-        {u"ılık", u"ILIK", 0},
-        {u"FİLTRE", u"filtre", 0},
-        {u"IŞIK", u"ışık", 0},
+        {u"istanbul", u"İSTANBUL", 0}, {u"ılık", u"ILIK", 0}, {u"FİLTRE", u"filtre", 0}, {u"IŞIK", u"ışık", 0},
         {u"IŞIK", u"işik", -1}, // ı and i are two letters, ı first
-        {u"FILTRE", u"filtre", -1},
-        {u"h", u"ı", -1},
-        {u"ız", u"i", -1},
-        {u"İ", u"J", -1},
-        {u"KÂR", u"kâr", 0},
-        {u"Îmâ", u"îmÂ", 0},
-        {u"kâr", u"kar", 1}, // the accent counts
-        {u"a", u"â", -1},
-        {u"â", u"b", -1},
-        {u"kâr", u"kaz", -1}, // ... only between otherwise equal texts
-        {u"kâ", u"kar", -1},
-        {u"kâr", u"kârz", -1},
-        {u"kâra", u"kârb", -1},
-        {u"kâra", u"karb", -1},
-        {u"î", u"i", 1},
-        {u"î", u"j", -1},
-        {u"û", u"ü", -1},
-        {u"ü", u"v", -1},
-        {u"q", u"r", -1},
-        {u"x", u"y", -1},
-        {u"ŞEKER", u"şeker", 0},
-        {u"çağ", u"ÇAĞ", 0},
-        {u"ÖĞÜŞ", u"öğüş", 0},
-        {u"A  ", u"a", 0},
-        {u"", u"   ", 0},
+        {u"FILTRE", u"filtre", -1}, {u"h", u"ı", -1}, {u"ız", u"i", -1}, {u"İ", u"J", -1}, {u"KÂR", u"kâr", 0},
+        {u"Îmâ", u"îmÂ", 0}, {u"kâr", u"kar", 1}, // the accent counts
+        {u"a", u"â", -1}, {u"â", u"b", -1}, {u"kâr", u"kaz", -1}, // ... only between otherwise equal texts
+        {u"kâ", u"kar", -1}, {u"kâr", u"kârz", -1}, {u"kâra", u"kârb", -1}, {u"kâra", u"karb", -1}, {u"î", u"i", 1},
+        {u"î", u"j", -1}, {u"û", u"ü", -1}, {u"ü", u"v", -1}, {u"q", u"r", -1}, {u"x", u"y", -1},
+        {u"ŞEKER", u"şeker", 0}, {u"çağ", u"ÇAĞ", 0}, {u"ÖĞÜŞ", u"öğüş", 0}, {u"A  ", u"a", 0}, {u"", u"   ", 0},
         {u"ç", u"c", 1}, // accents count
         {u"C", u"Ç", -1}, // Turkish order: C < Ç < D
-        {u"Ç", u"D", -1},
-        {u"S", u"Ş", -1},
-        {u"Şz", u"T", -1},
-        {u"Ü", u"V", -1},
-        {u"Ö", u"P", -1},
-        {u"ab", u"abc", -1},
+        {u"Ç", u"D", -1}, {u"S", u"Ş", -1}, {u"Şz", u"T", -1}, {u"Ü", u"V", -1}, {u"Ö", u"P", -1}, {u"ab", u"abc", -1},
         {u" a", u"a", -1}, // leading blanks count
     };
     for (const C &c : cases) {
@@ -75,13 +48,15 @@ TEST(Collation, ColumnsCompareAndSortTheTurkishWay)
 {
     auto db = makeTestDb();
     db->execute(QStringLiteral("CREATE TABLE t (ad TEXT COLLATE NOCASE_TR PRIMARY KEY)"));
-    for (const char16_t *s : {u"çam", u"Dere", u"cam", u"İzmir", u"ılgaz", u"şişe", u"Sis", u"Tarla", u"Irmak", u"kaz",
-                              u"kâr", u"Kar"})
+    for (const char16_t *s :
+        {u"çam", u"Dere", u"cam", u"İzmir", u"ılgaz", u"şişe", u"Sis", u"Tarla", u"Irmak", u"kaz", u"kâr", u"Kar"})
         db->execute(QStringLiteral("INSERT INTO t VALUES (:A)"), {{QStringLiteral("A"), QString::fromUtf16(s)}});
 
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ad FROM t WHERE ad = 'ÇAM '")).toString(), QStringLiteral("çam"));
-    EXPECT_EQ(scalar(*db, QStringLiteral("SELECT ad FROM t WHERE ad = :A"), {{QStringLiteral("A"), QStringLiteral("izmir")}}).toString(),
-              QStringLiteral("İzmir"));
+    EXPECT_EQ(
+        scalar(*db, QStringLiteral("SELECT ad FROM t WHERE ad = :A"), {{QStringLiteral("A"), QStringLiteral("izmir")}})
+            .toString(),
+        QStringLiteral("İzmir"));
     RecordSet rs = db->open(QStringLiteral("SELECT ad FROM t ORDER BY ad"));
     QStringList order;
     for (int r = 0; r < rs.recordCount(); ++r)
@@ -137,9 +112,9 @@ TEST(Collation, LikeIsCaseInsensitiveWithTurkishLettersAndClasses)
     };
     for (const C &c : cases) {
         const QVariant v = scalar(*db, QStringLiteral("SELECT :T LIKE :P"),
-                                  {{QStringLiteral("T"), QString::fromUtf16(c.text)}, {QStringLiteral("P"), QString::fromUtf16(c.pattern)}});
-        EXPECT_EQ(v.toInt(), c.expected ? 1 : 0) << QString::fromUtf16(c.text).toStdString() << " LIKE "
-                                                  << QString::fromUtf16(c.pattern).toStdString();
+            {{QStringLiteral("T"), QString::fromUtf16(c.text)}, {QStringLiteral("P"), QString::fromUtf16(c.pattern)}});
+        EXPECT_EQ(v.toInt(), c.expected ? 1 : 0)
+            << QString::fromUtf16(c.text).toStdString() << " LIKE " << QString::fromUtf16(c.pattern).toStdString();
     }
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT 'a_b' LIKE 'A\\_B' ESCAPE '\\'")).toInt(), 1);
     EXPECT_EQ(scalar(*db, QStringLiteral("SELECT 'axb' LIKE 'A\\_B' ESCAPE '\\'")).toInt(), 0);

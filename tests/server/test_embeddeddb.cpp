@@ -20,13 +20,19 @@ protected:
                                    "resim BLOB, tarih TEXT, aktif INTEGER)"));
     }
     int count() { return scalar(*db, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }
-    void insert(int id) { db->execute(QStringLiteral("INSERT INTO t (id) VALUES (:ID)"), {{QStringLiteral("ID"), id}}); }
+    void insert(int id)
+    {
+        db->execute(QStringLiteral("INSERT INTO t (id) VALUES (:ID)"), {{QStringLiteral("ID"), id}});
+    }
 
     ProcedureRegistry procs;
     std::unique_ptr<EmbeddedDb> db;
 };
 
-QString p(const char *s) { return QString::fromLatin1(s); }
+QString p(const char *s)
+{
+    return QString::fromLatin1(s);
+}
 
 } // namespace
 
@@ -34,13 +40,14 @@ TEST_F(EmbeddedDbTest, BindsValuesAndReadsColumnsByAnyCase)
 {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 30, 15));
     const qint64 n = db->execute(
-        QStringLiteral("INSERT INTO t (id, ad, fiyat, resim, tarih, aktif) VALUES (:ID, :Ad, :FIYAT, :RESIM, :TARIH, :aktif)"),
+        QStringLiteral(
+            "INSERT INTO t (id, ad, fiyat, resim, tarih, aktif) VALUES (:ID, :Ad, :FIYAT, :RESIM, :TARIH, :aktif)"),
         {{p("id"), 1}, {p("AD"), QStringLiteral("Şaft")}, {p("fiyat"), 12.5}, {p("resim"), QByteArray("\x89PNG\0x", 6)},
-         {p("tarih"), when}, {p("AKTIF"), true}});
+            {p("tarih"), when}, {p("AKTIF"), true}});
     EXPECT_EQ(n, 1);
     // a missing parameter and a null QVariant both send NULL; a QDate is midnight
     db->execute(QStringLiteral("INSERT INTO t (id, ad, fiyat, tarih) VALUES (:ID, :AD, :FIYAT, :TARIH)"),
-                {{p("ID"), 2}, {p("AD"), QVariant()}, {p("TARIH"), QDate(2024, 3, 6)}});
+        {{p("ID"), 2}, {p("AD"), QVariant()}, {p("TARIH"), QDate(2024, 3, 6)}});
 
     RecordSet rs = db->open(QStringLiteral("SELECT * FROM t ORDER BY id"));
     ASSERT_EQ(rs.recordCount(), 2);
@@ -86,10 +93,11 @@ TEST_F(EmbeddedDbTest, ExecTextsDispatchToProcedures)
 {
     procs.registerProc(p("ap_Test"), [](ProcContext &c) {
         c.exec(QStringLiteral("INSERT INTO t (id, ad) VALUES (:ID, :AD)"),
-               {{p("ID"), c.integer(u"TERMINALNO")}, {p("AD"), c.str(u"@carikod")}});
+            {{p("ID"), c.integer(u"TERMINALNO")}, {p("AD"), c.str(u"@carikod")}});
         return c.query(QStringLiteral("SELECT id, ad AS CARI, :N AS NULLMU FROM t"), {{p("N"), c.isNull(u":YOK")}});
     });
-    RecordSet rs = db->open(QStringLiteral("EXEC ap_Test :CARIKOD,:TERMINALNO"), {{p("carikod"), p("C001")}, {p("TerminalNo"), 3}});
+    RecordSet rs = db->open(
+        QStringLiteral("EXEC ap_Test :CARIKOD,:TERMINALNO"), {{p("carikod"), p("C001")}, {p("TerminalNo"), 3}});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.integer(0, 0), 3);
     EXPECT_EQ(rs.text(0, 1), QStringLiteral("C001"));
@@ -120,7 +128,7 @@ TEST_F(EmbeddedDbTest, ProcedureObjectsGetOutputParameters)
         c.setOutput(p("@TBORC"), c.real(u"KATSAYI") * 10);
         c.setOutput(p("TALACAK"), QStringLiteral("7"));
         c.setOutput(p("CARIISIM"), QStringLiteral("Uzun Bir Müşteri Adı"));
-        return ProcContext::result(QStringList{p("CARI")}, {{c.str(u"CARIKOD")}});
+        return ProcContext::result(QStringList {p("CARI")}, {{c.str(u"CARIKOD")}});
     });
     ProcParams pp;
     pp.addIn(p("@CARIKOD"), p("C9"), QMetaType::QString)
@@ -238,7 +246,8 @@ TEST_F(EmbeddedDbTest, TransactionObjectRollsBackUnlessCommitted)
 
 TEST_F(EmbeddedDbTest, LongQueryTimesOut)
 {
-    const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c");
+    const QString endless =
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c");
     try {
         db->open(endless, {}, 1);
         FAIL() << "no timeout";
@@ -262,10 +271,11 @@ TEST_F(EmbeddedDbTest, WriteTimingOutInsideATransactionIsReportedAtCommit)
     // SQLite ends the whole transaction when a write is interrupted; committing must not pretend otherwise
     db->beginTransaction();
     insert(1);
-    EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO t (id) WITH RECURSIVE c(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM c) "
-                                            "SELECT x FROM c"),
-                             {}, 1),
-                 DbTimeoutError);
+    EXPECT_THROW(
+        db->execute(QStringLiteral("INSERT INTO t (id) WITH RECURSIVE c(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM c) "
+                                   "SELECT x FROM c"),
+            {}, 1),
+        DbTimeoutError);
     try {
         db->commit();
         FAIL() << "commit succeeded";
@@ -283,8 +293,8 @@ TEST_F(EmbeddedDbTest, LostConnectionRaisesConnectionFailure)
     db->simulateConnectionLoss();
     EXPECT_FALSE(db->isConnected());
     for (auto call : {std::function<void()>([&] { db->open(QStringLiteral("SELECT 1")); }),
-                      std::function<void()>([&] { db->execute(QStringLiteral("DELETE FROM t")); }),
-                      std::function<void()>([&] { db->beginTransaction(); })}) {
+             std::function<void()>([&] { db->execute(QStringLiteral("DELETE FROM t")); }),
+             std::function<void()>([&] { db->beginTransaction(); })}) {
         try {
             call();
             FAIL();
@@ -432,10 +442,10 @@ TEST(EmbeddedDbFile, OnlineFilterListsConnectedCustomers)
     {
         auto setup = EmbeddedDb::openOrCreate(file, QStringLiteral("setup")); // with the server schema
         setup->execute(QStringLiteral("INSERT INTO tb_carisabit (CARI_KOD, CARI_ISIM) VALUES "
-                                     "('C001', 'Ankara Oto'), ('C002', 'Bursa Yedek'), ('C003', 'Çorum Parça')"));
+                                      "('C001', 'Ankara Oto'), ('C002', 'Bursa Yedek'), ('C003', 'Çorum Parça')"));
         setup->execute(QStringLiteral("INSERT INTO tblcahar (CARI_KOD, TARIH, VADE_TARIHI, HAREKET_TURU, BORC) "
-                                     "VALUES ('C002', :T, :V, 'F', 250)"),
-                      {{p("T"), QDate::currentDate().addDays(-100)}, {p("V"), QDate::currentDate().addDays(-90)}});
+                                      "VALUES ('C002', :T, :V, 'F', 250)"),
+            {{p("T"), QDate::currentDate().addDays(-100)}, {p("V"), QDate::currentDate().addDays(-90)}});
     }
     EmbeddedDb dealer(file, QStringLiteral("C002.t1.v1.0.0.1"));
     EmbeddedDb banner(file, QStringLiteral("banner"));
@@ -458,7 +468,8 @@ TEST(EmbeddedDbFile, OnlineFilterListsConnectedCustomers)
     EXPECT_TRUE(salesman.open(panel, {{p("VADE"), 30}, {p("DBFILTER"), p("NORSEL")}}).isEmpty());
 
     // the "Ara" filter concatenates the two text columns
-    rs = salesman.open(QStringLiteral("SELECT CARI_KOD FROM VW_CARIBAKIYE WHERE CARI_KOD + CARI_ISIM LIKE '%003çorum%'"));
+    rs = salesman.open(
+        QStringLiteral("SELECT CARI_KOD FROM VW_CARIBAKIYE WHERE CARI_KOD + CARI_ISIM LIKE '%003çorum%'"));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text(0, 0), QStringLiteral("C003"));
 }
@@ -486,7 +497,8 @@ TEST(EmbeddedDbFile, ProcedureRerunsWhenAnotherConnectionWroteSinceItsFirstRead)
     });
     a.execute(QStringLiteral("EXEC ap_Yaz"));
     EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(scalar(a, QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM t ORDER BY id)")).toString(), QStringLiteral("1,100"));
+    EXPECT_EQ(scalar(a, QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM t ORDER BY id)")).toString(),
+        QStringLiteral("1,100"));
     EXPECT_FALSE(a.inTransaction());
 }
 

@@ -21,7 +21,8 @@ DemoOptions smallDemo(quint64 seed = 4242)
 
 QString md5(const char *password)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(QByteArray(password), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray(password), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 // Checksum of every row of every table (the schema-info row carries the
@@ -31,8 +32,10 @@ QMap<QString, QByteArray> tableChecksums(const QString &file)
     Connection c(file);
     QStringList tables;
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(c, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
-                          " AND name <> 'tb_schema_info' ORDER BY name", -1, &st, nullptr);
+    sqlite3_prepare_v2(c,
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
+        " AND name <> 'tb_schema_info' ORDER BY name",
+        -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
         tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
@@ -46,7 +49,8 @@ QMap<QString, QByteArray> tableChecksums(const QString &file)
             for (int i = 0; i < sqlite3_column_count(st); ++i) {
                 const int type = sqlite3_column_type(st, i);
                 h.addData(QByteArray::number(type));
-                h.addData(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                h.addData(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                 h.addData("|");
             }
         }
@@ -127,35 +131,41 @@ TEST_F(DemoDataTest, HoldsTheDemoUsersWithTheirPasswordDigests)
     EXPECT_EQ(c.scalar("SELECT sifre2 FROM tb_carisabit WHERE CARI_KOD = '120.01.001'"), QString());
     // one firm: three accounts under one AYNICARI, three terminals on the main one
     EXPECT_EQ(c.count("SELECT count(*) FROM VW_CARI WHERE AYNICARI <> '' AND AYNICARI = '120.01.010'"), 3);
-    EXPECT_EQ(c.scalar("SELECT sifre1 || ',' || sifre2 || ',' || sifre3 FROM tb_carisabit WHERE CARI_KOD = '120.01.010'"),
-              p1234 + u',' + md5("2222") + u',' + md5("3333"));
+    EXPECT_EQ(
+        c.scalar("SELECT sifre1 || ',' || sifre2 || ',' || sifre3 FROM tb_carisabit WHERE CARI_KOD = '120.01.010'"),
+        p1234 + u',' + md5("2222") + u',' + md5("3333"));
     EXPECT_EQ(c.scalar("SELECT sifre1 FROM tb_carisabit WHERE CARI_KOD = '120.01.011'"), p1234);
     EXPECT_EQ(c.scalar("SELECT sifre1 FROM tb_carisabit WHERE CARI_KOD = '120.01.020'"),
-              md5(DemoData::Users::InitialPassword));
+        md5(DemoData::Users::InitialPassword));
     EXPECT_EQ(c.scalar("SELECT CARI_DURUMU FROM tb_carisabit WHERE CARI_KOD = '120.01.030'"), QStringLiteral("B"));
     EXPECT_EQ(c.scalar("SELECT CARI_DURUMU FROM tb_carisabit WHERE CARI_KOD = '120.01.031'"), QStringLiteral("C"));
     EXPECT_EQ(c.count("SELECT POS_ZORUNLU FROM tb_carisabit WHERE CARI_KOD = '120.01.040'"), 1);
     // other dealers have passwords nobody knows
     EXPECT_EQ(c.count("SELECT count(*) FROM tb_carisabit WHERE length(sifre1) <> 32"), 0);
 
-    EXPECT_EQ(c.scalar("SELECT sifre || KULLANICI_TIPI FROM tb_plasiyer WHERE plasiyer_giris_kodu = 'PLS01'"), p1234 + u'1');
-    EXPECT_EQ(c.scalar("SELECT sifre || KULLANICI_TIPI FROM tb_plasiyer WHERE plasiyer_giris_kodu = 'DESTEK'"), p1234 + u'2');
+    EXPECT_EQ(
+        c.scalar("SELECT sifre || KULLANICI_TIPI FROM tb_plasiyer WHERE plasiyer_giris_kodu = 'PLS01'"), p1234 + u'1');
+    EXPECT_EQ(
+        c.scalar("SELECT sifre || KULLANICI_TIPI FROM tb_plasiyer WHERE plasiyer_giris_kodu = 'DESTEK'"), p1234 + u'2');
     EXPECT_GT(c.count("SELECT count(*) FROM tb_carisabit WHERE PLASIYER_KODU = 'PLS01'"), 5);
-    EXPECT_EQ(c.scalar("SELECT SIFRE FROM TBLNETSISKULLANICI WHERE SIRKET = 'NORSEL' AND KULLANICI_ADI = 'NETSIS'"), p1234);
+    EXPECT_EQ(
+        c.scalar("SELECT SIFRE FROM TBLNETSISKULLANICI WHERE SIRKET = 'NORSEL' AND KULLANICI_ADI = 'NETSIS'"), p1234);
 }
 
 TEST_F(DemoDataTest, SettingsAndReferenceDataAreComplete)
 {
     Connection c(s_file);
     EXPECT_EQ(c.count("SELECT count(*) FROM tb_ayarlar"), 1);
-    EXPECT_EQ(c.scalar("SELECT VERSIYON || '|' || IS_COKLUSUBE || '|' || SUBE_KODU || '|' || DEPO_KODU || '|' || SUBE_ADI"
-                       " || '|' || ISK1NAME || '|' || USTBANNER || '|' || ALTBANNER FROM tb_ayarlar"),
-              QStringLiteral("1.0.0.1|0|0|0|MERKEZ|İSK 1|E|E"));
+    EXPECT_EQ(
+        c.scalar("SELECT VERSIYON || '|' || IS_COKLUSUBE || '|' || SUBE_KODU || '|' || DEPO_KODU || '|' || SUBE_ADI"
+                 " || '|' || ISK1NAME || '|' || USTBANNER || '|' || ALTBANNER FROM tb_ayarlar"),
+        QStringLiteral("1.0.0.1|0|0|0|MERKEZ|İSK 1|E|E"));
     EXPECT_GT(c.count("SELECT count(*) FROM TB_SUBELER"), 1);
     EXPECT_EQ(c.count("SELECT count(*) FROM TB_DOVIZ WHERE DOVIZ_ID IN (1, 2) AND DOVIZ_DEGER > 0"), 2);
     // banners and footer pictures active on the data's day and long after
     EXPECT_GT(c.count("SELECT count(*) FROM TB_BANNER WHERE KONUM = 'L' AND BASLAMA_ZAMANI <= '2025-03-14 12:00:00'"
-                      " AND BITIS_ZAMANI >= '2030-01-01' AND length(RESIM) > 0"), 2);
+                      " AND BITIS_ZAMANI >= '2030-01-01' AND length(RESIM) > 0"),
+        2);
     EXPECT_GT(c.count("SELECT count(*) FROM TB_FOOTER WHERE length(RESIM) > 0"), 2);
     EXPECT_EQ(c.count("SELECT count(*) FROM TB_REKLAM WHERE YERI = 'A'"), 2);
 }
@@ -228,7 +238,7 @@ TEST_F(DemoDataTest, FailedOrRefusedGenerationLeavesNoFile)
     DemoData::generate(target, o);
     Connection c(target);
     EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2000);
-    EXPECT_EQ(filesIn(m_dir.path()), QStringList{QStringLiteral("iptal.db")});
+    EXPECT_EQ(filesIn(m_dir.path()), QStringList {QStringLiteral("iptal.db")});
 
     EXPECT_THROW(DemoData::generate(path(QStringLiteral("yok/demo.db")), smallDemo()), DbError);
 }

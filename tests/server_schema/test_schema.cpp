@@ -34,7 +34,7 @@ QString ensureError(sqlite3 *db)
 
 Schema::Step step(int version, const char *sql)
 {
-    return Schema::Step{version, {Schema::Script{QStringLiteral("step"), QString::fromUtf8(sql), false}}};
+    return Schema::Step {version, {Schema::Script {QStringLiteral("step"), QString::fromUtf8(sql), false}}};
 }
 
 } // namespace
@@ -68,11 +68,13 @@ TEST_F(SchemaTest, CreatesOnEmptyFileAndReopensUnchanged)
 TEST_F(SchemaTest, UpgradesAnOlderVersionInOneStep)
 {
     const QString file = path(QStringLiteral("eski.db"));
-    const std::vector<Schema::Step> v1 = {step(1, "CREATE TABLE T (A TEXT COLLATE NOCASE_TR);"
-                                                  "INSERT INTO T VALUES ('eski');")};
+    const std::vector<Schema::Step> v1 = {step(1,
+        "CREATE TABLE T (A TEXT COLLATE NOCASE_TR);"
+        "INSERT INTO T VALUES ('eski');")};
     std::vector<Schema::Step> v2 = v1;
-    v2.push_back(step(2, "ALTER TABLE T ADD COLUMN B INTEGER NOT NULL DEFAULT 7;"
-                         "CREATE INDEX IX_T ON T (A);"));
+    v2.push_back(step(2,
+        "ALTER TABLE T ADD COLUMN B INTEGER NOT NULL DEFAULT 7;"
+        "CREATE INDEX IX_T ON T (A);"));
     {
         Connection c(file);
         Schema::ensureSteps(c, v1);
@@ -166,23 +168,21 @@ TEST_F(SchemaTest, SettingsTableHasEveryColumnTheClientReads)
 {
     Connection c(QStringLiteral(":memory:"));
     Schema::ensure(c);
-    const char *columns[] = {
-        "teccat_adres", "ISKATALOG", "KATALOG_NAME", "VTSUNUCU_ADRES", "VTSUNUCU_USER", "VTSUNUCU_PASSWORD",
-        "vtsunucu_dbase", "WEBADRESI", "SERINO", "VERSIYON", "YAZIHIZI", "ISK1NAME", "ISK2NAME", "ISK3NAME",
-        "ISK4NAME", "ISK5NAME", "ISK6NAME", "ISK7NAME", "KMPISKONTOSU", "CEPISKNAME", "DOVIZ_ISVISIBLE",
-        "HDOKUM_ISPASSWORD", "ISIRSALIYE", "FATURA_KILIT", "ISSEPETSORGU", "ISPRINTCHECK", "FATURA_MESAJ",
-        "TUM_KILIT", "TUM_MESAJ", "PRG_BASLIK", "ISMINSIPARIS", "ISPLSCHANGE", "IS_SIPARISLIMIT",
-        "IS_KARGOLIMIT", "SIPARIS_LIMITMESAJ", "KARGO_LIMITMESAJ", "SIPARIS_LIMITTUTAR", "KARGO_LIMITTUTAR",
-        "YASLANDIRMA", "IRSALIYE_OZELDIZAYN", "KDVDAHIL", "ISSIPARISBAKIYE", "WEBOEM", "BANNER_SURE",
-        "BANNER_TEKRAR", "YAZI_TEKRAR", "VADE_UYARI", "VADE_ALTLIMIT", "VADE_GECMISGUN", "VADE_MESAJ",
-        "ISBAKIYETAKIBI", "ISKALEMNOT", "COKLUCARI", "PROJE_KODU", "IS_PROJE", "AKTARIM_TIPI", "DEK_SERINO",
-        "IS_AKTARIM", "MUADILVARYOK", "EKRAN_KARARTMA", "MUADIL_AYRIEKRAN", "PRG_BILGI", "IS_COKLUSUBE",
-        "PUAN_AKTIF", "PUAN_URUN", "MUADILCOKLUEKLEME", "SIPARIS_DEGISIM", "SIPARIS_ISKONTODEGISTIREMESIN",
-        "SANALPOS_EXTERNAL", "IADE_AKTIF", "CEKSENET_BUGUN_UYARI", "IADEURL", "SEPET_HIZLICARI",
-        "KATALOG_GORUNUM", "RENK1", "RENK2", "SANALPOS_ISACTIVE", "SANALPOS_WEB_ADRESYENI", "SERIOTOGELSIN",
-        "MUHASEBEONAY", "YASLANDIRMACIKSIN", "MUSTERIISIM", "YURUYENYAZI", "POS_IMAGE", "ALTBANNER",
-        "FIYATSEKMESI", "MUADILGELSIN", "SIPARIS_UYARISI", "USTBANNER", "SUBE_KODU", "DEPO_KODU", "SUBE_ADI",
-        "PROGRAMMUSTERI_ISPASSIVE", "PROGRAMPLASIYER_ISPASSIVE", "PROGRAMPASSIVE_MESSAGE"};
+    const char *columns[] = {"teccat_adres", "ISKATALOG", "KATALOG_NAME", "VTSUNUCU_ADRES", "VTSUNUCU_USER",
+        "VTSUNUCU_PASSWORD", "vtsunucu_dbase", "WEBADRESI", "SERINO", "VERSIYON", "YAZIHIZI", "ISK1NAME", "ISK2NAME",
+        "ISK3NAME", "ISK4NAME", "ISK5NAME", "ISK6NAME", "ISK7NAME", "KMPISKONTOSU", "CEPISKNAME", "DOVIZ_ISVISIBLE",
+        "HDOKUM_ISPASSWORD", "ISIRSALIYE", "FATURA_KILIT", "ISSEPETSORGU", "ISPRINTCHECK", "FATURA_MESAJ", "TUM_KILIT",
+        "TUM_MESAJ", "PRG_BASLIK", "ISMINSIPARIS", "ISPLSCHANGE", "IS_SIPARISLIMIT", "IS_KARGOLIMIT",
+        "SIPARIS_LIMITMESAJ", "KARGO_LIMITMESAJ", "SIPARIS_LIMITTUTAR", "KARGO_LIMITTUTAR", "YASLANDIRMA",
+        "IRSALIYE_OZELDIZAYN", "KDVDAHIL", "ISSIPARISBAKIYE", "WEBOEM", "BANNER_SURE", "BANNER_TEKRAR", "YAZI_TEKRAR",
+        "VADE_UYARI", "VADE_ALTLIMIT", "VADE_GECMISGUN", "VADE_MESAJ", "ISBAKIYETAKIBI", "ISKALEMNOT", "COKLUCARI",
+        "PROJE_KODU", "IS_PROJE", "AKTARIM_TIPI", "DEK_SERINO", "IS_AKTARIM", "MUADILVARYOK", "EKRAN_KARARTMA",
+        "MUADIL_AYRIEKRAN", "PRG_BILGI", "IS_COKLUSUBE", "PUAN_AKTIF", "PUAN_URUN", "MUADILCOKLUEKLEME",
+        "SIPARIS_DEGISIM", "SIPARIS_ISKONTODEGISTIREMESIN", "SANALPOS_EXTERNAL", "IADE_AKTIF", "CEKSENET_BUGUN_UYARI",
+        "IADEURL", "SEPET_HIZLICARI", "KATALOG_GORUNUM", "RENK1", "RENK2", "SANALPOS_ISACTIVE",
+        "SANALPOS_WEB_ADRESYENI", "SERIOTOGELSIN", "MUHASEBEONAY", "YASLANDIRMACIKSIN", "MUSTERIISIM", "YURUYENYAZI",
+        "POS_IMAGE", "ALTBANNER", "FIYATSEKMESI", "MUADILGELSIN", "SIPARIS_UYARISI", "USTBANNER", "SUBE_KODU",
+        "DEPO_KODU", "SUBE_ADI", "PROGRAMMUSTERI_ISPASSIVE", "PROGRAMPLASIYER_ISPASSIVE", "PROGRAMPASSIVE_MESSAGE"};
     for (const char *col : columns)
         EXPECT_EQ(c.prepareError(QByteArray("SELECT ") + col + " FROM tb_ayarlar"), QString()) << col;
     // exactly one row: a second one is refused
@@ -215,78 +215,78 @@ TEST_F(SchemaTest, JoinedStatementsResolveUnqualifiedColumns)
     };
     const Case cases[] = {
         {"Q3.4-08",
-         "SELECT  tamamlayici_id,tb_tamamlayici_urundetay.stok_kodu,Stok_adi  FROM tb_tamamlayici_urundetay,"
-         "tb_stoksabit where  tb_tamamlayici_urundetay.stok_kodu=tb_stoksabit.stok_kodu and "
-         "tamamlayici_id=:tamamlayici_id",
-         true},
+            "SELECT  tamamlayici_id,tb_tamamlayici_urundetay.stok_kodu,Stok_adi  FROM tb_tamamlayici_urundetay,"
+            "tb_stoksabit where  tb_tamamlayici_urundetay.stok_kodu=tb_stoksabit.stok_kodu and "
+            "tamamlayici_id=:tamamlayici_id",
+            true},
         {"Q4.5-09",
-         "SELECT CASE WHEN TBLSIPATRA.STHAR_HTUR = 'K' THEN 'Kapalı' WHEN TBLSIPATRA.STHAR_HTUR = 'H' THEN 'Açık' END"
-         " AS SIPDURUM,TBLSIPATRA.*,(STHAR_SATISK*100000) AS STHAR_SATISK1,TBLSIPAMAS.TIPI,TBLSIPAMAS.KOD2,"
-         "TBLSIPAMAS.ACIKLAMA,STOK_ADI,FIRMA_DOVTUT AS TESLIMMIK,CASE WHEN (STHAR_GCMIK-FIRMA_DOVTUT)> STOK_BAKIYE "
-         "THEN STOK_BAKIYE ELSE (STHAR_GCMIK-FIRMA_DOVTUT) END AS KESILECEKMIK,(STHAR_GCMIK-FIRMA_DOVTUT) AS KALANMIK,"
-         "STOK_BAKIYE AS BAKIYE"
-             + openLinesTail,
-         true},
+            "SELECT CASE WHEN TBLSIPATRA.STHAR_HTUR = 'K' THEN 'Kapalı' WHEN TBLSIPATRA.STHAR_HTUR = 'H' THEN 'Açık' END"
+            " AS SIPDURUM,TBLSIPATRA.*,(STHAR_SATISK*100000) AS STHAR_SATISK1,TBLSIPAMAS.TIPI,TBLSIPAMAS.KOD2,"
+            "TBLSIPAMAS.ACIKLAMA,STOK_ADI,FIRMA_DOVTUT AS TESLIMMIK,CASE WHEN (STHAR_GCMIK-FIRMA_DOVTUT)> STOK_BAKIYE "
+            "THEN STOK_BAKIYE ELSE (STHAR_GCMIK-FIRMA_DOVTUT) END AS KESILECEKMIK,(STHAR_GCMIK-FIRMA_DOVTUT) AS KALANMIK,"
+            "STOK_BAKIYE AS BAKIYE"
+                + openLinesTail,
+            true},
         {"Q4.5-08",
-         "SELECT TB_SIPARISBAKIYEISLEM.INC_KEY_NO,TBLSIPATRA.*,(STHAR_SATISK*100000) AS STHAR_SATISK1,"
-         "TBLSIPAMAS.TIPI,TBLSIPAMAS.KOD2,TBLSIPAMAS.ACIKLAMA,VW_LISTE.STOK_ADI,FIRMA_DOVTUT AS TESLIMMIK,"
-         "(STHAR_GCMIK-FIRMA_DOVTUT) AS KALANMIK,STOK_BAKIYE AS BAKIYE FROM TBLSIPAMAS,VW_LISTE,TBLSIPATRA,"
-         "TB_SIPARISBAKIYEISLEM WHERE (TBLSIPATRA.SUBE_KODU =:SUBE_KODU) AND (STHAR_HTUR = 'H') AND "
-         "(TBLSIPAMAS.CARI_KODU = :CKOD1) AND (TBLSIPATRA.STOK_KODU = VW_LISTE.STOK_KODU) AND "
-         "(TBLSIPAMAS.CARI_KODU = TB_SIPARISBAKIYEISLEM.CARI_KOD) AND (TBLSIPATRA.STOK_KODU =  "
-         "TB_SIPARISBAKIYEISLEM.STOK_KODU) AND (TBLSIPATRA.FISNO = TB_SIPARISBAKIYEISLEM.SIPARIS_NO) AND "
-         "(DURUM = 'A') AND (ISLEM = 'IPTAL') AND (STHAR_GCKOD='C') AND (KKMALF <> FIRMA_DOVMAL) AND "
-         "(STHAR_CARIKOD= :CKOD2) AND (STHAR_MALFISK <> FIRMA_DOVMAL) AND (STHAR_GCMIK2 <> FIRMA_DOVTUT)",
-         true},
+            "SELECT TB_SIPARISBAKIYEISLEM.INC_KEY_NO,TBLSIPATRA.*,(STHAR_SATISK*100000) AS STHAR_SATISK1,"
+            "TBLSIPAMAS.TIPI,TBLSIPAMAS.KOD2,TBLSIPAMAS.ACIKLAMA,VW_LISTE.STOK_ADI,FIRMA_DOVTUT AS TESLIMMIK,"
+            "(STHAR_GCMIK-FIRMA_DOVTUT) AS KALANMIK,STOK_BAKIYE AS BAKIYE FROM TBLSIPAMAS,VW_LISTE,TBLSIPATRA,"
+            "TB_SIPARISBAKIYEISLEM WHERE (TBLSIPATRA.SUBE_KODU =:SUBE_KODU) AND (STHAR_HTUR = 'H') AND "
+            "(TBLSIPAMAS.CARI_KODU = :CKOD1) AND (TBLSIPATRA.STOK_KODU = VW_LISTE.STOK_KODU) AND "
+            "(TBLSIPAMAS.CARI_KODU = TB_SIPARISBAKIYEISLEM.CARI_KOD) AND (TBLSIPATRA.STOK_KODU =  "
+            "TB_SIPARISBAKIYEISLEM.STOK_KODU) AND (TBLSIPATRA.FISNO = TB_SIPARISBAKIYEISLEM.SIPARIS_NO) AND "
+            "(DURUM = 'A') AND (ISLEM = 'IPTAL') AND (STHAR_GCKOD='C') AND (KKMALF <> FIRMA_DOVMAL) AND "
+            "(STHAR_CARIKOD= :CKOD2) AND (STHAR_MALFISK <> FIRMA_DOVMAL) AND (STHAR_GCMIK2 <> FIRMA_DOVTUT)",
+            true},
         {"Q4.6-02",
-         "SELECT TBLSIPATRA.*,(STHAR_SATISK*100000) AS STHAR_SATISK1,TBLSIPAMAS.TIPI,TBLSIPAMAS.KOD2,"
-         "TBLSIPAMAS.ACIKLAMA,STOK_ADI,FIRMA_DOVTUT AS TESLIMMIK,CASE WHEN (STHAR_GCMIK-FIRMA_DOVTUT)> STOK_BAKIYE "
-         "THEN STOK_BAKIYE ELSE (STHAR_GCMIK-FIRMA_DOVTUT) END AS KESILECEKMIK,TBLSIPAMAS.FATIRS_NO,"
-         "TBLSIPAMAS.CARI_KODU,(STHAR_GCMIK-FIRMA_DOVTUT) AS KALANMIK,((STHAR_GCMIK-FIRMA_DOVTUT) * STHAR_NF) AS "
-         "NETTUTAR,STOK_BAKIYE AS BAKIYE FROM TBLSIPAMAS,DORVIN_VW_STOKSABIT,TBLSIPATRA WHERE "
-         "(TBLSIPATRA.SUBE_KODU =:SUBE_KODU) AND (STHAR_HTUR = 'H') AND (TBLSIPATRA.STOK_KODU = "
-         "DORVIN_VW_STOKSABIT.STOK_KODU) AND (TBLSIPATRA.FISNO = TBLSIPAMAS.FATIRS_NO) AND (TBLSIPATRA.FISNO=:FISNO) "
-         "ORDER BY TBLSIPATRA.STHAR_TARIH DESC,TBLSIPATRA.INCKEYNO DESC",
-         true},
+            "SELECT TBLSIPATRA.*,(STHAR_SATISK*100000) AS STHAR_SATISK1,TBLSIPAMAS.TIPI,TBLSIPAMAS.KOD2,"
+            "TBLSIPAMAS.ACIKLAMA,STOK_ADI,FIRMA_DOVTUT AS TESLIMMIK,CASE WHEN (STHAR_GCMIK-FIRMA_DOVTUT)> STOK_BAKIYE "
+            "THEN STOK_BAKIYE ELSE (STHAR_GCMIK-FIRMA_DOVTUT) END AS KESILECEKMIK,TBLSIPAMAS.FATIRS_NO,"
+            "TBLSIPAMAS.CARI_KODU,(STHAR_GCMIK-FIRMA_DOVTUT) AS KALANMIK,((STHAR_GCMIK-FIRMA_DOVTUT) * STHAR_NF) AS "
+            "NETTUTAR,STOK_BAKIYE AS BAKIYE FROM TBLSIPAMAS,DORVIN_VW_STOKSABIT,TBLSIPATRA WHERE "
+            "(TBLSIPATRA.SUBE_KODU =:SUBE_KODU) AND (STHAR_HTUR = 'H') AND (TBLSIPATRA.STOK_KODU = "
+            "DORVIN_VW_STOKSABIT.STOK_KODU) AND (TBLSIPATRA.FISNO = TBLSIPAMAS.FATIRS_NO) AND (TBLSIPATRA.FISNO=:FISNO) "
+            "ORDER BY TBLSIPATRA.STHAR_TARIH DESC,TBLSIPATRA.INCKEYNO DESC",
+            true},
         {"Q4.8-01",
-         "select inckeyno,vw_liste.stok_kodu,stok_adi,miktar,stok_durum,onay,MARKA,URETICI_KODU from "
-         "tb_stoktakiplistesi,vw_liste where tb_stoktakiplistesi.stok_kodu=vw_liste.stok_kodu \n"
-         "  and cari_kodu=:cari_kodu and stok_durum  IN ('1VAR','2KRT')",
-         true},
+            "select inckeyno,vw_liste.stok_kodu,stok_adi,miktar,stok_durum,onay,MARKA,URETICI_KODU from "
+            "tb_stoktakiplistesi,vw_liste where tb_stoktakiplistesi.stok_kodu=vw_liste.stok_kodu \n"
+            "  and cari_kodu=:cari_kodu and stok_durum  IN ('1VAR','2KRT')",
+            true},
         {"Q4.10-01",
-         "select CAST((CASE WHEN IFNULL(TB_CARISABIT.KOSUL_KODU,'') = '' THEN 0 ELSE 1 END) AS BIT) AS ISKOSUL,"
-         "siparis_no,cari_kodu,cari_isim,tarih,plasiyermi,tb_siparis.plasiyer_kodu,muhasebe_onay,"
-         "tb_siparis.kosul_kodu,ISNAKLIYE,\ntb_carisabit.plasiyer_kodu as kart_plasiyer_kodu,siparis_not,brut_toplam,"
-         "tb_siparis.iskonto,CARICARPAN,SUBE_KODU,DEPO_KODU,NAKLIYE_TUTAR,\n(tb_siparis.iskonto-genel_isk1t-"
-         "genel_isk2t-genel_isk3t) as satir_isk,(brut_toplam-tb_siparis.iskonto) as aratoplam,\nkdv,genel_toplam,vade,"
-         "genel_isk1t,genel_isk2t,genel_isk3t,genel_isk1o,genel_isk2o\n,genel_isk3o,kayit_carikodu,SEVKTIPI,SEVKFIRMA "
-         "from tb_siparis,tb_carisabit where siparis_no=:siparis_no\nand tb_siparis.cari_kodu=tb_carisabit.cari_kod",
-         true},
+            "select CAST((CASE WHEN IFNULL(TB_CARISABIT.KOSUL_KODU,'') = '' THEN 0 ELSE 1 END) AS BIT) AS ISKOSUL,"
+            "siparis_no,cari_kodu,cari_isim,tarih,plasiyermi,tb_siparis.plasiyer_kodu,muhasebe_onay,"
+            "tb_siparis.kosul_kodu,ISNAKLIYE,\ntb_carisabit.plasiyer_kodu as kart_plasiyer_kodu,siparis_not,brut_toplam,"
+            "tb_siparis.iskonto,CARICARPAN,SUBE_KODU,DEPO_KODU,NAKLIYE_TUTAR,\n(tb_siparis.iskonto-genel_isk1t-"
+            "genel_isk2t-genel_isk3t) as satir_isk,(brut_toplam-tb_siparis.iskonto) as aratoplam,\nkdv,genel_toplam,vade,"
+            "genel_isk1t,genel_isk2t,genel_isk3t,genel_isk1o,genel_isk2o\n,genel_isk3o,kayit_carikodu,SEVKTIPI,SEVKFIRMA "
+            "from tb_siparis,tb_carisabit where siparis_no=:siparis_no\nand tb_siparis.cari_kodu=tb_carisabit.cari_kod",
+            true},
         {"Q4.10-05",
-         "select sum(netfiyat*miktar) nettoplam,sum(alis_fiat1*miktar) as alistoplam from tb_siparisdetay,tb_stoksabit "
-         "where siparis_no=:siparis_no\nand tb_siparisdetay.stok_kodu=tb_stoksabit.stok_kodu",
-         true},
+            "select sum(netfiyat*miktar) nettoplam,sum(alis_fiat1*miktar) as alistoplam from tb_siparisdetay,tb_stoksabit "
+            "where siparis_no=:siparis_no\nand tb_siparisdetay.stok_kodu=tb_stoksabit.stok_kodu",
+            true},
         {"Q5.4-01",
-         "SELECT TB_CARISABIT.CARI_KOD,TB_CARISABIT.CARI_ISIM,TB_CARISABIT.ADRES1,TB_CARISABIT.IL,"
-         "coalesce(FATIRS_NO,TB_CARISABIT.CARI_KOD) as EBELGEMI,\nTB_CARISABIT.ILCE,TBLFATUIRS.GENELTOPLAM - "
-         "TBLFATUIRS.KDV AS ARATOPLAM,TBLFATUIRS.* FROM TBLFATUIRS,TB_CARISABIT \nWHERE TB_CARISABIT.CARI_KOD =  "
-         "TBLFATUIRS.CARI_KODU\nAND FATIRS_NO=:NO AND CARI_KODU=:KOD\nAND TARIH =:TARIH",
-         true},
+            "SELECT TB_CARISABIT.CARI_KOD,TB_CARISABIT.CARI_ISIM,TB_CARISABIT.ADRES1,TB_CARISABIT.IL,"
+            "coalesce(FATIRS_NO,TB_CARISABIT.CARI_KOD) as EBELGEMI,\nTB_CARISABIT.ILCE,TBLFATUIRS.GENELTOPLAM - "
+            "TBLFATUIRS.KDV AS ARATOPLAM,TBLFATUIRS.* FROM TBLFATUIRS,TB_CARISABIT \nWHERE TB_CARISABIT.CARI_KOD =  "
+            "TBLFATUIRS.CARI_KODU\nAND FATIRS_NO=:NO AND CARI_KODU=:KOD\nAND TARIH =:TARIH",
+            true},
         {"Q5.4-02",
-         "SELECT  TBLSTHAR.STOK_KODU,STOK_ADI,URETICI_KODU,STHAR_GCMIK,STHAR_BF,STHAR_NF,STHAR_SATISK,STHAR_SATISK2,\n"
-         "    STRA_SATISK3,STRA_SATISK4,STRA_SATISK5,STRA_SATISK6,\nSTHAR_GCMIK*STHAR_BF AS BRUT_TUTAR,\n"
-         "STHAR_GCMIK*STHAR_NF AS NETTUTAR\n        FROM VW_LISTE,TBLSTHAR \nWHERE TBLSTHAR.STHAR_FTIRSIP =:FTIRSIP\n"
-         "AND TBLSTHAR.STHAR_GCKOD = :GCKOD\nAND TBLSTHAR.STHAR_BGTIP = :BGTIP\nAND TBLSTHAR.FISNO = :FATIRS_NO\n"
-         "AND TBLSTHAR.SUBE_KODU = :SUBEKODU\nAND TBLSTHAR.STHAR_ACIKLAMA=:CARIKOD\n"
-         "AND VW_LISTE.STOK_KODU = TBLSTHAR.STOK_KODU\nORDER BY TBLSTHAR.SIRA ",
-         true},
+            "SELECT  TBLSTHAR.STOK_KODU,STOK_ADI,URETICI_KODU,STHAR_GCMIK,STHAR_BF,STHAR_NF,STHAR_SATISK,STHAR_SATISK2,\n"
+            "    STRA_SATISK3,STRA_SATISK4,STRA_SATISK5,STRA_SATISK6,\nSTHAR_GCMIK*STHAR_BF AS BRUT_TUTAR,\n"
+            "STHAR_GCMIK*STHAR_NF AS NETTUTAR\n        FROM VW_LISTE,TBLSTHAR \nWHERE TBLSTHAR.STHAR_FTIRSIP =:FTIRSIP\n"
+            "AND TBLSTHAR.STHAR_GCKOD = :GCKOD\nAND TBLSTHAR.STHAR_BGTIP = :BGTIP\nAND TBLSTHAR.FISNO = :FATIRS_NO\n"
+            "AND TBLSTHAR.SUBE_KODU = :SUBEKODU\nAND TBLSTHAR.STHAR_ACIKLAMA=:CARIKOD\n"
+            "AND VW_LISTE.STOK_KODU = TBLSTHAR.STOK_KODU\nORDER BY TBLSTHAR.SIRA ",
+            true},
         {"Q5.1-03 Online",
-         "SELECT CARI_KOD,CARI_ISIM,KOSUL_KODU,BAKIYE from VW_CARIBAKIYE WHERE 1=1\n"
-         "AND CARI_KOD IN (SELECT CARI_KOD from sys_dm_exec_connections\ninner join sys_sysprocesses on "
-         "(spid = session_id)\nINNER JOIN TB_CARISABIT ON (substr(program_name,0,instr(program_name,'.t')) = "
-         "TB_CARISABIT.CARI_KOD)\nAND dbid=:DBFILTER AND dbid>0  AND program_name <> '' AND program_name LIKE '%.t%')\n"
-         "AND PLASIYER_KODU='PLS01'\nORDER BY CARI_KOD",
-         true},
+            "SELECT CARI_KOD,CARI_ISIM,KOSUL_KODU,BAKIYE from VW_CARIBAKIYE WHERE 1=1\n"
+            "AND CARI_KOD IN (SELECT CARI_KOD from sys_dm_exec_connections\ninner join sys_sysprocesses on "
+            "(spid = session_id)\nINNER JOIN TB_CARISABIT ON (substr(program_name,0,instr(program_name,'.t')) = "
+            "TB_CARISABIT.CARI_KOD)\nAND dbid=:DBFILTER AND dbid>0  AND program_name <> '' AND program_name LIKE '%.t%')\n"
+            "AND PLASIYER_KODU='PLS01'\nORDER BY CARI_KOD",
+            true},
     };
     for (const Case &k : cases) {
         sqlite3_stmt *st = nullptr;
@@ -313,7 +313,7 @@ TEST(SearchIndexTest, NormalisesTextAndCodes)
     const Case cases[] = {
         {QStringLiteral("ön fren balatası"), QStringLiteral("ON FREN BALATASI"), QStringLiteral("ONFRENBALATASI")},
         {QStringLiteral("  AMORTİSÖR   arka\tSOL "), QStringLiteral("AMORTISOR ARKA SOL"),
-         QStringLiteral("AMORTISORARKASOL")},
+            QStringLiteral("AMORTISORARKASOL")},
         {QStringLiteral("0 986-494.01"), QStringLiteral("0 986-494.01"), QStringLiteral("098649401")},
         {QStringLiteral("çğışüöÇĞİŞÜÖ"), QStringLiteral("CGISUOCGISUO"), QStringLiteral("CGISUOCGISUO")},
     };
@@ -322,8 +322,8 @@ TEST(SearchIndexTest, NormalisesTextAndCodes)
         EXPECT_EQ(SearchIndex::normalizeCode(k.in), k.code);
     }
     EXPECT_EQ(SearchIndex::codesColumn(QStringLiteral("FR-1001"), QStringLiteral("fr 1001"),
-                                       {QStringLiteral("77 01 206 343"), QStringLiteral("")}),
-              QStringLiteral("FR1001 7701206343"));
+                  {QStringLiteral("77 01 206 343"), QStringLiteral("")}),
+        QStringLiteral("FR1001 7701206343"));
 }
 
 TEST(SearchIndexTest, FindsASubstringOfCodesAndNames)
@@ -337,10 +337,10 @@ TEST(SearchIndexTest, FindsASubstringOfCodesAndNames)
     SearchIndex::rebuild(c);
     EXPECT_EQ(c.scalar("SELECT S.STOK_KODU FROM TB_STOKARAMA A JOIN TB_STOKSABIT S ON S.STOK_ID = A.rowid"
                        " WHERE A.KODLAR MATCH '\"1206343\"'"),
-              QStringLiteral("FR-10234"));
+        QStringLiteral("FR-10234"));
     EXPECT_EQ(c.scalar("SELECT S.STOK_KODU FROM TB_STOKARAMA A JOIN TB_STOKSABIT S ON S.STOK_ID = A.rowid"
                        " WHERE A.ADI LIKE '%YAG FILT%'"),
-              QStringLiteral("YG-20001"));
+        QStringLiteral("YG-20001"));
     c.exec("UPDATE TB_STOKSABIT SET STOK_ADI = 'YAĞ FİLTRESİ UZUN ÖMÜR' WHERE STOK_KODU = 'YG-20001'");
     SearchIndex::update(c, QStringLiteral("YG-20001"));
     EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA WHERE ADI MATCH '\"UZUN OMUR\"'"), 1);
@@ -374,7 +374,8 @@ TEST_F(SchemaTest, IndexesBuiltInTheEarlierCollationOrderAreRebuilt)
         Schema::ensureSteps(db, before);
         sqlite3_exec(db, "CREATE TABLE t (ad TEXT COLLATE NOCASE_TR PRIMARY KEY)", nullptr, nullptr, nullptr);
         for (const char *w : words)
-            sqlite3_exec(db, QByteArray(QByteArray("INSERT INTO t VALUES ('") + w + "')").constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db, QByteArray(QByteArray("INSERT INTO t VALUES ('") + w + "')").constData(), nullptr, nullptr,
+                nullptr);
         sqlite3_close_v2(db);
     }
     Connection c(file);

@@ -84,8 +84,8 @@ TEST_F(MusteriYukleTest, UnknownCustomerKeepsCodeAndClearsTheRest)
 
     MusteriYukle(*db, *w, QStringLiteral("999.99"), 1);
     EXPECT_EQ(u.CariKodu, u"999.99");
-    for (const QString *field : {&u.Cariisim, &u.CariAdres, &u.CariIl, &u.CariIlce, &u.CariTel, &u.Durumu,
-                                 &u.AyniCari, &u.KosulKodu})
+    for (const QString *field :
+        {&u.Cariisim, &u.CariAdres, &u.CariIl, &u.CariIlce, &u.CariTel, &u.Durumu, &u.AyniCari, &u.KosulKodu})
         EXPECT_TRUE(field->isEmpty()) << field->toStdString();
     EXPECT_FALSE(u.KargoLimitAktif);
 
@@ -115,8 +115,7 @@ TEST_F(MusteriYukleTest, RefreshPicksBasketThenSearchThenClear)
         view.basketActive = c.basketActive;
         view.filtersFilled = c.filtersFilled;
         MusteriYukle(*db, ProgramUser(), Properties(), view, QStringLiteral("120.01.001"), 1);
-        EXPECT_EQ(view.refresh, QStringList{QLatin1String(c.expected)})
-            << c.basketActive << c.filtersFilled;
+        EXPECT_EQ(view.refresh, QStringList {QLatin1String(c.expected)}) << c.basketActive << c.filtersFilled;
     }
 }
 
@@ -142,24 +141,24 @@ TEST_F(MusteriYukleTest, MainWindowRefreshGoesThroughTheSeams)
         void reopen() override { calls << QStringLiteral("basket"); }
         int countAll() override { return 0; }
     } basket(calls);
-    ProgramSeams seams{.search = &search, .basket = &basket};
+    ProgramSeams seams {.search = &search, .basket = &basket};
     w->setSeams(&seams);
     int loaded = 0;
     QObject::connect(w.get(), &TfrmListeMain::customerLoaded, [&] { ++loaded; });
     const QString code = QStringLiteral("120.01.001");
 
     MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("clear")});
+    EXPECT_EQ(calls, QStringList {QStringLiteral("clear")});
 
     calls.clear();
     search.filled = true;
     MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("search")});
+    EXPECT_EQ(calls, QStringList {QStringLiteral("search")});
 
     calls.clear();
     w->ShowPage(w->tabSepet);
     MusteriYukle(*db, *w, code, 1);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("basket")});
+    EXPECT_EQ(calls, QStringList {QStringLiteral("basket")});
     EXPECT_EQ(loaded, 3);
     EXPECT_EQ(w->pnlMusteriAdi->text(), u"ÖZ GÜVEN OTO YEDEK PARÇA");
     w->setSeams(nullptr);
@@ -167,7 +166,7 @@ TEST_F(MusteriYukleTest, MainWindowRefreshGoesThroughTheSeams)
 
 TEST(SessionObjects, ExistFromWindowCreationToClose)
 {
-    appState() = AppState{};
+    appState() = AppState {};
     EXPECT_THROW(ProgramUser(), SessionObjectMissing);
     EXPECT_THROW(StokBilgi(), SessionObjectMissing);
     EXPECT_THROW(Properties(), SessionObjectMissing);

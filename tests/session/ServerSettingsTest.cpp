@@ -99,8 +99,7 @@ protected:
             db->execute(QStringLiteral("update tb_ayarlar set ") + assignments, params);
     }
     void load() { LoadServerSettings(*db, *w); }
-    template <typename T = QWidget>
-    T *find(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
+    template <typename T = QWidget> T *find(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
     // Shown on screen, or, for a control of a page not built yet, shown by
     // the session's decision.
     bool shown(const char *name) const
@@ -131,8 +130,8 @@ protected:
 
 TEST_F(ServerSettingsTest, ColumnsGoToSettingsAndWindow)
 {
-    insertSettings(QStringLiteral(
-                       "teccat_adres = 'https://katalog.example/', ISKATALOG = 1, KATALOG_NAME = 'Teccat',"
+    insertSettings(
+        QStringLiteral("teccat_adres = 'https://katalog.example/', ISKATALOG = 1, KATALOG_NAME = 'Teccat',"
                        " VTSUNUCU_ADRES = 'erp-host', VTSUNUCU_USER = 'netsis', VTSUNUCU_PASSWORD = :pw,"
                        " vtsunucu_dbase = 'NORSEL2026', SERINO = 'A', VERSIYON = '1.2.3.4', YAZIHIZI = 40,"
                        " ISK1NAME = 'İsk 1', ISK7NAME = 'İsk 7', CEPISKNAME = 'Cep', FATURA_KILIT = 1,"
@@ -141,7 +140,7 @@ TEST_F(ServerSettingsTest, ColumnsGoToSettingsAndWindow)
                        " IS_COKLUSUBE = 0, IADE_AKTIF = 1, IADEURL = 'https://iade.example/',"
                        " SANALPOS_EXTERNAL = 1, SANALPOS_ISACTIVE = 1, SANALPOS_WEB_ADRESYENI = 'https://pos.example/',"
                        " KATALOG_GORUNUM = 1, RENK2 = 255, EKRAN_KARARTMA = 1"),
-                   Params{{QStringLiteral("pw"), OwnBase64Encode(QStringLiteral("Gizli Şifre"))}});
+        Params {{QStringLiteral("pw"), OwnBase64Encode(QStringLiteral("Gizli Şifre"))}});
     load();
 
     EXPECT_EQ(p().katalogAdresi, u"https://katalog.example/");
@@ -220,7 +219,7 @@ TEST_F(ServerSettingsTest, BannerRepetitionsAreAtLeastHundred)
     } cases[] = {{20, 100}, {0, 100}, {100, 100}, {250, 250}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        insertSettings(QStringLiteral("BANNER_TEKRAR = :n"), Params{{QStringLiteral("n"), c.stored}});
+        insertSettings(QStringLiteral("BANNER_TEKRAR = :n"), Params {{QStringLiteral("n"), c.stored}});
         load();
         EXPECT_EQ(p().BannerLeftTekrar, c.expected);
         EXPECT_EQ(p().BannerRightTekrar, c.expected);
@@ -242,15 +241,16 @@ TEST_F(ServerSettingsTest, AgingFollowsTheLaterTextColumn)
 TEST_F(ServerSettingsTest, OnlyUpperCaseEMeansYesInTextColumns)
 {
     const char *columns[] = {"SERIOTOGELSIN", "MUHASEBEONAY", "YASLANDIRMACIKSIN", "MUSTERIISIM", "YURUYENYAZI",
-                             "ALTBANNER", "FIYATSEKMESI", "MUADILGELSIN", "SIPARIS_UYARISI", "USTBANNER"};
+        "ALTBANNER", "FIYATSEKMESI", "MUADILGELSIN", "SIPARIS_UYARISI", "USTBANNER"};
     QStringList all;
     for (const char *c : columns)
         all << QStringLiteral("%1 = :v").arg(QLatin1String(c));
     insertSettings(QStringLiteral("BANNER_SURE = 9, ") + all.join(QStringLiteral(", ")),
-                   Params{{QStringLiteral("v"), QStringLiteral("E")}});
+        Params {{QStringLiteral("v"), QStringLiteral("E")}});
     load();
     const int footerTicks = int(voice.calls.count(QStringLiteral("footer")));
-    const int bannerTicks = int(voice.calls.count(QStringLiteral("bannerLeft")) + voice.calls.count(QStringLiteral("bannerRight")));
+    const int bannerTicks =
+        int(voice.calls.count(QStringLiteral("bannerLeft")) + voice.calls.count(QStringLiteral("bannerRight")));
 
     EXPECT_TRUE(p().SeriOtomatik);
     EXPECT_TRUE(p().MuhasebeOnay);
@@ -275,7 +275,7 @@ TEST_F(ServerSettingsTest, OnlyUpperCaseEMeansYesInTextColumns)
     for (QTimer *t : w->timers())
         t->stop();
     db->execute(QStringLiteral("update tb_ayarlar set ") + all.join(QStringLiteral(", ")),
-                Params{{QStringLiteral("v"), QStringLiteral("e")}});
+        Params {{QStringLiteral("v"), QStringLiteral("e")}});
     load();
     EXPECT_FALSE(p().SeriOtomatik);
     EXPECT_FALSE(p().MuhasebeOnay);
@@ -399,7 +399,7 @@ TEST_F(ServerSettingsTest, RoleDecidesSalesToolsAndTimers)
         {"sales support, payment alert", 2, "E", false, true, true},
     };
     const char *salesmanItems[] = {"btnPlasiyer", "btnSiparisIslem", "mmSiparisBakiye", "mmSiparisBakiyeCari",
-                                   "mmBugungiren", "mmEnCokSatan", "mmMarkaSatis", "btnMusteriBilgi"};
+        "mmBugungiren", "mmEnCokSatan", "mmMarkaSatis", "btnMusteriBilgi"};
     const char *supportItems[] = {"btnSatisDestek", "mnItemArama_Excel", "mnItemSepet_Excel"};
 
     for (const Case &c : cases) {
@@ -441,7 +441,7 @@ TEST_F(ServerSettingsTest, ShippingLocationsFromBranchesOrSettings)
     for (const bool cokluSube : {true, false}) {
         SCOPED_TRACE(cokluSube);
         insertSettings(QStringLiteral("IS_COKLUSUBE = :c, SUBE_KODU = '3', DEPO_KODU = 30, SUBE_ADI = 'Ankara'"),
-                       Params{{QStringLiteral("c"), cokluSube}});
+            Params {{QStringLiteral("c"), cokluSube}});
         load();
 
         auto *group = find<QGroupBox>("rdoSevkiyatYeri");
@@ -456,13 +456,13 @@ TEST_F(ServerSettingsTest, ShippingLocationsFromBranchesOrSettings)
         const auto selected = SelectedSevkiyatYeri(group);
         ASSERT_TRUE(selected.has_value());
         if (cokluSube) {
-            EXPECT_EQ(captions, (QStringList{QStringLiteral("Merkez"), QStringLiteral("İzmir Şube")}));
+            EXPECT_EQ(captions, (QStringList {QStringLiteral("Merkez"), QStringLiteral("İzmir Şube")}));
             EXPECT_EQ(selected->value, u"110");
             EXPECT_EQ(selected->tag, 10);
             EXPECT_EQ(items[1]->property("value").toString(), u"220");
             EXPECT_EQ(items[1]->property("tag").toInt(), 20);
         } else {
-            EXPECT_EQ(captions, QStringList{QStringLiteral("Ankara")});
+            EXPECT_EQ(captions, QStringList {QStringLiteral("Ankara")});
             EXPECT_EQ(selected->value, u"330");
             EXPECT_EQ(selected->tag, 30);
         }
@@ -471,14 +471,14 @@ TEST_F(ServerSettingsTest, ShippingLocationsFromBranchesOrSettings)
 
 TEST_F(ServerSettingsTest, PosPictureLoadedOrLeftEmpty)
 {
-    insertSettings(QStringLiteral("POS_IMAGE = :img"), Params{{QStringLiteral("img"), pngBytes()}});
+    insertSettings(QStringLiteral("POS_IMAGE = :img"), Params {{QStringLiteral("img"), pngBytes()}});
     QLabel *imgPOS = posPicture();
     load();
     EXPECT_EQ(p().PosResim, pngBytes());
     EXPECT_EQ(imgPOS->pixmap().size(), QSize(4, 3));
 
     db->execute(QStringLiteral("update tb_ayarlar set POS_IMAGE = :img"),
-                Params{{QStringLiteral("img"), QByteArray("not a picture")}});
+        Params {{QStringLiteral("img"), QByteArray("not a picture")}});
     load();
     EXPECT_TRUE(imgPOS->pixmap().isNull());
 }

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         SetSettingsFolder(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        appState() = AppState{};
+        appState() = AppState {};
         prompter = std::make_unique<TestPrompter>();
         w = std::make_unique<TfrmListeMain>();
         db = EmbeddedDb::openOrCreate(dir.filePath(QStringLiteral("server.db")), QStringLiteral("test"));
@@ -31,7 +31,7 @@ protected:
         db.reset();
         w.reset();
         prompter.reset();
-        appState() = AppState{};
+        appState() = AppState {};
         SetSettingsFolder(QString());
     }
 
@@ -39,7 +39,7 @@ protected:
     void reopenWindow()
     {
         w.reset();
-        appState() = AppState{};
+        appState() = AppState {};
         w = std::make_unique<TfrmListeMain>();
     }
 

@@ -103,7 +103,7 @@ TEST_F(ServerMessageTest, PeriodicMessagesComeOnceUntilTheirRepeatDays)
     // The picture message repeats after 7 days.
     db->execute(QStringLiteral("UPDATE tb_reklamdetay SET GOSTERIM_ZAMANI = datetime('now', 'localtime', '-8 days')"
                                " WHERE reklam_id = :ID"),
-                {{QStringLiteral("ID"), first->inckeyno}});
+        {{QStringLiteral("ID"), first->inckeyno}});
     EXPECT_EQ(GetServerMessage(*db, ProgramUser(), QStringLiteral("P"))->inckeyno, first->inckeyno);
 
     // Another terminal of the same customer has its own acknowledgements.
@@ -121,7 +121,7 @@ TEST_F(ServerMessageTest, WindowShowsTextOrPictureOnly)
     {
         TfrmBildirim dlg;
         dlg.setMessage({QStringLiteral("M"), QStringLiteral("Kargo bilgisi"), {}, 4}, QStringLiteral("A"),
-                       QStringLiteral("INSERT"));
+            QStringLiteral("INSERT"));
         dlg.show();
         EXPECT_TRUE(dlg.pnlMesaj->isVisible());
         EXPECT_FALSE(dlg.imgResim->isVisible());
@@ -141,7 +141,7 @@ TEST_F(ServerMessageTest, WindowShowsTextOrPictureOnly)
     for (const auto &c : cases) {
         TfrmBildirim dlg;
         dlg.setMessage({QStringLiteral("R"), QStringLiteral("metin"), c.picture, 5}, QStringLiteral("P"),
-                       QStringLiteral("INSERT"));
+            QStringLiteral("INSERT"));
         dlg.show();
         EXPECT_TRUE(dlg.imgResim->isVisible());
         EXPECT_FALSE(dlg.pnlMesaj->isVisible());
@@ -162,11 +162,13 @@ TEST_F(ServerMessageTest, AcknowledgementByPlaceAndKind)
     close(QStringLiteral("A"), QStringLiteral("INSERT"));
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM tb_reklamdetay")), 0);
     close(QStringLiteral("P"), QStringLiteral("INSERT"));
-    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM tb_reklamdetay WHERE reklam_id = 77 AND terminal_no = 1"
-                                        " AND musteri_id = 'PLS01'")),
-              1);
+    EXPECT_EQ(count(*db,
+                  QStringLiteral("SELECT COUNT(*) FROM tb_reklamdetay WHERE reklam_id = 77 AND terminal_no = 1"
+                                 " AND musteri_id = 'PLS01'")),
+        1);
     db->execute(QStringLiteral("UPDATE tb_reklamdetay SET GOSTERIM_ZAMANI = '2000-01-01 00:00:00'"));
     close(QStringLiteral("P"), QStringLiteral("UPDATE"));
     EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM tb_reklamdetay")), 1);
-    EXPECT_EQ(count(*db, QStringLiteral("SELECT COUNT(*) FROM tb_reklamdetay WHERE GOSTERIM_ZAMANI > '2001-01-01'")), 1);
+    EXPECT_EQ(
+        count(*db, QStringLiteral("SELECT COUNT(*) FROM tb_reklamdetay WHERE GOSTERIM_ZAMANI > '2001-01-01'")), 1);
 }

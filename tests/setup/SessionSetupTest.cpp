@@ -43,8 +43,8 @@ TEST_F(SetupTest, DealerReachesRunningSession)
 
 TEST_F(SetupTest, SalesmanChoosesCustomerAndGetsSalesmanControls)
 {
-    ASSERT_TRUE(runSession(QString::fromLatin1(Users::Salesman), QString::fromLatin1(Users::Password), 1, 0,
-                           QStringLiteral("*")));
+    ASSERT_TRUE(runSession(
+        QString::fromLatin1(Users::Salesman), QString::fromLatin1(Users::Password), 1, 0, QStringLiteral("*")));
 
     EXPECT_TRUE(appState().SessionActive);
     EXPECT_TRUE(ProgramUser().IsSalesman());
@@ -64,8 +64,8 @@ TEST_F(SetupTest, SalesmanChoosesCustomerAndGetsSalesmanControls)
 
 TEST_F(SetupTest, SalesSupportGetsApprovalAreaSoundAndQueueTimer)
 {
-    ASSERT_TRUE(runSession(QString::fromLatin1(Users::Support), QString::fromLatin1(Users::Password), 1, 0,
-                           QStringLiteral("*")));
+    ASSERT_TRUE(runSession(
+        QString::fromLatin1(Users::Support), QString::fromLatin1(Users::Password), 1, 0, QStringLiteral("*")));
 
     EXPECT_TRUE(appState().SessionActive);
     EXPECT_EQ(ProgramUser().KullaniciTipi, 2);
@@ -78,8 +78,8 @@ TEST_F(SetupTest, SalesSupportGetsApprovalAreaSoundAndQueueTimer)
 
 TEST_F(SetupTest, SalesmanWhoCancelsTheLookupEndsTheProgram)
 {
-    EXPECT_FALSE(runSession(QString::fromLatin1(Users::Salesman), QString::fromLatin1(Users::Password), 1, 0,
-                            QString()));
+    EXPECT_FALSE(
+        runSession(QString::fromLatin1(Users::Salesman), QString::fromLatin1(Users::Password), 1, 0, QString()));
     EXPECT_FALSE(appState().SessionActive);
     EXPECT_TRUE(windowClosed());
     EXPECT_FALSE(w->TimerVersiyonKontrol->isActive());
@@ -119,16 +119,16 @@ TEST_F(SetupTest, DisabledProgramStopsDealerWithTheMessage)
     EXPECT_FALSE(appState().SessionActive);
     EXPECT_TRUE(windowClosed());
     EXPECT_EQ(terminated, 1);
-    EXPECT_TRUE(prompter->messages().contains(
-        QStringLiteral("Program bakım nedeniyle geçici olarak kullanıma kapalıdır.")));
+    EXPECT_TRUE(
+        prompter->messages().contains(QStringLiteral("Program bakım nedeniyle geçici olarak kullanıma kapalıdır.")));
     EXPECT_FALSE(w->TimerVersiyonKontrol->isActive());
 }
 
 TEST_F(SetupTest, DisabledProgramNeverStopsSalesSupport)
 {
     serverExec(QStringLiteral("UPDATE tb_ayarlar SET PROGRAMMUSTERI_ISPASSIVE = 1, PROGRAMPLASIYER_ISPASSIVE = 1"));
-    ASSERT_TRUE(runSession(QString::fromLatin1(Users::Support), QString::fromLatin1(Users::Password), 1, 0,
-                           QStringLiteral("*")));
+    ASSERT_TRUE(runSession(
+        QString::fromLatin1(Users::Support), QString::fromLatin1(Users::Password), 1, 0, QStringLiteral("*")));
     EXPECT_EQ(terminated, 0);
 }
 
@@ -170,8 +170,8 @@ TEST_F(SetupTest, DifferentServerVersionNeverGivesAUsableWindow)
 // The poll on a running session with the server's version set to `versiyon`.
 static void poll(SessionSetupHooks &hooks, TfrmListeMain &w, const QString &versiyon)
 {
-    TDataListeModul::instance().dbSirket().execute(QStringLiteral("UPDATE tb_ayarlar SET VERSIYON = :V"),
-                                                   {{QStringLiteral("V"), versiyon}});
+    TDataListeModul::instance().dbSirket().execute(
+        QStringLiteral("UPDATE tb_ayarlar SET VERSIYON = :V"), {{QStringLiteral("V"), versiyon}});
     SessionSetup(w, hooks).TimerVersiyonKontrolTimer();
 }
 
@@ -205,7 +205,8 @@ TEST_F(SetupTest, VersionPollClosesOnDifferentVersion)
 
 TEST_F(SetupTest, InitialPasswordUserGetsTheCompulsoryChange)
 {
-    ASSERT_TRUE(runSession(QString::fromLatin1(Users::InitialDealer), QString::fromLatin1(Users::InitialPassword), 1, 1));
+    ASSERT_TRUE(
+        runSession(QString::fromLatin1(Users::InitialDealer), QString::fromLatin1(Users::InitialPassword), 1, 1));
     EXPECT_TRUE(driver->compulsoryChange);
     // The change comes right after the login, before the start-up message.
     ASSERT_GE(driver->seen.size(), 2);
@@ -216,9 +217,8 @@ TEST_F(SetupTest, InitialPasswordUserGetsTheCompulsoryChange)
 
 TEST_F(SetupTest, StartupMessageErrorIsShownAndTheSetupGoesOn)
 {
-    ProcedureRegistry::global().registerProc(QStringLiteral("ap_GetMessage"), [](ProcContext &) -> RecordSet {
-        throw DbError(QStringLiteral("mesaj okunamadı"));
-    });
+    ProcedureRegistry::global().registerProc(QStringLiteral("ap_GetMessage"),
+        [](ProcContext &) -> RecordSet { throw DbError(QStringLiteral("mesaj okunamadı")); });
     const bool ok = runSession(QString::fromLatin1(Users::Dealer), QString::fromLatin1(Users::Password), 1, 1);
     registerMessageProcedures(ProcedureRegistry::global());
     ASSERT_TRUE(ok);
@@ -228,7 +228,8 @@ TEST_F(SetupTest, StartupMessageErrorIsShownAndTheSetupGoesOn)
 
 TEST_F(SetupTest, InvoiceLockedDealerSeesTheServerMessage)
 {
-    ASSERT_TRUE(runSession(QString::fromLatin1(Users::InvoiceLockedDealer), QString::fromLatin1(Users::Password), 1, 1));
+    ASSERT_TRUE(
+        runSession(QString::fromLatin1(Users::InvoiceLockedDealer), QString::fromLatin1(Users::Password), 1, 1));
     EXPECT_EQ(ProgramUser().Durumu, QStringLiteral("B"));
     EXPECT_TRUE(prompter->messages().contains(Properties().FaturaMesaj));
 }
@@ -262,7 +263,8 @@ TEST_F(SetupTest, TabDefaultsFromServerSettings)
 
     // Currency panels: the rates of TB_DOVIZ in "##.0000".
     RecordSet euro = TDataListeModul::instance().dbSirket().open(
-        QStringLiteral("SELECT DOVIZ_DEGER FROM TB_DOVIZ WHERE DOVIZ_ID = :ID"), {{QStringLiteral("ID"), Properties().EuroID}});
+        QStringLiteral("SELECT DOVIZ_DEGER FROM TB_DOVIZ WHERE DOVIZ_ID = :ID"),
+        {{QStringLiteral("ID"), Properties().EuroID}});
     auto *pnlEuro = w->findChild<QLabel *>(QStringLiteral("pnlEuro"));
     auto *pnlDoviz = w->findChild<QWidget *>(QStringLiteral("pnlDoviz"));
     ASSERT_NE(pnlEuro, nullptr);
@@ -276,7 +278,8 @@ TEST_F(SetupTest, TabDefaultsFromServerSettings)
 TEST_F(SetupTest, DealerPermissionsReachTheWindow)
 {
     serverExec(QStringLiteral("DELETE FROM TB_CARIYETKI WHERE CARI_KOD = '120.01.001'"));
-    serverExec(QStringLiteral("INSERT INTO TB_CARIYETKI (CARI_KOD, TERMINAL_NO, HAREKET_GORME) VALUES ('120.01.001', 0, 0)"));
+    serverExec(
+        QStringLiteral("INSERT INTO TB_CARIYETKI (CARI_KOD, TERMINAL_NO, HAREKET_GORME) VALUES ('120.01.001', 0, 0)"));
     ASSERT_TRUE(runSession(QString::fromLatin1(Users::Dealer), QString::fromLatin1(Users::Password), 1, 1));
     const int index = w->pgcFinans->indexOf(w->pgcFinans->findChild<QWidget *>(QStringLiteral("tabCariHareket")));
     EXPECT_FALSE(w->pgcFinans->isTabVisible(index));

@@ -3,8 +3,8 @@
 #include "DemoSession.h"
 #include "DialogDriver.h"
 #include "RecordingSeams.h"
-#include "app/Program.h"
 #include "app/AppState.h"
+#include "app/Program.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
 #include "core/Settings.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.start());
-        hooks = SessionSetupHooks{};
+        hooks = SessionSetupHooks {};
         hooks.terminateApplication = [this] { ++terminated; };
         w = std::make_unique<TfrmListeMain>();
         // The program as main() composes it; the update wizard is watched.
@@ -75,8 +75,8 @@ protected:
     }
 
     // Logs `code` in (dealer mp 1, salesman mp 0) and runs the set-up.
-    bool runSession(const QString &code, const QString &password, int terminal, int mp,
-                    const QString &customer = QString())
+    bool runSession(
+        const QString &code, const QString &password, int terminal, int mp, const QString &customer = QString())
     {
         install(code, terminal, mp);
         driver = std::make_unique<DialogDriver>();
@@ -91,7 +91,7 @@ protected:
     // True once the main window has run its close (the session objects are gone).
     bool windowClosed() const { return appState().ProgramUser == nullptr; }
 
-    DemoSession session{{.maxPictures = 10, .ini = true, .passwordStore = true, .dataModule = true}};
+    DemoSession session {{.maxPictures = 10, .ini = true, .passwordStore = true, .dataModule = true}};
     QTemporaryDir &dir = session.dir;
     std::unique_ptr<TestPrompter> &prompter = session.prompter;
     std::unique_ptr<TfrmListeMain> w;

@@ -12,7 +12,8 @@ TEST(RegisteredStatements, PrepareAgainstTheServerSchema)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto created = EmbeddedDb::openOrCreate(dir.filePath(QStringLiteral("statements.db")), QStringLiteral("statements"));
+    const auto created =
+        EmbeddedDb::openOrCreate(dir.filePath(QStringLiteral("statements.db")), QStringLiteral("statements"));
     EmbeddedDb &db = *created;
 
     const auto &all = StatementRegistry::all();

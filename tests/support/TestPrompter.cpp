@@ -43,7 +43,10 @@ QString TestPrompter::lastMessage() const
     return m.isEmpty() ? QString() : m.last();
 }
 
-void TestPrompter::showMessage(const QString &text, MessageKind kind) { record(QStringLiteral("message"), text, int(kind)); }
+void TestPrompter::showMessage(const QString &text, MessageKind kind)
+{
+    record(QStringLiteral("message"), text, int(kind));
+}
 
 bool TestPrompter::askConfirmation(const QString &text)
 {
@@ -55,7 +58,10 @@ bool TestPrompter::askConfirmation(const QString &text)
     return a;
 }
 
-void TestPrompter::systemError(const QString &text, const QString &) { record(QStringLiteral("system"), text); }
+void TestPrompter::systemError(const QString &text, const QString &)
+{
+    record(QStringLiteral("system"), text);
+}
 
 bool TestPrompter::askText(const QString &caption, const QString &, QString &value, bool)
 {
@@ -87,8 +93,14 @@ QString TestPrompter::chooseOpenFile(const QString &caption, const QString &)
     return f;
 }
 
-void TestPrompter::openUrl(const QUrl &url) { record(QStringLiteral("url"), url.toString()); }
-void TestPrompter::playSound(const QByteArray &) { record(QStringLiteral("sound"), QString()); }
+void TestPrompter::openUrl(const QUrl &url)
+{
+    record(QStringLiteral("url"), url.toString());
+}
+void TestPrompter::playSound(const QByteArray &)
+{
+    record(QStringLiteral("sound"), QString());
+}
 void TestPrompter::desktopAlert(const QString &caption, const QString &text)
 {
     record(QStringLiteral("alert"), caption + QLatin1Char('\n') + text);

@@ -22,14 +22,14 @@ public:
     ~TestPrompter() override;
 
     std::vector<Entry> log;
-    std::deque<bool> confirmAnswers;     // consumed by askConfirmation
-    std::deque<QString> textAnswers;     // consumed by askText (empty deque: cancel)
-    std::deque<QString> fileAnswers;     // consumed by the file choices
+    std::deque<bool> confirmAnswers; // consumed by askConfirmation
+    std::deque<QString> textAnswers; // consumed by askText (empty deque: cancel)
+    std::deque<QString> fileAnswers; // consumed by the file choices
     // Called while a message/question is "shown" (e.g. to inspect state).
     std::function<void(const Entry &)> onPrompt;
 
-    QStringList messages() const;        // texts of showMessage calls
-    QStringList questions() const;       // texts of askConfirmation calls
+    QStringList messages() const; // texts of showMessage calls
+    QStringList questions() const; // texts of askConfirmation calls
     QString lastMessage() const;
     void clear() { log.clear(); }
 

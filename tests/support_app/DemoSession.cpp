@@ -32,7 +32,8 @@ PasswordStore::Status MapPasswordStore::remove(const QString &key, QString *)
     return entries.remove(key) ? Status::Ok : Status::NotFound;
 }
 
-DemoSession::DemoSession(DemoSessionOptions o) : options(std::move(o)) {}
+DemoSession::DemoSession(DemoSessionOptions o) : options(std::move(o))
+{}
 
 DemoSession::~DemoSession()
 {
@@ -71,10 +72,10 @@ bool DemoSession::start()
         const QString ini = QString::fromUtf16(kAyarlarIni);
         WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Veritabani"), file);
         WriteIni(ini, QStringLiteral("Connect"), QStringLiteral("Host"),
-                 EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
+            EncryptForSettings(QStringLiteral("host"), QStringLiteral("127.0.0.1")));
     }
     if (options.resetAppState)
-        appState() = AppState{};
+        appState() = AppState {};
     if (options.sessionObjects) {
         props = std::make_unique<TProperties>();
         user = std::make_unique<TProgramUser>();
@@ -117,6 +118,6 @@ void DemoSession::stop()
         props.reset();
     }
     if (options.resetAppState)
-        appState() = AppState{};
+        appState() = AppState {};
     SetSettingsFolder(QString());
 }

@@ -24,7 +24,7 @@ public:
     QString customer; // "*": the first row
     int lookupRows = -1;
     QString newPassword = QStringLiteral("Yeni.5678");
-    QStringList seen;          // object names of the dialogs, in order
+    QStringList seen; // object names of the dialogs, in order
     QStringList notifications; // texts of the notification windows
     bool compulsoryChange = false;
 
@@ -85,4 +85,3 @@ private:
     QWidget *m_last = nullptr;
     int m_sameTicks = 0;
 };
-

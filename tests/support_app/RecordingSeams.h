@@ -46,7 +46,10 @@ public:
             supplierList();
     }
     void showStockMovements(QWidget *, const QString &k) override { calls << QStringLiteral("movements:") + k; }
-    void showCustomerStockMovements(QWidget *, const QString &k) override { calls << QStringLiteral("customerMovements:") + k; }
+    void showCustomerStockMovements(QWidget *, const QString &k) override
+    {
+        calls << QStringLiteral("customerMovements:") + k;
+    }
     void startWebCache() override { calls << QStringLiteral("webCache"); }
 };
 
@@ -61,9 +64,15 @@ public:
         return balances;
     }
     void showStockOrderBalances(QWidget *, const QString &k) override { calls << QStringLiteral("stockBalances:") + k; }
-    void showCustomerOrderBalances(QWidget *, const QString &k) override { calls << QStringLiteral("customerBalances:") + k; }
+    void showCustomerOrderBalances(QWidget *, const QString &k) override
+    {
+        calls << QStringLiteral("customerBalances:") + k;
+    }
     void orderEquivalents(QWidget *, const QString &k) override { calls << QStringLiteral("orderEquivalents:") + k; }
-    void addToWatchList(QWidget *, const QString &k, const QString &) override { calls << QStringLiteral("watch:") + k; }
+    void addToWatchList(QWidget *, const QString &k, const QString &) override
+    {
+        calls << QStringLiteral("watch:") + k;
+    }
     void checkWatchList() override { calls << QStringLiteral("checkWatch"); }
 };
 

@@ -13,11 +13,21 @@ void type(Calculator &calc, const QString &keys)
 {
     for (QChar ch : keys) {
         switch (ch.unicode()) {
-        case 'b': QTest::keyClick(&calc, Qt::Key_Backspace); break;
-        case 'n': QTest::keyClick(&calc, Qt::Key_F9); break;
-        case 'c': QTest::keyClick(&calc, Qt::Key_Delete); break;
-        case 'E': QTest::keyClick(&calc, Qt::Key_Return); break;
-        default: QTest::keyClick(&calc, ch.toLatin1()); break;
+        case 'b':
+            QTest::keyClick(&calc, Qt::Key_Backspace);
+            break;
+        case 'n':
+            QTest::keyClick(&calc, Qt::Key_F9);
+            break;
+        case 'c':
+            QTest::keyClick(&calc, Qt::Key_Delete);
+            break;
+        case 'E':
+            QTest::keyClick(&calc, Qt::Key_Return);
+            break;
+        default:
+            QTest::keyClick(&calc, ch.toLatin1());
+            break;
         }
     }
 }
@@ -33,20 +43,20 @@ TEST(Calculator, KeyboardArithmetic)
     };
     const Case cases[] = {
         {"12+3=", "15"},
-        {"2+3*4=", "20"},          // immediate execution
-        {"1,5*2=", "3"},           // decimal comma
-        {"1.25+1E", "2,25"},       // point key also gives the comma, Enter gives the result
+        {"2+3*4=", "20"}, // immediate execution
+        {"1,5*2=", "3"}, // decimal comma
+        {"1.25+1E", "2,25"}, // point key also gives the comma, Enter gives the result
         {"0,1+0,2=", "0,3"},
         {"10/4=", "2,5"},
         {"1/3=", "0,333333333333333"},
         {"200+10%=", "220"},
         {"200*10%=", "20"},
-        {"5+=", "10"},             // missing operand: the first one again
-        {"2+3==", "8"},            // "=" again repeats the last step
-        {"5n+2=", "-3"},           // ± while typing
+        {"5+=", "10"}, // missing operand: the first one again
+        {"2+3==", "8"}, // "=" again repeats the last step
+        {"5n+2=", "-3"}, // ± while typing
         {"123b", "12"},
         {"1,b", "1"},
-        {"9+8c3=", "12"},          // CE drops only the number being typed
+        {"9+8c3=", "12"}, // CE drops only the number being typed
         {"0,", "0,"},
         {"3-7=", "-4"},
     };
@@ -79,7 +89,7 @@ TEST(Calculator, DivisionByZeroShowsErrorAndRecovers)
     EXPECT_TRUE(calc.engine().hasError());
     type(calc, QStringLiteral("+=")); // operators are ignored while the error shows
     EXPECT_EQ(calc.displayText(), QStringLiteral("Sıfıra bölünemez"));
-    type(calc, QStringLiteral("4+4="));   // a digit starts afresh
+    type(calc, QStringLiteral("4+4=")); // a digit starts afresh
     EXPECT_EQ(calc.displayText(), QStringLiteral("8"));
 
     type(calc, QStringLiteral("0n")); // 1/x of zero through the button

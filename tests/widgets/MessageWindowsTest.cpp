@@ -100,8 +100,7 @@ TEST(ConfirmationWindow, TrueOnlyForEvet)
             else
                 QTest::mouseClick(button(dlg, c.how), Qt::LeftButton);
         });
-        EXPECT_EQ(prompter.askConfirmation(QStringLiteral("Programdan çıkılacak eminmisiniz?.")), c.expected)
-            << c.how;
+        EXPECT_EQ(prompter.askConfirmation(QStringLiteral("Programdan çıkılacak eminmisiniz?.")), c.expected) << c.how;
         EXPECT_EQ(caption, QStringLiteral("Onay"));
     }
 }
@@ -133,7 +132,7 @@ TEST(ModalHooks, OuterDialogOnlyAndAroundEveryPrompterWindow)
         });
         prompter.showMessage(QStringLiteral("iç mesaj"), MessageKind::Success);
         QTest::mouseClick(QApplication::activeModalWidget()->findChild<QAbstractButton *>(QStringLiteral("btnHayir")),
-                          Qt::LeftButton);
+            Qt::LeftButton);
     });
     prompter.askConfirmation(QStringLiteral("dış soru"));
     EXPECT_EQ(begins, 1);

@@ -57,8 +57,7 @@ QPoint centreOf(const QWidget *w)
 
 void expectNear(QPoint a, QPoint b, const char *what)
 {
-    EXPECT_LE((a - b).manhattanLength(), 4) << what << ": " << a.x() << ',' << a.y() << " vs " << b.x() << ','
-                                            << b.y();
+    EXPECT_LE((a - b).manhattanLength(), 4) << what << ": " << a.x() << ',' << a.y() << " vs " << b.x() << ',' << b.y();
 }
 
 } // namespace
@@ -107,36 +106,36 @@ TEST(ModalRun, KeyboardReturnsToTheOpenerOnItsFocusedWidget)
     };
     const Case cases[] = {
         {"message",
-         [&] {
-             onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
-             prompter.showMessage(QStringLiteral("Aktarım tamamlandı."), MessageKind::Success);
-         }},
+            [&] {
+                onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+                prompter.showMessage(QStringLiteral("Aktarım tamamlandı."), MessageKind::Success);
+            }},
         {"question",
-         [&] {
-             onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-             prompter.askConfirmation(QStringLiteral("Eminmisiniz"));
-         }},
+            [&] {
+                onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+                prompter.askConfirmation(QStringLiteral("Eminmisiniz"));
+            }},
         {"system error box",
-         [&] {
-             onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-             prompter.systemError(QStringLiteral("Ini dosyadan okunamadı"), QStringLiteral("Hata"));
-         }},
+            [&] {
+                onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+                prompter.systemError(QStringLiteral("Ini dosyadan okunamadı"), QStringLiteral("Hata"));
+            }},
         {"nested dialogs",
-         [&] {
-             auto side = sideWindow(&m.main);
-             onNextModal([&](QWidget *dlg) {
-                 auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("edtSide"));
-                 edit->setFocus();
-                 onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
-                 prompter.showMessage(QStringLiteral("iç mesaj"), MessageKind::Attention);
-                 // back on the dialog's own box first
-                 QApplication::processEvents();
-                 EXPECT_EQ(QApplication::activeWindow(), dlg);
-                 EXPECT_EQ(QApplication::focusWidget(), edit);
-                 static_cast<QDialog *>(dlg)->accept();
-             });
-             runModal(*side);
-         }},
+            [&] {
+                auto side = sideWindow(&m.main);
+                onNextModal([&](QWidget *dlg) {
+                    auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("edtSide"));
+                    edit->setFocus();
+                    onNextModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+                    prompter.showMessage(QStringLiteral("iç mesaj"), MessageKind::Attention);
+                    // back on the dialog's own box first
+                    QApplication::processEvents();
+                    EXPECT_EQ(QApplication::activeWindow(), dlg);
+                    EXPECT_EQ(QApplication::focusWidget(), edit);
+                    static_cast<QDialog *>(dlg)->accept();
+                });
+                runModal(*side);
+            }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 #include "widgets/DesktopAlert.h"
+#include "widgets/TfrmPreloader.h"
 #include "widgets/TfrmTusBilgi.h"
 #include "widgets/WaitCursor.h"
-#include "widgets/TfrmPreloader.h"
 #include "widgets/WidgetPrompter.h"
 
 #include <QGroupBox>
@@ -26,10 +26,14 @@ QStringList rows(QTreeWidget *l)
 TEST(KeyHelp, ListsAndWidthPerSessionKind)
 {
     const QStringList general = {
-        QStringLiteral("Enter = Bul"),           QStringLiteral("F3 = Temizle"),
-        QStringLiteral("F12 = İskonto Ekranı"),  QStringLiteral("Ctrl + F = Hızlı Arama"),
-        QStringLiteral("Ctrl + S = Sepet"),      QStringLiteral("Ctrl + R = Resim"),
-        QStringLiteral("Ctrl + H = Hesap Makinası"), QStringLiteral("Ctrl + D = Muadil Stoklar"),
+        QStringLiteral("Enter = Bul"),
+        QStringLiteral("F3 = Temizle"),
+        QStringLiteral("F12 = İskonto Ekranı"),
+        QStringLiteral("Ctrl + F = Hızlı Arama"),
+        QStringLiteral("Ctrl + S = Sepet"),
+        QStringLiteral("Ctrl + R = Resim"),
+        QStringLiteral("Ctrl + H = Hesap Makinası"),
+        QStringLiteral("Ctrl + D = Muadil Stoklar"),
         QStringLiteral("F11 = Banner Ekranı"),
     };
     const QStringList salesman = {

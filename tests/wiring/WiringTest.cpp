@@ -3,7 +3,6 @@
 // of user, and no hook the program relies on left empty.
 
 #include "DemoSession.h"
-#include <QToolButton>
 #include "DialogDriver.h"
 #include "app/AppState.h"
 #include "app/Program.h"
@@ -15,6 +14,7 @@
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
 #include "server/demo/DemoData.h"
+#include <QToolButton>
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -25,11 +25,11 @@ namespace {
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
     QStringLiteral("CatalogueRelations"), // equivalents, complementary products, stock movements, suppliers
-    QStringLiteral("OrderFollowUp"),      // order tracking, balance operations, watch list
-    QStringLiteral("OrderTools"),         // order closing, merging, locking
-    QStringLiteral("CustomerAccount"),    // customer switch, account, aging
-    QStringLiteral("FinanceTools"),       // invoices, collections, virtual POS, reports
-    QStringLiteral("DistributorVoice"),   // banners, messages, the update
+    QStringLiteral("OrderFollowUp"), // order tracking, balance operations, watch list
+    QStringLiteral("OrderTools"), // order closing, merging, locking
+    QStringLiteral("CustomerAccount"), // customer switch, account, aging
+    QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
+    QStringLiteral("DistributorVoice"), // banners, messages, the update
 };
 
 struct UserKind
@@ -71,7 +71,7 @@ protected:
         return SessionSetup(*w, hooks).run();
     }
 
-    DemoSession session{{.ini = true, .passwordStore = true, .dataModule = true}};
+    DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
     std::unique_ptr<TfrmListeMain> w;
     std::unique_ptr<DialogDriver> driver;
     Program *program = nullptr;
@@ -100,14 +100,15 @@ TEST_P(WiringTest, EverySeamIsConnected)
     // Hooks the pages and the session rely on are all set by the program.
     const SearchPage::Hooks &s = program->searchPage->hooks;
     for (bool set : {bool(s.db), bool(s.searchTabActive), bool(s.activateSearchTab), bool(s.connectionCheck),
-                     bool(s.activeMinutes), bool(s.hideWaitWindow), bool(s.copyGrid)})
+             bool(s.activeMinutes), bool(s.hideWaitWindow), bool(s.copyGrid)})
         EXPECT_TRUE(set);
     const BasketPage::Hooks &b = program->basketPage->hooks;
-    for (bool set : {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
+    for (bool set :
+        {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
         EXPECT_TRUE(set);
     const ErrorHooks &e = errorHooks();
     for (bool set : {bool(e.mainWindow), bool(e.reconnect), bool(e.endSession), bool(e.company), bool(e.customerCode),
-                     bool(e.customerName), bool(e.emailPass)})
+             bool(e.customerName), bool(e.emailPass)})
         EXPECT_TRUE(set);
     const LoginHooks &l = loginHooks();
     EXPECT_TRUE(l.musteriYukle && l.updateStarted && l.kullaniciGirisTest && l.installationValue);
@@ -121,7 +122,7 @@ TEST_P(WiringTest, EverySeamIsConnected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, WiringTest,
-                         ::testing::Values(UserKind{"dealer", DemoData::Users::Dealer, 1, QString()},
-                                           UserKind{"salesman", DemoData::Users::Salesman, 0, QStringLiteral("*")},
-                                           UserKind{"support", DemoData::Users::Support, 0, QStringLiteral("*")}),
-                         [](const ::testing::TestParamInfo<UserKind> &info) { return std::string(info.param.name); });
+    ::testing::Values(UserKind {"dealer", DemoData::Users::Dealer, 1, QString()},
+        UserKind {"salesman", DemoData::Users::Salesman, 0, QStringLiteral("*")},
+        UserKind {"support", DemoData::Users::Support, 0, QStringLiteral("*")}),
+    [](const ::testing::TestParamInfo<UserKind> &info) { return std::string(info.param.name); });

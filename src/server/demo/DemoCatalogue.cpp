@@ -17,117 +17,181 @@ std::vector<MainGroup> makeGroups()
 {
     return {
         {"01", "FREN", "FR",
-         {
-             {"01.01", "FREN BALATASI", P::FrontRear, true, "|SENSÖRLÜ|FİŞLİ|TAKIM", "TAKIM", 350, 1400, 1, 10, S::Pad, true, 14, "KALINLIK #,5 MM"},
-             {"01.02", "FREN DİSKİ", P::FrontRear, true, "HAVALI|DÜZ|DELİKLİ", "ADET", 600, 2600, 2, 2, S::Disc, true, 9, "ÇAP # MM"},
-             {"01.03", "FREN KAMPANASI", P::None, false, "", "ADET", 500, 1800, 2, 2, S::Drum, true, 3, "ÇAP # MM"},
-             {"01.04", "FREN MERKEZİ", P::None, false, "|ABS'Lİ", "ADET", 900, 3200, 1, 4, S::Pump, true, 2, "PİSTON ÇAPI # MM"},
-             {"01.05", "FREN HORTUMU", P::FrontRearSide, false, "", "ADET", 120, 420, 1, 20, S::Hose, true, 4, "UZUNLUK # MM"},
-             {"01.06", "ABS SENSÖRÜ", P::FrontRearSide, false, "", "ADET", 350, 1500, 1, 10, S::Sensor, true, 5, "KABLO UZUNLUĞU # MM"},
-             {"01.07", "BALATA FİŞİ", P::FrontRear, true, "", "ADET", 60, 240, 2, 50, S::Cable, true, 4, "UZUNLUK # MM"},
-             {"01.08", "EL FREN TELİ", P::Side, false, "", "ADET", 180, 650, 1, 20, S::Cable, true, 3, "UZUNLUK # MM"},
-             {"01.09", "FREN KALİPERİ", P::FrontRearSide, false, "", "ADET", 1400, 5200, 1, 2, S::Pump, true, 3, "PİSTON ÇAPI # MM"},
-         }},
+            {
+                {"01.01", "FREN BALATASI", P::FrontRear, true, "|SENSÖRLÜ|FİŞLİ|TAKIM", "TAKIM", 350, 1400, 1, 10,
+                    S::Pad, true, 14, "KALINLIK #,5 MM"},
+                {"01.02", "FREN DİSKİ", P::FrontRear, true, "HAVALI|DÜZ|DELİKLİ", "ADET", 600, 2600, 2, 2, S::Disc,
+                    true, 9, "ÇAP # MM"},
+                {"01.03", "FREN KAMPANASI", P::None, false, "", "ADET", 500, 1800, 2, 2, S::Drum, true, 3, "ÇAP # MM"},
+                {"01.04", "FREN MERKEZİ", P::None, false, "|ABS'Lİ", "ADET", 900, 3200, 1, 4, S::Pump, true, 2,
+                    "PİSTON ÇAPI # MM"},
+                {"01.05", "FREN HORTUMU", P::FrontRearSide, false, "", "ADET", 120, 420, 1, 20, S::Hose, true, 4,
+                    "UZUNLUK # MM"},
+                {"01.06", "ABS SENSÖRÜ", P::FrontRearSide, false, "", "ADET", 350, 1500, 1, 10, S::Sensor, true, 5,
+                    "KABLO UZUNLUĞU # MM"},
+                {"01.07", "BALATA FİŞİ", P::FrontRear, true, "", "ADET", 60, 240, 2, 50, S::Cable, true, 4,
+                    "UZUNLUK # MM"},
+                {"01.08", "EL FREN TELİ", P::Side, false, "", "ADET", 180, 650, 1, 20, S::Cable, true, 3,
+                    "UZUNLUK # MM"},
+                {"01.09", "FREN KALİPERİ", P::FrontRearSide, false, "", "ADET", 1400, 5200, 1, 2, S::Pump, true, 3,
+                    "PİSTON ÇAPI # MM"},
+            }},
         {"02", "SÜSPANSİYON", "SS",
-         {
-             {"02.01", "AMORTİSÖR", P::FrontRearSide, false, "GAZLI|YAĞLI", "ADET", 900, 3400, 1, 2, S::Shock, true, 10, "UZUNLUK # MM"},
-             {"02.02", "HELEZON YAY", P::FrontRear, false, "", "ADET", 400, 1500, 1, 2, S::Spring, true, 4, "TEL ÇAPI #,5 MM"},
-             {"02.03", "SALINCAK", P::Side, false, "KOMPLE|BURÇLU", "ADET", 700, 2900, 1, 2, S::Arm, true, 8, "UZUNLUK # MM"},
-             {"02.04", "ROTİL", P::Side, false, "", "ADET", 180, 700, 1, 10, S::Joint, true, 6, "KONİK # MM"},
-             {"02.05", "ROT BAŞI", P::Side, false, "", "ADET", 200, 750, 1, 10, S::Joint, true, 6, "DİŞ M#"},
-             {"02.06", "Z ROT", P::FrontRearSide, false, "", "ADET", 150, 600, 1, 10, S::Joint, true, 5, "UZUNLUK # MM"},
-             {"02.07", "AMORTİSÖR TAKOZU", P::FrontRear, false, "RULMANLI|", "ADET", 250, 950, 1, 10, S::Gasket, true, 5, "ÇAP # MM"},
-             {"02.08", "BURÇ", P::FrontRear, false, "", "ADET", 80, 300, 2, 20, S::Gasket, true, 4, "İÇ ÇAP # MM"},
-         }},
+            {
+                {"02.01", "AMORTİSÖR", P::FrontRearSide, false, "GAZLI|YAĞLI", "ADET", 900, 3400, 1, 2, S::Shock, true,
+                    10, "UZUNLUK # MM"},
+                {"02.02", "HELEZON YAY", P::FrontRear, false, "", "ADET", 400, 1500, 1, 2, S::Spring, true, 4,
+                    "TEL ÇAPI #,5 MM"},
+                {"02.03", "SALINCAK", P::Side, false, "KOMPLE|BURÇLU", "ADET", 700, 2900, 1, 2, S::Arm, true, 8,
+                    "UZUNLUK # MM"},
+                {"02.04", "ROTİL", P::Side, false, "", "ADET", 180, 700, 1, 10, S::Joint, true, 6, "KONİK # MM"},
+                {"02.05", "ROT BAŞI", P::Side, false, "", "ADET", 200, 750, 1, 10, S::Joint, true, 6, "DİŞ M#"},
+                {"02.06", "Z ROT", P::FrontRearSide, false, "", "ADET", 150, 600, 1, 10, S::Joint, true, 5,
+                    "UZUNLUK # MM"},
+                {"02.07", "AMORTİSÖR TAKOZU", P::FrontRear, false, "RULMANLI|", "ADET", 250, 950, 1, 10, S::Gasket,
+                    true, 5, "ÇAP # MM"},
+                {"02.08", "BURÇ", P::FrontRear, false, "", "ADET", 80, 300, 2, 20, S::Gasket, true, 4, "İÇ ÇAP # MM"},
+            }},
         {"03", "MOTOR", "MT",
-         {
-             {"03.01", "TRİGER SETİ", P::None, false, "|DEVİRDAİMLİ", "TAKIM", 1500, 5200, 1, 4, S::Belt, true, 6, "DİŞ SAYISI #"},
-             {"03.02", "TRİGER KAYIŞI", P::None, false, "", "ADET", 350, 1200, 1, 10, S::Belt, true, 4, "DİŞ SAYISI #"},
-             {"03.03", "V KAYIŞI", P::None, false, "", "ADET", 150, 600, 1, 20, S::Belt, true, 5, "UZUNLUK # MM"},
-             {"03.04", "DEVİRDAİM", P::None, false, "", "ADET", 700, 2600, 1, 4, S::Pump, true, 5, "KANAT SAYISI #"},
-             {"03.05", "SİLİNDİR KAPAK CONTASI", P::None, false, "", "ADET", 450, 1600, 1, 10, S::Gasket, true, 4, "KALINLIK 1,# MM"},
-             {"03.06", "MOTOR TAKOZU", P::FrontRearSide, false, "", "ADET", 400, 1500, 1, 4, S::Gasket, true, 5, "YÜKSEKLİK # MM"},
-             {"03.07", "TERMOSTAT", P::None, false, "|GÖVDELİ", "ADET", 200, 900, 1, 10, S::Sensor, true, 4, "AÇILMA # °C"},
-             {"03.08", "KRANK KEÇESİ", P::FrontRear, true, "", "ADET", 90, 350, 1, 20, S::Gasket, true, 3, "ÇAP # MM"},
-             {"03.09", "SUBAP", P::None, false, "EMME|EGZOZ", "ADET", 120, 420, 4, 40, S::Gear, true, 2, "SAP ÇAPI # MM"},
-             {"03.10", "PİSTON SEGMAN", P::None, false, "STD|0,25", "TAKIM", 900, 3600, 1, 4, S::Gear, true, 2, "ÇAP # MM"},
-         }},
+            {
+                {"03.01", "TRİGER SETİ", P::None, false, "|DEVİRDAİMLİ", "TAKIM", 1500, 5200, 1, 4, S::Belt, true, 6,
+                    "DİŞ SAYISI #"},
+                {"03.02", "TRİGER KAYIŞI", P::None, false, "", "ADET", 350, 1200, 1, 10, S::Belt, true, 4,
+                    "DİŞ SAYISI #"},
+                {"03.03", "V KAYIŞI", P::None, false, "", "ADET", 150, 600, 1, 20, S::Belt, true, 5, "UZUNLUK # MM"},
+                {"03.04", "DEVİRDAİM", P::None, false, "", "ADET", 700, 2600, 1, 4, S::Pump, true, 5, "KANAT SAYISI #"},
+                {"03.05", "SİLİNDİR KAPAK CONTASI", P::None, false, "", "ADET", 450, 1600, 1, 10, S::Gasket, true, 4,
+                    "KALINLIK 1,# MM"},
+                {"03.06", "MOTOR TAKOZU", P::FrontRearSide, false, "", "ADET", 400, 1500, 1, 4, S::Gasket, true, 5,
+                    "YÜKSEKLİK # MM"},
+                {"03.07", "TERMOSTAT", P::None, false, "|GÖVDELİ", "ADET", 200, 900, 1, 10, S::Sensor, true, 4,
+                    "AÇILMA # °C"},
+                {"03.08", "KRANK KEÇESİ", P::FrontRear, true, "", "ADET", 90, 350, 1, 20, S::Gasket, true, 3,
+                    "ÇAP # MM"},
+                {"03.09", "SUBAP", P::None, false, "EMME|EGZOZ", "ADET", 120, 420, 4, 40, S::Gear, true, 2,
+                    "SAP ÇAPI # MM"},
+                {"03.10", "PİSTON SEGMAN", P::None, false, "STD|0,25", "TAKIM", 900, 3600, 1, 4, S::Gear, true, 2,
+                    "ÇAP # MM"},
+            }},
         {"04", "FİLTRE", "FL",
-         {
-             {"04.01", "YAĞ FİLTRESİ", P::None, false, "", "ADET", 80, 380, 1, 20, S::FilterCyl, true, 14, "YÜKSEKLİK # MM"},
-             {"04.02", "HAVA FİLTRESİ", P::None, false, "", "ADET", 120, 520, 1, 20, S::FilterPanel, true, 12, "UZUNLUK # MM"},
-             {"04.03", "POLEN FİLTRESİ", P::None, false, "|KARBONLU", "ADET", 90, 420, 1, 20, S::FilterPanel, true, 9, "UZUNLUK # MM"},
-             {"04.04", "YAKIT FİLTRESİ", P::None, false, "", "ADET", 150, 700, 1, 20, S::FilterCyl, true, 6, "YÜKSEKLİK # MM"},
-             {"04.05", "MAZOT FİLTRESİ", P::None, false, "|SU AYIRICILI", "ADET", 180, 800, 1, 20, S::FilterCyl, true, 5, "YÜKSEKLİK # MM"},
-         }},
+            {
+                {"04.01", "YAĞ FİLTRESİ", P::None, false, "", "ADET", 80, 380, 1, 20, S::FilterCyl, true, 14,
+                    "YÜKSEKLİK # MM"},
+                {"04.02", "HAVA FİLTRESİ", P::None, false, "", "ADET", 120, 520, 1, 20, S::FilterPanel, true, 12,
+                    "UZUNLUK # MM"},
+                {"04.03", "POLEN FİLTRESİ", P::None, false, "|KARBONLU", "ADET", 90, 420, 1, 20, S::FilterPanel, true,
+                    9, "UZUNLUK # MM"},
+                {"04.04", "YAKIT FİLTRESİ", P::None, false, "", "ADET", 150, 700, 1, 20, S::FilterCyl, true, 6,
+                    "YÜKSEKLİK # MM"},
+                {"04.05", "MAZOT FİLTRESİ", P::None, false, "|SU AYIRICILI", "ADET", 180, 800, 1, 20, S::FilterCyl,
+                    true, 5, "YÜKSEKLİK # MM"},
+            }},
         {"05", "ELEKTRİK", "EL",
-         {
-             {"05.01", "BUJİ", P::None, false, "|IRIDYUM|PLATİN", "ADET", 60, 480, 4, 40, S::Plug, true, 8, "ELEKTROT ARALIĞI 0,# MM"},
-             {"05.02", "ATEŞLEME BOBİNİ", P::None, false, "", "ADET", 600, 2400, 1, 10, S::Coil, true, 5, "DİRENÇ # OHM"},
-             {"05.03", "MARŞ MOTORU", P::None, false, "", "ADET", 2400, 7800, 1, 1, S::Motor, true, 3, "GÜÇ 1,# KW"},
-             {"05.04", "ŞARJ DİNAMOSU", P::None, false, "", "ADET", 3000, 9500, 1, 1, S::Motor, true, 3, "AKIM # A"},
-             {"05.05", "OKSİJEN SENSÖRÜ", P::None, false, "ÖN|ARKA", "ADET", 700, 2800, 1, 10, S::Sensor, true, 4, "KABLO UZUNLUĞU # MM"},
-             {"05.06", "KRANK SENSÖRÜ", P::None, false, "", "ADET", 300, 1200, 1, 10, S::Sensor, true, 4, "KABLO UZUNLUĞU # MM"},
-             {"05.07", "AKÜ", P::None, false, "", "ADET", 1800, 5500, 1, 1, S::Battery, false, 3, "# AH"},
-             {"05.08", "SİLECEK MOTORU", P::FrontRear, true, "", "ADET", 900, 3200, 1, 4, S::Motor, true, 2, "VOLTAJ 1# V"},
-         }},
+            {
+                {"05.01", "BUJİ", P::None, false, "|IRIDYUM|PLATİN", "ADET", 60, 480, 4, 40, S::Plug, true, 8,
+                    "ELEKTROT ARALIĞI 0,# MM"},
+                {"05.02", "ATEŞLEME BOBİNİ", P::None, false, "", "ADET", 600, 2400, 1, 10, S::Coil, true, 5,
+                    "DİRENÇ # OHM"},
+                {"05.03", "MARŞ MOTORU", P::None, false, "", "ADET", 2400, 7800, 1, 1, S::Motor, true, 3, "GÜÇ 1,# KW"},
+                {"05.04", "ŞARJ DİNAMOSU", P::None, false, "", "ADET", 3000, 9500, 1, 1, S::Motor, true, 3, "AKIM # A"},
+                {"05.05", "OKSİJEN SENSÖRÜ", P::None, false, "ÖN|ARKA", "ADET", 700, 2800, 1, 10, S::Sensor, true, 4,
+                    "KABLO UZUNLUĞU # MM"},
+                {"05.06", "KRANK SENSÖRÜ", P::None, false, "", "ADET", 300, 1200, 1, 10, S::Sensor, true, 4,
+                    "KABLO UZUNLUĞU # MM"},
+                {"05.07", "AKÜ", P::None, false, "", "ADET", 1800, 5500, 1, 1, S::Battery, false, 3, "# AH"},
+                {"05.08", "SİLECEK MOTORU", P::FrontRear, true, "", "ADET", 900, 3200, 1, 4, S::Motor, true, 2,
+                    "VOLTAJ 1# V"},
+            }},
         {"06", "ŞANZIMAN", "SZ",
-         {
-             {"06.01", "DEBRİYAJ SETİ", P::None, false, "|RULMANLI", "TAKIM", 2200, 7600, 1, 2, S::Clutch, true, 7, "ÇAP # MM"},
-             {"06.02", "DEBRİYAJ BASKI", P::None, false, "", "ADET", 1100, 3900, 1, 2, S::Clutch, true, 3, "ÇAP # MM"},
-             {"06.03", "DEBRİYAJ DİSKİ", P::None, false, "", "ADET", 900, 3100, 1, 4, S::Clutch, true, 3, "DİŞ SAYISI #"},
-             {"06.04", "DEBRİYAJ RULMANI", P::None, false, "|HİDROLİK", "ADET", 400, 1800, 1, 10, S::Gear, true, 4, "İÇ ÇAP # MM"},
-             {"06.05", "VİTES TELİ", P::None, false, "", "ADET", 350, 1300, 1, 10, S::Cable, true, 3, "UZUNLUK # MM"},
-             {"06.06", "AKS KÖRÜĞÜ", P::Side, false, "TEKER TARAFI|ŞANZIMAN TARAFI", "TAKIM", 150, 550, 1, 20, S::Hose, true, 5, "ÇAP # MM"},
-             {"06.07", "AKS MİLİ", P::Side, false, "", "ADET", 1800, 5800, 1, 1, S::Arm, true, 3, "UZUNLUK # MM"},
-             {"06.08", "ŞANZIMAN TAKOZU", P::None, false, "", "ADET", 350, 1300, 1, 4, S::Gasket, true, 3, "YÜKSEKLİK # MM"},
-         }},
+            {
+                {"06.01", "DEBRİYAJ SETİ", P::None, false, "|RULMANLI", "TAKIM", 2200, 7600, 1, 2, S::Clutch, true, 7,
+                    "ÇAP # MM"},
+                {"06.02", "DEBRİYAJ BASKI", P::None, false, "", "ADET", 1100, 3900, 1, 2, S::Clutch, true, 3,
+                    "ÇAP # MM"},
+                {"06.03", "DEBRİYAJ DİSKİ", P::None, false, "", "ADET", 900, 3100, 1, 4, S::Clutch, true, 3,
+                    "DİŞ SAYISI #"},
+                {"06.04", "DEBRİYAJ RULMANI", P::None, false, "|HİDROLİK", "ADET", 400, 1800, 1, 10, S::Gear, true, 4,
+                    "İÇ ÇAP # MM"},
+                {"06.05", "VİTES TELİ", P::None, false, "", "ADET", 350, 1300, 1, 10, S::Cable, true, 3,
+                    "UZUNLUK # MM"},
+                {"06.06", "AKS KÖRÜĞÜ", P::Side, false, "TEKER TARAFI|ŞANZIMAN TARAFI", "TAKIM", 150, 550, 1, 20,
+                    S::Hose, true, 5, "ÇAP # MM"},
+                {"06.07", "AKS MİLİ", P::Side, false, "", "ADET", 1800, 5800, 1, 1, S::Arm, true, 3, "UZUNLUK # MM"},
+                {"06.08", "ŞANZIMAN TAKOZU", P::None, false, "", "ADET", 350, 1300, 1, 4, S::Gasket, true, 3,
+                    "YÜKSEKLİK # MM"},
+            }},
         {"07", "SOĞUTMA VE KLİMA", "SG",
-         {
-             {"07.01", "RADYATÖR", P::None, false, "MEKANİK|OTOMATİK", "ADET", 1500, 5200, 1, 1, S::Radiator, true, 5, "ÖLÇÜ # X 400 MM"},
-             {"07.02", "KLİMA KOMPRESÖRÜ", P::None, false, "", "ADET", 6500, 18500, 1, 1, S::Motor, true, 2, "KASNAK # MM"},
-             {"07.03", "FAN MOTORU", P::None, false, "|DAVLUMBAZLI", "ADET", 1100, 4200, 1, 1, S::Fan, true, 3, "ÇAP # MM"},
-             {"07.04", "RADYATÖR HORTUMU", P::None, false, "ALT|ÜST", "ADET", 150, 650, 1, 10, S::Hose, true, 5, "UZUNLUK # MM"},
-             {"07.05", "KALORİFER RADYATÖRÜ", P::None, false, "", "ADET", 700, 2400, 1, 2, S::Radiator, true, 2, "ÖLÇÜ # X 150 MM"},
-             {"07.06", "GENLEŞME KABI", P::None, false, "|KAPAKLI", "ADET", 250, 900, 1, 4, S::Bottle, true, 3, "HACİM 1,# LT"},
-         }},
+            {
+                {"07.01", "RADYATÖR", P::None, false, "MEKANİK|OTOMATİK", "ADET", 1500, 5200, 1, 1, S::Radiator, true,
+                    5, "ÖLÇÜ # X 400 MM"},
+                {"07.02", "KLİMA KOMPRESÖRÜ", P::None, false, "", "ADET", 6500, 18500, 1, 1, S::Motor, true, 2,
+                    "KASNAK # MM"},
+                {"07.03", "FAN MOTORU", P::None, false, "|DAVLUMBAZLI", "ADET", 1100, 4200, 1, 1, S::Fan, true, 3,
+                    "ÇAP # MM"},
+                {"07.04", "RADYATÖR HORTUMU", P::None, false, "ALT|ÜST", "ADET", 150, 650, 1, 10, S::Hose, true, 5,
+                    "UZUNLUK # MM"},
+                {"07.05", "KALORİFER RADYATÖRÜ", P::None, false, "", "ADET", 700, 2400, 1, 2, S::Radiator, true, 2,
+                    "ÖLÇÜ # X 150 MM"},
+                {"07.06", "GENLEŞME KABI", P::None, false, "|KAPAKLI", "ADET", 250, 900, 1, 4, S::Bottle, true, 3,
+                    "HACİM 1,# LT"},
+            }},
         {"08", "AYDINLATMA", "AY",
-         {
-             {"08.01", "FAR", P::Side, false, "|ELEKTRİKLİ|SİSLİ", "ADET", 1800, 6800, 1, 1, S::Lamp, true, 4, "TİP H#"},
-             {"08.02", "STOP LAMBASI", P::Side, false, "|LEDLİ", "ADET", 700, 2800, 1, 1, S::Lamp, true, 4, "AMPUL P#W"},
-             {"08.03", "SİS FARI", P::Side, false, "", "ADET", 450, 1600, 1, 2, S::Lamp, true, 3, "TİP H#"},
-             {"08.04", "SİNYAL LAMBASI", P::Side, false, "AYNA ALTI|ÇAMURLUK", "ADET", 120, 450, 1, 10, S::Lamp, true, 3, "# W"},
-             {"08.05", "AMPUL", P::None, false, "H1|H4|H7|P21W", "ADET", 40, 260, 10, 100, S::Bulb, false, 3, "12 V # W"},
-         }},
+            {
+                {"08.01", "FAR", P::Side, false, "|ELEKTRİKLİ|SİSLİ", "ADET", 1800, 6800, 1, 1, S::Lamp, true, 4,
+                    "TİP H#"},
+                {"08.02", "STOP LAMBASI", P::Side, false, "|LEDLİ", "ADET", 700, 2800, 1, 1, S::Lamp, true, 4,
+                    "AMPUL P#W"},
+                {"08.03", "SİS FARI", P::Side, false, "", "ADET", 450, 1600, 1, 2, S::Lamp, true, 3, "TİP H#"},
+                {"08.04", "SİNYAL LAMBASI", P::Side, false, "AYNA ALTI|ÇAMURLUK", "ADET", 120, 450, 1, 10, S::Lamp,
+                    true, 3, "# W"},
+                {"08.05", "AMPUL", P::None, false, "H1|H4|H7|P21W", "ADET", 40, 260, 10, 100, S::Bulb, false, 3,
+                    "12 V # W"},
+            }},
         {"09", "DİREKSİYON", "DR",
-         {
-             {"09.01", "DİREKSİYON KUTUSU", P::None, false, "HİDROLİK|ELEKTRİKLİ", "ADET", 5200, 16500, 1, 1, S::Box, true, 2, "DİŞ SAYISI #"},
-             {"09.02", "HİDROLİK POMPASI", P::None, false, "", "ADET", 2200, 7200, 1, 1, S::Pump, true, 2, "BASINÇ # BAR"},
-             {"09.03", "ROT MİLİ", P::Side, false, "", "ADET", 250, 950, 1, 10, S::Joint, true, 4, "UZUNLUK # MM"},
-             {"09.04", "DİREKSİYON KÖRÜĞÜ", P::Side, false, "", "ADET", 90, 350, 1, 20, S::Hose, true, 3, "ÇAP # MM"},
-         }},
+            {
+                {"09.01", "DİREKSİYON KUTUSU", P::None, false, "HİDROLİK|ELEKTRİKLİ", "ADET", 5200, 16500, 1, 1, S::Box,
+                    true, 2, "DİŞ SAYISI #"},
+                {"09.02", "HİDROLİK POMPASI", P::None, false, "", "ADET", 2200, 7200, 1, 1, S::Pump, true, 2,
+                    "BASINÇ # BAR"},
+                {"09.03", "ROT MİLİ", P::Side, false, "", "ADET", 250, 950, 1, 10, S::Joint, true, 4, "UZUNLUK # MM"},
+                {"09.04", "DİREKSİYON KÖRÜĞÜ", P::Side, false, "", "ADET", 90, 350, 1, 20, S::Hose, true, 3,
+                    "ÇAP # MM"},
+            }},
         {"10", "EGZOZ", "EG",
-         {
-             {"10.01", "EGZOZ SUSTURUCU", P::None, false, "ORTA|ARKA", "ADET", 700, 2600, 1, 1, S::Muffler, true, 3, "UZUNLUK # MM"},
-             {"10.02", "KATALİTİK KONVERTÖR", P::None, false, "", "ADET", 4200, 14500, 1, 1, S::Muffler, true, 1, "EURO #"},
-             {"10.03", "EGZOZ MANİFOLD CONTASI", P::None, false, "", "ADET", 90, 400, 1, 20, S::Gasket, true, 3, "DELİK SAYISI #"},
-             {"10.04", "DPF FİLTRESİ", P::None, false, "", "ADET", 6800, 19500, 1, 1, S::Muffler, true, 1, "UZUNLUK # MM"},
-         }},
+            {
+                {"10.01", "EGZOZ SUSTURUCU", P::None, false, "ORTA|ARKA", "ADET", 700, 2600, 1, 1, S::Muffler, true, 3,
+                    "UZUNLUK # MM"},
+                {"10.02", "KATALİTİK KONVERTÖR", P::None, false, "", "ADET", 4200, 14500, 1, 1, S::Muffler, true, 1,
+                    "EURO #"},
+                {"10.03", "EGZOZ MANİFOLD CONTASI", P::None, false, "", "ADET", 90, 400, 1, 20, S::Gasket, true, 3,
+                    "DELİK SAYISI #"},
+                {"10.04", "DPF FİLTRESİ", P::None, false, "", "ADET", 6800, 19500, 1, 1, S::Muffler, true, 1,
+                    "UZUNLUK # MM"},
+            }},
         {"11", "KAPORTA", "KP",
-         {
-             {"11.01", "TAMPON", P::FrontRear, false, "|ASTARLI|SİS DELİKLİ", "ADET", 1200, 4800, 1, 1, S::Bumper, true, 4, "BOYASIZ #"},
-             {"11.02", "ÇAMURLUK", P::Side, false, "|SİNYAL DELİKLİ", "ADET", 900, 3200, 1, 1, S::Bumper, true, 3, "KALINLIK 0,# MM"},
-             {"11.03", "DİKİZ AYNASI", P::Side, false, "ELEKTRİKLİ|MEKANİK|ISITMALI", "ADET", 700, 3400, 1, 2, S::Mirror, true, 4, "# PİN"},
-             {"11.04", "KAPI KOLU", P::FrontRearSide, false, "DIŞ|İÇ", "ADET", 120, 520, 1, 10, S::Box, true, 3, "RENK KODU #"},
-             {"11.05", "PANJUR", P::None, false, "|KROM ÇITALI", "ADET", 450, 1900, 1, 2, S::Radiator, true, 2, "GENİŞLİK # MM"},
-         }},
+            {
+                {"11.01", "TAMPON", P::FrontRear, false, "|ASTARLI|SİS DELİKLİ", "ADET", 1200, 4800, 1, 1, S::Bumper,
+                    true, 4, "BOYASIZ #"},
+                {"11.02", "ÇAMURLUK", P::Side, false, "|SİNYAL DELİKLİ", "ADET", 900, 3200, 1, 1, S::Bumper, true, 3,
+                    "KALINLIK 0,# MM"},
+                {"11.03", "DİKİZ AYNASI", P::Side, false, "ELEKTRİKLİ|MEKANİK|ISITMALI", "ADET", 700, 3400, 1, 2,
+                    S::Mirror, true, 4, "# PİN"},
+                {"11.04", "KAPI KOLU", P::FrontRearSide, false, "DIŞ|İÇ", "ADET", 120, 520, 1, 10, S::Box, true, 3,
+                    "RENK KODU #"},
+                {"11.05", "PANJUR", P::None, false, "|KROM ÇITALI", "ADET", 450, 1900, 1, 2, S::Radiator, true, 2,
+                    "GENİŞLİK # MM"},
+            }},
         {"12", "YAĞ VE KİMYASAL", "YG",
-         {
-             {"12.01", "MOTOR YAĞI", P::None, false, "5W-30 4 LT|10W-40 4 LT|5W-40 5 LT|0W-20 4 LT", "ADET", 700, 2200, 1, 6, S::Bottle, false, 3, "API S#"},
-             {"12.02", "ŞANZIMAN YAĞI", P::None, false, "75W-90 1 LT|80W-90 1 LT", "ADET", 250, 900, 1, 12, S::Bottle, false, 2, "GL-#"},
-             {"12.03", "FREN HİDROLİĞİ", P::None, false, "DOT 4 0,5 LT|DOT 4 1 LT", "ADET", 120, 380, 1, 24, S::Bottle, false, 2, "KAYNAMA 2# °C"},
-             {"12.04", "ANTİFRİZ", P::None, false, "KIRMIZI 3 LT|YEŞİL 3 LT|MAVİ 1,5 LT", "ADET", 200, 650, 1, 6, S::Bottle, false, 2, "-# °C"},
-         }},
+            {
+                {"12.01", "MOTOR YAĞI", P::None, false, "5W-30 4 LT|10W-40 4 LT|5W-40 5 LT|0W-20 4 LT", "ADET", 700,
+                    2200, 1, 6, S::Bottle, false, 3, "API S#"},
+                {"12.02", "ŞANZIMAN YAĞI", P::None, false, "75W-90 1 LT|80W-90 1 LT", "ADET", 250, 900, 1, 12,
+                    S::Bottle, false, 2, "GL-#"},
+                {"12.03", "FREN HİDROLİĞİ", P::None, false, "DOT 4 0,5 LT|DOT 4 1 LT", "ADET", 120, 380, 1, 24,
+                    S::Bottle, false, 2, "KAYNAMA 2# °C"},
+                {"12.04", "ANTİFRİZ", P::None, false, "KIRMIZI 3 LT|YEŞİL 3 LT|MAVİ 1,5 LT", "ADET", 200, 650, 1, 6,
+                    S::Bottle, false, 2, "-# °C"},
+            }},
     };
 }
 
@@ -180,48 +244,90 @@ std::vector<Brand> makeBrands()
 std::vector<VehicleModel> makeModels()
 {
     return {
-        {"RENAULT", "CLIO II", "HB", "1.2", 1998, 2008},       {"RENAULT", "CLIO III", "HB", "1.5 DCI", 2005, 2012},
-        {"RENAULT", "CLIO IV", "HB", "0.9 TCE", 2012, 2019},   {"RENAULT", "MEGANE II", "SD", "1.5 DCI", 2003, 2009},
-        {"RENAULT", "MEGANE III", "HB", "1.6 16V", 2008, 2016}, {"RENAULT", "FLUENCE", "SD", "1.5 DCI", 2010, 2016},
-        {"RENAULT", "SYMBOL", "SD", "1.4", 2008, 2013},         {"RENAULT", "KANGOO", "VAN", "1.5 DCI", 2008, 2020},
-        {"DACIA", "LOGAN", "SD", "1.5 DCI", 2005, 2012},        {"DACIA", "SANDERO", "HB", "1.2", 2008, 2020},
-        {"DACIA", "DUSTER", "SUV", "1.5 DCI", 2010, 2021},      {"FIAT", "DOBLO", "VAN", "1.3 MULTIJET", 2010, 2022},
-        {"FIAT", "LINEA", "SD", "1.3 MULTIJET", 2007, 2015},    {"FIAT", "PUNTO", "HB", "1.4", 2005, 2012},
-        {"FIAT", "EGEA", "SD", "1.3 MULTIJET", 2015, 2023},     {"FIAT", "PALIO", "HB", "1.2", 1998, 2006},
-        {"FIAT", "ALBEA", "SD", "1.4", 2002, 2011},             {"FIAT", "FIORINO", "VAN", "1.3 MULTIJET", 2008, 2022},
-        {"FORD", "FOCUS II", "HB", "1.6 TDCI", 2004, 2011},     {"FORD", "FOCUS III", "SD", "1.6 TI-VCT", 2011, 2018},
-        {"FORD", "FIESTA", "HB", "1.4", 2008, 2017},            {"FORD", "TRANSIT", "VAN", "2.2 TDCI", 2006, 2014},
-        {"FORD", "TRANSIT CONNECT", "VAN", "1.8 TDCI", 2002, 2013}, {"FORD", "MONDEO", "SD", "2.0 TDCI", 2007, 2014},
-        {"FORD", "COURIER", "VAN", "1.5 TDCI", 2014, 2023},     {"VOLKSWAGEN", "GOLF V", "HB", "1.6", 2003, 2008},
-        {"VOLKSWAGEN", "GOLF VI", "HB", "1.6 TDI", 2008, 2012}, {"VOLKSWAGEN", "PASSAT B6", "SD", "2.0 TDI", 2005, 2010},
-        {"VOLKSWAGEN", "POLO", "HB", "1.4", 2009, 2017},        {"VOLKSWAGEN", "CADDY", "VAN", "1.6 TDI", 2004, 2015},
-        {"VOLKSWAGEN", "JETTA", "SD", "1.4 TSI", 2011, 2018},   {"VOLKSWAGEN", "TRANSPORTER T5", "VAN", "2.0 TDI", 2003, 2015},
-        {"OPEL", "ASTRA H", "HB", "1.3 CDTI", 2004, 2010},      {"OPEL", "ASTRA J", "HB", "1.6", 2009, 2015},
-        {"OPEL", "CORSA C", "HB", "1.2", 2000, 2006},           {"OPEL", "CORSA D", "HB", "1.3 CDTI", 2006, 2014},
-        {"OPEL", "VECTRA C", "SD", "1.9 CDTI", 2002, 2008},     {"OPEL", "INSIGNIA", "SD", "2.0 CDTI", 2008, 2017},
-        {"TOYOTA", "COROLLA", "SD", "1.4 D-4D", 2007, 2018},    {"TOYOTA", "YARIS", "HB", "1.33", 2006, 2019},
-        {"TOYOTA", "AURIS", "HB", "1.6", 2007, 2018},           {"TOYOTA", "HILUX", "PICKUP", "2.5 D-4D", 2005, 2015},
-        {"HYUNDAI", "ACCENT", "SD", "1.5 CRDI", 2006, 2018},    {"HYUNDAI", "I20", "HB", "1.4", 2008, 2020},
-        {"HYUNDAI", "I30", "HB", "1.6 CRDI", 2007, 2017},       {"HYUNDAI", "GETZ", "HB", "1.3", 2002, 2011},
-        {"HYUNDAI", "TUCSON", "SUV", "2.0 CRDI", 2004, 2015},   {"PEUGEOT", "206", "HB", "1.4 HDI", 1998, 2012},
-        {"PEUGEOT", "207", "HB", "1.4", 2006, 2014},            {"PEUGEOT", "301", "SD", "1.6 HDI", 2012, 2020},
-        {"PEUGEOT", "308", "HB", "1.6 HDI", 2007, 2019},        {"PEUGEOT", "PARTNER", "VAN", "1.6 HDI", 2008, 2018},
-        {"CITROEN", "C3", "HB", "1.4 HDI", 2002, 2016},         {"CITROEN", "C4", "HB", "1.6 HDI", 2004, 2018},
-        {"CITROEN", "C-ELYSEE", "SD", "1.6 HDI", 2012, 2020},   {"CITROEN", "BERLINGO", "VAN", "1.6 HDI", 2008, 2018},
-        {"HONDA", "CIVIC", "SD", "1.6 I-VTEC", 2006, 2016},     {"HONDA", "JAZZ", "HB", "1.4", 2002, 2015},
-        {"HONDA", "CR-V", "SUV", "2.0", 2007, 2017},            {"MERCEDES-BENZ", "C 180", "SD", "1.6", 2007, 2014},
-        {"MERCEDES-BENZ", "SPRINTER", "VAN", "2.1 CDI", 2006, 2018}, {"MERCEDES-BENZ", "VITO", "VAN", "2.2 CDI", 2003, 2014},
-        {"BMW", "3 SERISI E90", "SD", "320D", 2005, 2012},      {"BMW", "5 SERISI F10", "SD", "520D", 2010, 2017},
-        {"SKODA", "OCTAVIA", "SD", "1.6 TDI", 2004, 2019},      {"SKODA", "FABIA", "HB", "1.2", 2007, 2018},
-        {"SKODA", "SUPERB", "SD", "1.6 TDI", 2008, 2015},       {"NISSAN", "QASHQAI", "SUV", "1.5 DCI", 2007, 2020},
-        {"NISSAN", "MICRA", "HB", "1.2", 2003, 2016},           {"NISSAN", "NAVARA", "PICKUP", "2.5 DCI", 2005, 2015},
-        {"KIA", "RIO", "HB", "1.4", 2005, 2017},                {"KIA", "CEED", "HB", "1.6 CRDI", 2007, 2018},
+        {"RENAULT", "CLIO II", "HB", "1.2", 1998, 2008},
+        {"RENAULT", "CLIO III", "HB", "1.5 DCI", 2005, 2012},
+        {"RENAULT", "CLIO IV", "HB", "0.9 TCE", 2012, 2019},
+        {"RENAULT", "MEGANE II", "SD", "1.5 DCI", 2003, 2009},
+        {"RENAULT", "MEGANE III", "HB", "1.6 16V", 2008, 2016},
+        {"RENAULT", "FLUENCE", "SD", "1.5 DCI", 2010, 2016},
+        {"RENAULT", "SYMBOL", "SD", "1.4", 2008, 2013},
+        {"RENAULT", "KANGOO", "VAN", "1.5 DCI", 2008, 2020},
+        {"DACIA", "LOGAN", "SD", "1.5 DCI", 2005, 2012},
+        {"DACIA", "SANDERO", "HB", "1.2", 2008, 2020},
+        {"DACIA", "DUSTER", "SUV", "1.5 DCI", 2010, 2021},
+        {"FIAT", "DOBLO", "VAN", "1.3 MULTIJET", 2010, 2022},
+        {"FIAT", "LINEA", "SD", "1.3 MULTIJET", 2007, 2015},
+        {"FIAT", "PUNTO", "HB", "1.4", 2005, 2012},
+        {"FIAT", "EGEA", "SD", "1.3 MULTIJET", 2015, 2023},
+        {"FIAT", "PALIO", "HB", "1.2", 1998, 2006},
+        {"FIAT", "ALBEA", "SD", "1.4", 2002, 2011},
+        {"FIAT", "FIORINO", "VAN", "1.3 MULTIJET", 2008, 2022},
+        {"FORD", "FOCUS II", "HB", "1.6 TDCI", 2004, 2011},
+        {"FORD", "FOCUS III", "SD", "1.6 TI-VCT", 2011, 2018},
+        {"FORD", "FIESTA", "HB", "1.4", 2008, 2017},
+        {"FORD", "TRANSIT", "VAN", "2.2 TDCI", 2006, 2014},
+        {"FORD", "TRANSIT CONNECT", "VAN", "1.8 TDCI", 2002, 2013},
+        {"FORD", "MONDEO", "SD", "2.0 TDCI", 2007, 2014},
+        {"FORD", "COURIER", "VAN", "1.5 TDCI", 2014, 2023},
+        {"VOLKSWAGEN", "GOLF V", "HB", "1.6", 2003, 2008},
+        {"VOLKSWAGEN", "GOLF VI", "HB", "1.6 TDI", 2008, 2012},
+        {"VOLKSWAGEN", "PASSAT B6", "SD", "2.0 TDI", 2005, 2010},
+        {"VOLKSWAGEN", "POLO", "HB", "1.4", 2009, 2017},
+        {"VOLKSWAGEN", "CADDY", "VAN", "1.6 TDI", 2004, 2015},
+        {"VOLKSWAGEN", "JETTA", "SD", "1.4 TSI", 2011, 2018},
+        {"VOLKSWAGEN", "TRANSPORTER T5", "VAN", "2.0 TDI", 2003, 2015},
+        {"OPEL", "ASTRA H", "HB", "1.3 CDTI", 2004, 2010},
+        {"OPEL", "ASTRA J", "HB", "1.6", 2009, 2015},
+        {"OPEL", "CORSA C", "HB", "1.2", 2000, 2006},
+        {"OPEL", "CORSA D", "HB", "1.3 CDTI", 2006, 2014},
+        {"OPEL", "VECTRA C", "SD", "1.9 CDTI", 2002, 2008},
+        {"OPEL", "INSIGNIA", "SD", "2.0 CDTI", 2008, 2017},
+        {"TOYOTA", "COROLLA", "SD", "1.4 D-4D", 2007, 2018},
+        {"TOYOTA", "YARIS", "HB", "1.33", 2006, 2019},
+        {"TOYOTA", "AURIS", "HB", "1.6", 2007, 2018},
+        {"TOYOTA", "HILUX", "PICKUP", "2.5 D-4D", 2005, 2015},
+        {"HYUNDAI", "ACCENT", "SD", "1.5 CRDI", 2006, 2018},
+        {"HYUNDAI", "I20", "HB", "1.4", 2008, 2020},
+        {"HYUNDAI", "I30", "HB", "1.6 CRDI", 2007, 2017},
+        {"HYUNDAI", "GETZ", "HB", "1.3", 2002, 2011},
+        {"HYUNDAI", "TUCSON", "SUV", "2.0 CRDI", 2004, 2015},
+        {"PEUGEOT", "206", "HB", "1.4 HDI", 1998, 2012},
+        {"PEUGEOT", "207", "HB", "1.4", 2006, 2014},
+        {"PEUGEOT", "301", "SD", "1.6 HDI", 2012, 2020},
+        {"PEUGEOT", "308", "HB", "1.6 HDI", 2007, 2019},
+        {"PEUGEOT", "PARTNER", "VAN", "1.6 HDI", 2008, 2018},
+        {"CITROEN", "C3", "HB", "1.4 HDI", 2002, 2016},
+        {"CITROEN", "C4", "HB", "1.6 HDI", 2004, 2018},
+        {"CITROEN", "C-ELYSEE", "SD", "1.6 HDI", 2012, 2020},
+        {"CITROEN", "BERLINGO", "VAN", "1.6 HDI", 2008, 2018},
+        {"HONDA", "CIVIC", "SD", "1.6 I-VTEC", 2006, 2016},
+        {"HONDA", "JAZZ", "HB", "1.4", 2002, 2015},
+        {"HONDA", "CR-V", "SUV", "2.0", 2007, 2017},
+        {"MERCEDES-BENZ", "C 180", "SD", "1.6", 2007, 2014},
+        {"MERCEDES-BENZ", "SPRINTER", "VAN", "2.1 CDI", 2006, 2018},
+        {"MERCEDES-BENZ", "VITO", "VAN", "2.2 CDI", 2003, 2014},
+        {"BMW", "3 SERISI E90", "SD", "320D", 2005, 2012},
+        {"BMW", "5 SERISI F10", "SD", "520D", 2010, 2017},
+        {"SKODA", "OCTAVIA", "SD", "1.6 TDI", 2004, 2019},
+        {"SKODA", "FABIA", "HB", "1.2", 2007, 2018},
+        {"SKODA", "SUPERB", "SD", "1.6 TDI", 2008, 2015},
+        {"NISSAN", "QASHQAI", "SUV", "1.5 DCI", 2007, 2020},
+        {"NISSAN", "MICRA", "HB", "1.2", 2003, 2016},
+        {"NISSAN", "NAVARA", "PICKUP", "2.5 DCI", 2005, 2015},
+        {"KIA", "RIO", "HB", "1.4", 2005, 2017},
+        {"KIA", "CEED", "HB", "1.6 CRDI", 2007, 2018},
         {"KIA", "SPORTAGE", "SUV", "2.0 CRDI", 2005, 2015},
     };
 }
 
-char digit(Random &r) { return char('0' + r.below(10)); }
-char letter(Random &r) { return char('A' + r.below(26)); }
+char digit(Random &r)
+{
+    return char('0' + r.below(10));
+}
+char letter(Random &r)
+{
+    return char('A' + r.below(26));
+}
 std::string digits(Random &r, int n)
 {
     std::string s;
@@ -235,14 +341,14 @@ std::string oemNumber(Random &r, const std::string &make)
 {
     if (make == "RENAULT" || make == "DACIA")
         return (r.chance(0.5) ? "77 0" : "82 00 ") + digits(r, r.chance(0.5) ? 1 : 0) + " " + digits(r, 3) + " "
-               + digits(r, 3);
+            + digits(r, 3);
     if (make == "FIAT")
         return (r.chance(0.5) ? "46" : "51") + digits(r, 6);
     if (make == "FORD")
         return "1 " + digits(r, 3) + " " + digits(r, 3);
     if (make == "VOLKSWAGEN" || make == "SKODA")
-        return std::string{char('1' + r.below(8)), letter(r), digit(r)} + " " + digits(r, 3) + " " + digits(r, 3)
-               + (r.chance(0.5) ? std::string(" ") + letter(r) : std::string());
+        return std::string {char('1' + r.below(8)), letter(r), digit(r)} + " " + digits(r, 3) + " " + digits(r, 3)
+            + (r.chance(0.5) ? std::string(" ") + letter(r) : std::string());
     if (make == "OPEL")
         return (r.chance(0.5) ? "93 " : "55 ") + digits(r, 3) + " " + digits(r, 3);
     if (make == "TOYOTA")
@@ -250,7 +356,8 @@ std::string oemNumber(Random &r, const std::string &make)
     if (make == "HYUNDAI" || make == "KIA")
         return digits(r, 5) + "-" + digit(r) + letter(r) + letter(r) + digits(r, 2);
     if (make == "PEUGEOT" || make == "CITROEN")
-        return r.chance(0.5) ? digits(r, 4) + "." + digit(r) + letter(r) : digits(r, 2) + " " + digits(r, 3) + " " + digits(r, 3) + " 80";
+        return r.chance(0.5) ? digits(r, 4) + "." + digit(r) + letter(r)
+                             : digits(r, 2) + " " + digits(r, 3) + " " + digits(r, 3) + " 80";
     if (make == "HONDA")
         return digits(r, 5) + "-" + letter(r) + letter(r) + letter(r) + "-" + letter(r) + digits(r, 2);
     if (make == "MERCEDES-BENZ")
@@ -266,22 +373,38 @@ std::string oemNumber(Random &r, const std::string &make)
 std::string makerCode(Random &r, const Brand &b)
 {
     switch (b.codeStyle % 16) {
-    case 0: return std::string(b.abbrev) + " " + digits(r, 5);
-    case 1: return digits(r, 2) + "." + digits(r, 4) + "." + digits(r, 2);
-    case 2: return std::string(1, b.abbrev[0]) + "-" + digits(r, 4) + "-" + letter(r);
-    case 3: return digits(r, 3) + " " + digits(r, 3) + " " + digits(r, 3);
-    case 4: return std::string(b.abbrev) + digits(r, 4) + letter(r);
-    case 5: return digits(r, 5) + "-" + digits(r, 2);
-    case 6: return std::string(b.abbrev) + "-" + digits(r, 3);
-    case 7: return std::string(1, b.abbrev[0]) + std::string(1, b.abbrev[1]) + " " + digits(r, 3) + "/" + digits(r, 2);
-    case 8: return digits(r, 1) + " " + digits(r, 3) + " " + digits(r, 3) + " " + digits(r, 3);
-    case 9: return std::string(1, letter(r)) + " " + digits(r, 4) + "/" + digits(r, 1);
-    case 10: return digits(r, 4) + "." + digits(r, 2);
-    case 11: return digits(r, 7);
-    case 12: return std::string(b.abbrev) + "." + digits(r, 5);
-    case 13: return digits(r, 3) + "-" + digits(r, 4) + letter(r);
-    case 14: return std::string(1, letter(r)) + std::string(1, letter(r)) + "-" + digits(r, 5);
-    default: return std::string(b.abbrev) + digits(r, 6);
+    case 0:
+        return std::string(b.abbrev) + " " + digits(r, 5);
+    case 1:
+        return digits(r, 2) + "." + digits(r, 4) + "." + digits(r, 2);
+    case 2:
+        return std::string(1, b.abbrev[0]) + "-" + digits(r, 4) + "-" + letter(r);
+    case 3:
+        return digits(r, 3) + " " + digits(r, 3) + " " + digits(r, 3);
+    case 4:
+        return std::string(b.abbrev) + digits(r, 4) + letter(r);
+    case 5:
+        return digits(r, 5) + "-" + digits(r, 2);
+    case 6:
+        return std::string(b.abbrev) + "-" + digits(r, 3);
+    case 7:
+        return std::string(1, b.abbrev[0]) + std::string(1, b.abbrev[1]) + " " + digits(r, 3) + "/" + digits(r, 2);
+    case 8:
+        return digits(r, 1) + " " + digits(r, 3) + " " + digits(r, 3) + " " + digits(r, 3);
+    case 9:
+        return std::string(1, letter(r)) + " " + digits(r, 4) + "/" + digits(r, 1);
+    case 10:
+        return digits(r, 4) + "." + digits(r, 2);
+    case 11:
+        return digits(r, 7);
+    case 12:
+        return std::string(b.abbrev) + "." + digits(r, 5);
+    case 13:
+        return digits(r, 3) + "-" + digits(r, 4) + letter(r);
+    case 14:
+        return std::string(1, letter(r)) + std::string(1, letter(r)) + "-" + digits(r, 5);
+    default:
+        return std::string(b.abbrev) + digits(r, 6);
     }
 }
 
@@ -367,7 +490,10 @@ std::string format2(double v)
 }
 
 Catalogue::Catalogue(uint64_t seed, int productCount, int pictureEvery, int maxPictures)
-    : m_seed(seed), m_count(productCount), m_pictureEvery(std::max(1, pictureEvery)), m_maxPictures(maxPictures)
+    : m_seed(seed)
+    , m_count(productCount)
+    , m_pictureEvery(std::max(1, pictureEvery))
+    , m_maxPictures(maxPictures)
 {
     // Families of equivalent products: 1 to 5 brands' versions of one part.
     Random r(seed, FamilySizes);
@@ -442,7 +568,7 @@ std::string Catalogue::codeOf(int index, int family) const
 {
     char code[48];
     std::snprintf(code, sizeof code, "%s-%s-%d", mainGroups()[size_t(m_familySub[size_t(family)].group)].prefix,
-                  brands()[size_t(brandOf(index, family))].abbrev, 100000 + index);
+        brands()[size_t(brandOf(index, family))].abbrev, 100000 + index);
     return code;
 }
 
@@ -476,10 +602,17 @@ Product Catalogue::product(int index) const
     static const char *frontRear[] = {"ÖN", "ARKA"};
     static const char *side[] = {"SAĞ", "SOL"};
     switch (sub.position) {
-    case Position::None: break;
-    case Position::FrontRear: p.position = fr.pick(frontRear); break;
-    case Position::Side: p.position = fr.pick(side); break;
-    case Position::FrontRearSide: p.position = std::string(fr.pick(frontRear)) + " " + fr.pick(side); break;
+    case Position::None:
+        break;
+    case Position::FrontRear:
+        p.position = fr.pick(frontRear);
+        break;
+    case Position::Side:
+        p.position = fr.pick(side);
+        break;
+    case Position::FrontRearSide:
+        p.position = std::string(fr.pick(frontRear)) + " " + fr.pick(side);
+        break;
     }
     if (sub.position == Position::None)
         p.name = sub.name;
@@ -513,7 +646,7 @@ Product Catalogue::product(int index) const
                 makes += (makes.empty() ? "" : " / ") + std::string(vm.make);
             if (fit.size() < 120)
                 fit += (fit.empty() ? "" : ", ") + std::string(vm.model) + " " + vm.engine + " " + shortYear(vm.from)
-                       + "-" + shortYear(vm.to);
+                    + "-" + shortYear(vm.to);
         }
         p.makes = makes;
         p.fitment = fit;
@@ -558,7 +691,8 @@ Product Catalogue::product(int index) const
     std::snprintf(shelf, sizeof shelf, "%c-%02d-%02d", char('A' + r.below(12)), r.range(1, 40), r.range(1, 12));
     p.shelf = shelf;
     if (r.chance(0.03))
-        p.note = r.chance(0.5) ? "Montajda yeni cıvata kullanılması önerilir." : "Takım halinde değiştirilmesi önerilir.";
+        p.note =
+            r.chance(0.5) ? "Montajda yeni cıvata kullanılması önerilir." : "Takım halinde değiştirilmesi önerilir.";
     if (r.chance(0.005))
         p.warning = "Bu ürün motor koduna göre farklılık gösterir. Şasi numarasıyla kontrol ettiniz mi?";
     p.hasMemo = r.chance(0.05);

@@ -13,53 +13,81 @@
 namespace Demo {
 
 enum class Shape : uint8_t {
-    Pad, Disc, Drum, Shock, Spring, Arm, Joint, Belt, Pump, FilterCyl, FilterPanel, Plug, Coil, Motor, Sensor,
-    Battery, Clutch, Gear, Radiator, Fan, Hose, Lamp, Bulb, Box, Muffler, Mirror, Bumper, Bottle, Gasket, Cable
+    Pad,
+    Disc,
+    Drum,
+    Shock,
+    Spring,
+    Arm,
+    Joint,
+    Belt,
+    Pump,
+    FilterCyl,
+    FilterPanel,
+    Plug,
+    Coil,
+    Motor,
+    Sensor,
+    Battery,
+    Clutch,
+    Gear,
+    Radiator,
+    Fan,
+    Hose,
+    Lamp,
+    Bulb,
+    Box,
+    Muffler,
+    Mirror,
+    Bumper,
+    Bottle,
+    Gasket,
+    Cable
 };
 
 enum class Position : uint8_t { None, FrontRear, Side, FrontRearSide };
 
 struct SubGroup
 {
-    const char *code;      // "01.02"
-    const char *name;      // "FREN BALATASI"
+    const char *code; // "01.02"
+    const char *name; // "FREN BALATASI"
     Position position;
-    bool positionFirst;    // "ÖN FREN BALATASI" rather than "AMORTİSÖR ÖN SOL"
-    const char *variants;  // '|'-separated optional name suffixes, may be ""
-    const char *unit;      // "ADET", "TAKIM", "LT", "SET"
+    bool positionFirst; // "ÖN FREN BALATASI" rather than "AMORTİSÖR ÖN SOL"
+    const char *variants; // '|'-separated optional name suffixes, may be ""
+    const char *unit; // "ADET", "TAKIM", "LT", "SET"
     int minPrice, maxPrice;
     int minOrder, boxQty;
     Shape shape;
-    bool fitsVehicles;     // false: universal (oils, bulbs)
-    int weight;            // how often the catalogue has such parts
+    bool fitsVehicles; // false: universal (oils, bulbs)
+    int weight; // how often the catalogue has such parts
     const char *technical; // technical note pattern, '#' = a number
 };
 
 struct MainGroup
 {
-    const char *code;      // "01"
-    const char *name;      // "FREN"
-    const char *prefix;    // stock-code prefix "FR"
+    const char *code; // "01"
+    const char *name; // "FREN"
+    const char *prefix; // stock-code prefix "FR"
     std::vector<SubGroup> subs;
 };
 
 struct Brand
 {
-    const char *name;      // invented supplier brand (ASCII)
-    const char *abbrev;    // three letters for stock codes
-    const char *country;   // "TR", "DE", ...
+    const char *name; // invented supplier brand (ASCII)
+    const char *abbrev; // three letters for stock codes
+    const char *country; // "TR", "DE", ...
     double priceFactor;
-    int codeStyle;         // manufacturer-code pattern
-    uint32_t groups;       // bit per main-group index it supplies
+    int codeStyle; // manufacturer-code pattern
+    uint32_t groups; // bit per main-group index it supplies
 };
 
 struct VehicleModel
 {
-    const char *make;      // "RENAULT"
-    const char *model;     // "CLIO III"
-    const char *body;      // "HB"
-    const char *engine;    // "1.5 DCI"
-    int from, to;          // model years
+    const char *make; // "RENAULT"
+    const char *model; // "CLIO III"
+    const char *body; // "HB"
+    const char *engine; // "1.5 DCI"
+    int from, to; // model years
 };
 
 const std::vector<MainGroup> &mainGroups();
@@ -78,22 +106,22 @@ struct SubRef
 // Everything the tables hold about one product.
 struct Product
 {
-    int64_t id = 0;        // STOK_ID (index + 1)
+    int64_t id = 0; // STOK_ID (index + 1)
     int family = 0;
     int familySize = 1;
     SubRef sub;
     int brand = 0;
     std::string code, name, maker, position, fitment, technical, makes, shelf;
-    std::vector<int> models;        // TB_ARACMODEL ids
+    std::vector<int> models; // TB_ARACMODEL ids
     std::vector<std::string> oems;
     double price = 0, purchase = 0, foreignPrice = 0;
-    int currency = 0;              // 0 TL, 1 USD, 2 EUR
+    int currency = 0; // 0 TL, 1 USD, 2 EUR
     int minOrder = 1, boxQty = 1;
     double discountLimit = 0;
-    char supply = 'S';             // 'S' stocked, 'A' on request, 'U' on order only
+    char supply = 'S'; // 'S' stocked, 'A' on request, 'U' on order only
     bool isNew = false;
-    int ageDays = 0;               // days since the card was opened
-    int priceChangeDays = -1;      // days since the last list-price change, -1 none
+    int ageDays = 0; // days since the card was opened
+    int priceChangeDays = -1; // days since the last list-price change, -1 none
     double previousPrice = 0;
     int highlight1 = 0, highlight2 = 0;
     double points = 0;
@@ -137,16 +165,16 @@ private:
     std::string codeOf(int index, int family) const;
     int brandOf(int index, int family) const;
 
-    std::vector<int> m_familyStart;     // first product index of each family, plus the end
+    std::vector<int> m_familyStart; // first product index of each family, plus the end
     std::vector<std::vector<int>> m_suppliers; // brand indexes per main group
-    std::vector<int> m_order;           // product indexes sorted by stock code
-    std::vector<int> m_rank;            // position of each product in m_order
+    std::vector<int> m_order; // product indexes sorted by stock code
+    std::vector<int> m_rank; // position of each product in m_order
     std::vector<SubRef> m_familySub;
     std::vector<std::vector<int>> m_bySub; // flattened index group*32 + sub
 };
 
 // "12.345,67"-free helpers used by several phases.
-std::string format2(double v);       // "1234.50" (SQL literal style)
+std::string format2(double v); // "1234.50" (SQL literal style)
 double round2(double v);
 
 } // namespace Demo

@@ -71,15 +71,17 @@ Summary generate(const QString &file, const DemoOptions &options, const Progress
     Summary summary;
     try {
         const QByteArray path = temp.toUtf8();
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        if (sqlite3_open_v2(
+                path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK)
             throw DbError(QStringLiteral("Demo veritabanı oluşturulamadı: %1 (%2)")
                               .arg(QDir::toNativeSeparators(temp), QString::fromUtf8(sqlite3_errmsg(db))));
         sqlite3_extended_result_codes(db, 1);
         Collation::registerOn(db);
         // A throw-away file while it is built: no journal, no syncing.
-        Demo::exec(db, "PRAGMA page_size = 8192; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                       "PRAGMA locking_mode = EXCLUSIVE; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -262144;");
+        Demo::exec(db,
+            "PRAGMA page_size = 8192; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+            "PRAGMA locking_mode = EXCLUSIVE; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -262144;");
         Schema::createForBulkLoad(db);
         Demo::Generator generator(db, options, progress);
         summary = generator.run();
@@ -100,11 +102,12 @@ Summary generate(const QString &file, const DemoOptions &options, const Progress
         QFile::remove(target.absoluteFilePath() + QLatin1String(suffix));
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
+        std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
     if (ec) {
         removeDatabaseFiles(temp);
-        throw DbError(QStringLiteral("Demo veritabanı yerine konamadı: %1 (%2)")
-                          .arg(QDir::toNativeSeparators(target.absoluteFilePath()), QString::fromStdString(ec.message())));
+        throw DbError(
+            QStringLiteral("Demo veritabanı yerine konamadı: %1 (%2)")
+                .arg(QDir::toNativeSeparators(target.absoluteFilePath()), QString::fromStdString(ec.message())));
     }
     summary.fileSize = QFileInfo(target.absoluteFilePath()).size();
     return summary;

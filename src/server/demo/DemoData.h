@@ -8,12 +8,12 @@
 
 struct DemoOptions
 {
-    int products = 20000;       // 50 .. 5 000 000
-    quint64 seed = 20250101;    // the same seed (and date) gives the same database
-    QDate today;                // the data's "today"; invalid: the current date
-    int pictureEvery = 10;      // one product in N has a picture ...
-    int maxPictures = 20000;    // ... up to this many
-    bool overwrite = false;     // replace an existing file
+    int products = 20000; // 50 .. 5 000 000
+    quint64 seed = 20250101; // the same seed (and date) gives the same database
+    QDate today; // the data's "today"; invalid: the current date
+    int pictureEvery = 10; // one product in N has a picture ...
+    int maxPictures = 20000; // ... up to this many
+    bool overwrite = false; // replace an existing file
 };
 
 // Builds the demo database of the embedded server: a Turkish automotive
@@ -49,18 +49,18 @@ void checkTarget(const QString &file, bool overwrite);
 
 // The demo users (see programs/demo-db/README.md).
 namespace Users {
-inline constexpr char Dealer[] = "120.01.001";          // password "1234", terminal 1
-inline constexpr char GroupDealer[] = "120.01.010";     // terminals 1, 2, 3: "1234", "2222", "3333"
-inline constexpr char GroupLinked1[] = "120.01.011";    // same firm (AYNICARI "120.01.010"), "1234"
-inline constexpr char GroupLinked2[] = "120.01.012";    // same firm, "1234"
-inline constexpr char InitialDealer[] = "120.01.020";   // still the initial password
+inline constexpr char Dealer[] = "120.01.001"; // password "1234", terminal 1
+inline constexpr char GroupDealer[] = "120.01.010"; // terminals 1, 2, 3: "1234", "2222", "3333"
+inline constexpr char GroupLinked1[] = "120.01.011"; // same firm (AYNICARI "120.01.010"), "1234"
+inline constexpr char GroupLinked2[] = "120.01.012"; // same firm, "1234"
+inline constexpr char InitialDealer[] = "120.01.020"; // still the initial password
 inline constexpr char InvoiceLockedDealer[] = "120.01.030"; // account state "B", "1234"
-inline constexpr char LockedDealer[] = "120.01.031";    // account state "C", "1234"
-inline constexpr char PosDealer[] = "120.01.040";       // pays by virtual POS before ordering, "1234"
-inline constexpr char Salesman[] = "PLS01";             // "1234"
-inline constexpr char Support[] = "DESTEK";             // sales support, "1234"
+inline constexpr char LockedDealer[] = "120.01.031"; // account state "C", "1234"
+inline constexpr char PosDealer[] = "120.01.040"; // pays by virtual POS before ordering, "1234"
+inline constexpr char Salesman[] = "PLS01"; // "1234"
+inline constexpr char Support[] = "DESTEK"; // sales support, "1234"
 inline constexpr char ErpCompany[] = "NORSEL";
-inline constexpr char ErpUser[] = "NETSIS";             // "1234"
+inline constexpr char ErpUser[] = "NETSIS"; // "1234"
 inline constexpr char Password[] = "1234";
 // The fixed first password of new users.
 inline constexpr char InitialPassword[] = "sifre";

@@ -18,7 +18,11 @@ constexpr int DayOffset = 4000;
 
 // Random streams of the generator's phases.
 enum Stream : uint64_t {
-    ConditionData = 20, CustomerData = 21, SalesmanData = 22, MessageData = 23, PasswordData = 24
+    ConditionData = 20,
+    CustomerData = 21,
+    SalesmanData = 22,
+    MessageData = 23,
+    PasswordData = 24
 };
 
 std::string digest(const char *password)
@@ -26,20 +30,19 @@ std::string digest(const char *password)
     return PasswordDigest(QString::fromUtf8(password)).toStdString();
 }
 
-const char *const Surnames[] = {
-    "YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "YILDIZ", "YILDIRIM", "ÖZTÜRK", "AYDIN", "ÖZDEMİR", "ARSLAN",
-    "DOĞAN", "KILIÇ", "ASLAN", "ÇETİN", "KARA", "KOÇ", "KURT", "ÖZKAN", "ŞİMŞEK", "POLAT", "ÖZCAN", "KORKMAZ",
-    "ÇAKIR", "ERDOĞAN", "YAVUZ", "CAN", "ACAR", "ŞEN", "AKTAŞ", "GÜLER", "YALÇIN", "GÜNEŞ", "BOZKURT", "BULUT",
-    "KESKİN", "ÜNAL", "TURAN", "GÜL", "ÖZER", "IŞIK", "KAPLAN", "AVCI", "SARI", "TEKİN", "TAŞ", "KÖSE", "YÜKSEL",
-    "ATEŞ", "AKSOY"};
-const char *const FirstNames[] = {"AHMET", "MEHMET", "MUSTAFA", "ALİ", "HASAN", "HÜSEYİN", "İBRAHİM", "MURAT",
-                                  "EMRE", "BURAK", "SERKAN", "VOLKAN", "FATİH", "KEMAL", "OSMAN", "YUSUF", "AYŞE",
-                                  "FATMA", "ZEYNEP", "ELİF", "SELİN", "MERVE", "EBRU", "DERYA"};
-const char *const FirmKinds[] = {"OTO YEDEK PARÇA LTD. ŞTİ.", "OTOMOTİV SAN. VE TİC. LTD. ŞTİ.",
-                                 "OTO SANAYİ TİC. A.Ş.", "OTO YEDEK PARÇA", "OTOMOTİV", "MOTORLU ARAÇLAR TİC. LTD. ŞTİ.",
-                                 "OTO ELEKTRİK", "FREN VE DEBRİYAJ", "OTO AKSESUAR VE YEDEK PARÇA"};
+const char *const Surnames[] = {"YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "YILDIZ", "YILDIRIM", "ÖZTÜRK", "AYDIN",
+    "ÖZDEMİR", "ARSLAN", "DOĞAN", "KILIÇ", "ASLAN", "ÇETİN", "KARA", "KOÇ", "KURT", "ÖZKAN", "ŞİMŞEK", "POLAT", "ÖZCAN",
+    "KORKMAZ", "ÇAKIR", "ERDOĞAN", "YAVUZ", "CAN", "ACAR", "ŞEN", "AKTAŞ", "GÜLER", "YALÇIN", "GÜNEŞ", "BOZKURT",
+    "BULUT", "KESKİN", "ÜNAL", "TURAN", "GÜL", "ÖZER", "IŞIK", "KAPLAN", "AVCI", "SARI", "TEKİN", "TAŞ", "KÖSE",
+    "YÜKSEL", "ATEŞ", "AKSOY"};
+const char *const FirstNames[] = {"AHMET", "MEHMET", "MUSTAFA", "ALİ", "HASAN", "HÜSEYİN", "İBRAHİM", "MURAT", "EMRE",
+    "BURAK", "SERKAN", "VOLKAN", "FATİH", "KEMAL", "OSMAN", "YUSUF", "AYŞE", "FATMA", "ZEYNEP", "ELİF", "SELİN",
+    "MERVE", "EBRU", "DERYA"};
+const char *const FirmKinds[] = {"OTO YEDEK PARÇA LTD. ŞTİ.", "OTOMOTİV SAN. VE TİC. LTD. ŞTİ.", "OTO SANAYİ TİC. A.Ş.",
+    "OTO YEDEK PARÇA", "OTOMOTİV", "MOTORLU ARAÇLAR TİC. LTD. ŞTİ.", "OTO ELEKTRİK", "FREN VE DEBRİYAJ",
+    "OTO AKSESUAR VE YEDEK PARÇA"};
 const char *const Streets[] = {"ATATÜRK CAD.", "İSTİKLAL CAD.", "CUMHURİYET CAD.", "GAZİ BULVARI", "İNÖNÜ CAD.",
-                               "MİMAR SİNAN CAD.", "SANAYİ CAD.", "FEVZİ ÇAKMAK CAD."};
+    "MİMAR SİNAN CAD.", "SANAYİ CAD.", "FEVZİ ÇAKMAK CAD."};
 
 struct City
 {
@@ -71,8 +74,8 @@ const std::vector<City> &cities()
     return c;
 }
 
-const char *const Regions[] = {"MARMARA", "İÇ ANADOLU", "EGE", "AKDENİZ", "KARADENİZ", "GÜNEYDOĞU ANADOLU",
-                               "DOĞU ANADOLU"};
+const char *const Regions[] = {
+    "MARMARA", "İÇ ANADOLU", "EGE", "AKDENİZ", "KARADENİZ", "GÜNEYDOĞU ANADOLU", "DOĞU ANADOLU"};
 
 // Plural suffix by the last vowel of a (Turkish upper-case) word.
 std::string plural(const std::string &word)
@@ -108,8 +111,8 @@ std::string phone(Random &r, const char *area)
 std::string mobile(Random &r)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "05%02d %03d %02d %02d", r.range(30, 59), r.range(100, 999), r.range(10, 99),
-                  r.range(10, 99));
+    std::snprintf(
+        buf, sizeof buf, "05%02d %03d %02d %02d", r.range(30, 59), r.range(100, 999), r.range(10, 99), r.range(10, 99));
     return buf;
 }
 
@@ -118,13 +121,28 @@ std::string asciiLower(const std::string &s)
     std::string out;
     for (const QChar c : QString::fromStdString(s)) {
         switch (c.unicode()) {
-        case u'Ç': out += 'c'; break;
-        case u'Ğ': out += 'g'; break;
-        case u'İ': case u'I': out += 'i'; break;
-        case u'Ö': out += 'o'; break;
-        case u'Ş': out += 's'; break;
-        case u'Ü': out += 'u'; break;
-        case u' ': out += '.'; break;
+        case u'Ç':
+            out += 'c';
+            break;
+        case u'Ğ':
+            out += 'g';
+            break;
+        case u'İ':
+        case u'I':
+            out += 'i';
+            break;
+        case u'Ö':
+            out += 'o';
+            break;
+        case u'Ş':
+            out += 's';
+            break;
+        case u'Ü':
+            out += 'u';
+            break;
+        case u' ':
+            out += '.';
+            break;
         default:
             if (c.unicode() < 0x80 && c.isLetterOrNumber())
                 out += char(c.toLower().unicode());
@@ -146,11 +164,11 @@ int salesmanCount(int customers)
 }
 
 Generator::Generator(sqlite3 *db, const DemoOptions &options, const DemoData::Progress &progress)
-    : m_db(db),
-      m_opt(options),
-      m_progress(progress),
-      m_cat(options.seed, options.products, options.pictureEvery, options.maxPictures),
-      m_today(options.today.isValid() ? options.today : QDate::currentDate())
+    : m_db(db)
+    , m_opt(options)
+    , m_progress(progress)
+    , m_cat(options.seed, options.products, options.pictureEvery, options.maxPictures)
+    , m_today(options.today.isValid() ? options.today : QDate::currentDate())
 {
     m_days.reserve(2 * DayOffset + 1);
     for (int k = -DayOffset; k <= DayOffset; ++k) {
@@ -214,8 +232,8 @@ std::string Generator::uuid(Random &r) const
     char buf[40];
     const uint64_t a = r.next(), b = r.next();
     std::snprintf(buf, sizeof buf, "%08X-%04X-4%03X-%04X-%012llX", unsigned(a >> 32), unsigned((a >> 16) & 0xFFFF),
-                  unsigned(a & 0xFFF), unsigned(0x8000 | ((b >> 48) & 0x3FFF)),
-                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+        unsigned(a & 0xFFF), unsigned(0x8000 | ((b >> 48) & 0x3FFF)),
+        static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
     return buf;
 }
 
@@ -267,57 +285,60 @@ DemoData::Summary Generator::run()
 void Generator::settings()
 {
     Insert ins(m_db,
-               "INSERT INTO tb_ayarlar (AYAR_ID, teccat_adres, ISKATALOG, KATALOG_NAME, VTSUNUCU_ADRES, VTSUNUCU_USER,"
-               " VTSUNUCU_PASSWORD, vtsunucu_dbase, WEBADRESI, SERINO, VERSIYON, YAZIHIZI, ISK1NAME, ISK2NAME, ISK3NAME,"
-               " ISK4NAME, ISK5NAME, ISK6NAME, ISK7NAME, KMPISKONTOSU, CEPISKNAME, DOVIZ_ISVISIBLE, HDOKUM_ISPASSWORD,"
-               " ISIRSALIYE, FATURA_KILIT, ISSEPETSORGU, ISPRINTCHECK, FATURA_MESAJ, TUM_KILIT, TUM_MESAJ, PRG_BASLIK,"
-               " ISMINSIPARIS, ISPLSCHANGE, IS_SIPARISLIMIT, IS_KARGOLIMIT, SIPARIS_LIMITMESAJ, KARGO_LIMITMESAJ,"
-               " SIPARIS_LIMITTUTAR, KARGO_LIMITTUTAR, YASLANDIRMA, IRSALIYE_OZELDIZAYN, KDVDAHIL, ISSIPARISBAKIYE,"
-               " WEBOEM, BANNER_SURE, BANNER_TEKRAR, YAZI_TEKRAR, VADE_UYARI, VADE_ALTLIMIT, VADE_GECMISGUN, VADE_MESAJ,"
-               " ISBAKIYETAKIBI, ISKALEMNOT, COKLUCARI, PROJE_KODU, IS_PROJE, AKTARIM_TIPI, DEK_SERINO, IS_AKTARIM,"
-               " MUADILVARYOK, EKRAN_KARARTMA, MUADIL_AYRIEKRAN, PRG_BILGI, IS_COKLUSUBE, PUAN_AKTIF, PUAN_URUN,"
-               " MUADILCOKLUEKLEME, SIPARIS_DEGISIM, SIPARIS_ISKONTODEGISTIREMESIN, SANALPOS_EXTERNAL, IADE_AKTIF,"
-               " CEKSENET_BUGUN_UYARI, IADEURL, SEPET_HIZLICARI, KATALOG_GORUNUM, RENK1, RENK2, SANALPOS_ISACTIVE,"
-               " SANALPOS_WEB_ADRESYENI, SERIOTOGELSIN, MUHASEBEONAY, YASLANDIRMACIKSIN, MUSTERIISIM, YURUYENYAZI,"
-               " POS_IMAGE, ALTBANNER, FIYATSEKMESI, MUADILGELSIN, SIPARIS_UYARISI, USTBANNER, SUBE_KODU, DEPO_KODU,"
-               " SUBE_ADI, PROGRAMMUSTERI_ISPASSIVE, PROGRAMPLASIYER_ISPASSIVE, PROGRAMPASSIVE_MESSAGE) VALUES ("
-               "1, 'https://katalog.norsel.example.com/', 1, 'Elektronik Katalog', '', '', '', 'NORSEL',"
-               " 'https://www.norsel.example.com', 'A', '1.0.0.1', 30, 'İSK 1', 'İSK 2', 'İSK 3', 'İSK 4', 'İSK 5',"
-               " 'İSK 6', 'İSK 7', 'KMP İSK', 'CEP İSK', 1, 0, 1, 1, 1, 0,"
-               " 'Cari hesabınız fatura işlemlerine kapalıdır. Lütfen muhasebe bölümümüzle görüşünüz.', 1,"
-               " 'Cari hesabınız tüm işlemlere kapalıdır. Sipariş veremezsiniz.', 'NORSEL B2B Sipariş', 1, 1, 1, 1,"
-               " 'Minimum sipariş tutarı 1.000,00 TL''dir.',"
-               " '2.500,00 TL altındaki siparişlerde kargo ücreti alıcıya aittir.', 1000, 2500, 1, 0, 0, 0, 0, 5, 100,"
-               " 3, 1, 1000, 30, 'Lütfen vadesi geçmiş borcunuzu en kısa sürede ödeyiniz.', 1, 1, 1, '', 0, '', '',"
-               " 0, 1, 1, 0, 'Destek Hattı: 0212 555 00 00', 0, 1, 1, 0, 1, 0, 0, 1, 1,"
-               " 'https://iade.norsel.example.com/Iade', 1, 0, 16773836, 14543863, 1,"
-               " 'https://pos.norsel.example.com/', 'E', 'H', 'E', 'E', 'E', ?, 'E', 'E', 'E', 'E', 'E', '0', 0,"
-               " 'MERKEZ', 0, 0, 'Program bakım nedeniyle geçici olarak kullanıma kapalıdır.')");
+        "INSERT INTO tb_ayarlar (AYAR_ID, teccat_adres, ISKATALOG, KATALOG_NAME, VTSUNUCU_ADRES, VTSUNUCU_USER,"
+        " VTSUNUCU_PASSWORD, vtsunucu_dbase, WEBADRESI, SERINO, VERSIYON, YAZIHIZI, ISK1NAME, ISK2NAME, ISK3NAME,"
+        " ISK4NAME, ISK5NAME, ISK6NAME, ISK7NAME, KMPISKONTOSU, CEPISKNAME, DOVIZ_ISVISIBLE, HDOKUM_ISPASSWORD,"
+        " ISIRSALIYE, FATURA_KILIT, ISSEPETSORGU, ISPRINTCHECK, FATURA_MESAJ, TUM_KILIT, TUM_MESAJ, PRG_BASLIK,"
+        " ISMINSIPARIS, ISPLSCHANGE, IS_SIPARISLIMIT, IS_KARGOLIMIT, SIPARIS_LIMITMESAJ, KARGO_LIMITMESAJ,"
+        " SIPARIS_LIMITTUTAR, KARGO_LIMITTUTAR, YASLANDIRMA, IRSALIYE_OZELDIZAYN, KDVDAHIL, ISSIPARISBAKIYE,"
+        " WEBOEM, BANNER_SURE, BANNER_TEKRAR, YAZI_TEKRAR, VADE_UYARI, VADE_ALTLIMIT, VADE_GECMISGUN, VADE_MESAJ,"
+        " ISBAKIYETAKIBI, ISKALEMNOT, COKLUCARI, PROJE_KODU, IS_PROJE, AKTARIM_TIPI, DEK_SERINO, IS_AKTARIM,"
+        " MUADILVARYOK, EKRAN_KARARTMA, MUADIL_AYRIEKRAN, PRG_BILGI, IS_COKLUSUBE, PUAN_AKTIF, PUAN_URUN,"
+        " MUADILCOKLUEKLEME, SIPARIS_DEGISIM, SIPARIS_ISKONTODEGISTIREMESIN, SANALPOS_EXTERNAL, IADE_AKTIF,"
+        " CEKSENET_BUGUN_UYARI, IADEURL, SEPET_HIZLICARI, KATALOG_GORUNUM, RENK1, RENK2, SANALPOS_ISACTIVE,"
+        " SANALPOS_WEB_ADRESYENI, SERIOTOGELSIN, MUHASEBEONAY, YASLANDIRMACIKSIN, MUSTERIISIM, YURUYENYAZI,"
+        " POS_IMAGE, ALTBANNER, FIYATSEKMESI, MUADILGELSIN, SIPARIS_UYARISI, USTBANNER, SUBE_KODU, DEPO_KODU,"
+        " SUBE_ADI, PROGRAMMUSTERI_ISPASSIVE, PROGRAMPLASIYER_ISPASSIVE, PROGRAMPASSIVE_MESSAGE) VALUES ("
+        "1, 'https://katalog.norsel.example.com/', 1, 'Elektronik Katalog', '', '', '', 'NORSEL',"
+        " 'https://www.norsel.example.com', 'A', '1.0.0.1', 30, 'İSK 1', 'İSK 2', 'İSK 3', 'İSK 4', 'İSK 5',"
+        " 'İSK 6', 'İSK 7', 'KMP İSK', 'CEP İSK', 1, 0, 1, 1, 1, 0,"
+        " 'Cari hesabınız fatura işlemlerine kapalıdır. Lütfen muhasebe bölümümüzle görüşünüz.', 1,"
+        " 'Cari hesabınız tüm işlemlere kapalıdır. Sipariş veremezsiniz.', 'NORSEL B2B Sipariş', 1, 1, 1, 1,"
+        " 'Minimum sipariş tutarı 1.000,00 TL''dir.',"
+        " '2.500,00 TL altındaki siparişlerde kargo ücreti alıcıya aittir.', 1000, 2500, 1, 0, 0, 0, 0, 5, 100,"
+        " 3, 1, 1000, 30, 'Lütfen vadesi geçmiş borcunuzu en kısa sürede ödeyiniz.', 1, 1, 1, '', 0, '', '',"
+        " 0, 1, 1, 0, 'Destek Hattı: 0212 555 00 00', 0, 1, 1, 0, 1, 0, 0, 1, 1,"
+        " 'https://iade.norsel.example.com/Iade', 1, 0, 16773836, 14543863, 1,"
+        " 'https://pos.norsel.example.com/', 'E', 'H', 'E', 'E', 'E', ?, 'E', 'E', 'E', 'E', 'E', '0', 0,"
+        " 'MERKEZ', 0, 0, 'Program bakım nedeniyle geçici olarak kullanıma kapalıdır.')");
     ins.row(posPicture());
 
     exec(m_db,
-         "INSERT INTO TB_SUBELER (SUBE_KODU, DEPO_KODU, SUBE_ADI) VALUES ('0', 0, 'MERKEZ'),"
-         " ('1', 1, 'ANKARA ŞUBE'), ('2', 2, 'İZMİR ŞUBE');"
-         "INSERT INTO TB_DEPO (DEPO_KODU, DEPO_ADI, SUBE_KODU, IL) VALUES (0, 'MERKEZ DEPO', '0', 'İSTANBUL'),"
-         " (1, 'ANKARA DEPO', '1', 'ANKARA'), (2, 'İZMİR DEPO', '2', 'İZMİR'), (3, 'DIŞ DEPO', '0', 'KOCAELİ');"
-         "INSERT INTO TBLSFATUPRM (SUBE_KODU, C_YEDEK16, KDV_DAHIL, SERI) VALUES (0, 'E', 'H', 'A'), (1, 'E', 'H', 'B'),"
-         " (2, 'H', 'H', 'C');"
-         "INSERT INTO sys_databases (database_id, name) VALUES (1, 'NORSEL');"
-         "INSERT INTO TBLSIRKET (SIRKET, SIRKET_ADI, YIL) VALUES ('NORSEL', 'NORSEL OTOMOTİV YEDEK PARÇA A.Ş.', NULL);"
-         "INSERT INTO tb_snlps_DigerOdemeSistemleri (INCKEYNO, ISAKTIF, SISTEM_ADI, URL) VALUES"
-         " (1, 0, 'VELMARDIS', 'https://odeme.norsel.example.com/');");
+        "INSERT INTO TB_SUBELER (SUBE_KODU, DEPO_KODU, SUBE_ADI) VALUES ('0', 0, 'MERKEZ'),"
+        " ('1', 1, 'ANKARA ŞUBE'), ('2', 2, 'İZMİR ŞUBE');"
+        "INSERT INTO TB_DEPO (DEPO_KODU, DEPO_ADI, SUBE_KODU, IL) VALUES (0, 'MERKEZ DEPO', '0', 'İSTANBUL'),"
+        " (1, 'ANKARA DEPO', '1', 'ANKARA'), (2, 'İZMİR DEPO', '2', 'İZMİR'), (3, 'DIŞ DEPO', '0', 'KOCAELİ');"
+        "INSERT INTO TBLSFATUPRM (SUBE_KODU, C_YEDEK16, KDV_DAHIL, SERI) VALUES (0, 'E', 'H', 'A'), (1, 'E', 'H', 'B'),"
+        " (2, 'H', 'H', 'C');"
+        "INSERT INTO sys_databases (database_id, name) VALUES (1, 'NORSEL');"
+        "INSERT INTO TBLSIRKET (SIRKET, SIRKET_ADI, YIL) VALUES ('NORSEL', 'NORSEL OTOMOTİV YEDEK PARÇA A.Ş.', NULL);"
+        "INSERT INTO tb_snlps_DigerOdemeSistemleri (INCKEYNO, ISAKTIF, SISTEM_ADI, URL) VALUES"
+        " (1, 0, 'VELMARDIS', 'https://odeme.norsel.example.com/');");
 
     Insert years(m_db, "INSERT INTO TB_STOKTABLO (SIRKET, YIL) VALUES (?, ?)");
     years.row("NORSEL", year());
     years.row("NORSEL" + std::to_string(year() - 1), year() - 1);
     years.row("NORSEL" + std::to_string(year() - 2), year() - 2);
 
-    Insert rates(m_db, "INSERT INTO TB_DOVIZ (DOVIZ_ID, DOVIZ_ADI, ACIKLAMA, DOVIZ_DEGER, TARIH) VALUES (?, ?, ?, ?, ?)");
+    Insert rates(
+        m_db, "INSERT INTO TB_DOVIZ (DOVIZ_ID, DOVIZ_ADI, ACIKLAMA, DOVIZ_DEGER, TARIH) VALUES (?, ?, ?, ?, ?)");
     rates.row(1, "USD", "Amerikan Doları", m_cat.dollarRate(), day(0));
     rates.row(2, "EUR", "Euro", m_cat.euroRate(), day(0));
 
-    Insert users(m_db, "INSERT INTO TBLNETSISKULLANICI (SIRKET, KULLANICI_ADI, SIFRE, AD_SOYAD, AKTIF) VALUES (?, ?, ?, ?, 1)");
-    users.row(DemoData::Users::ErpCompany, DemoData::Users::ErpUser, digest(DemoData::Users::Password), "NETSIS KULLANICISI");
+    Insert users(
+        m_db, "INSERT INTO TBLNETSISKULLANICI (SIRKET, KULLANICI_ADI, SIFRE, AD_SOYAD, AKTIF) VALUES (?, ?, ?, ?, 1)");
+    users.row(
+        DemoData::Users::ErpCompany, DemoData::Users::ErpUser, digest(DemoData::Users::Password), "NETSIS KULLANICISI");
     users.row(DemoData::Users::ErpCompany, "MUHASEBE", digest("Muhasebe.2024"), "MUHASEBE BÖLÜMÜ");
 }
 
@@ -347,8 +368,9 @@ void Generator::referenceTables()
         int order = 0;
         for (const char *make : vehicleMakes())
             makes.row(make, ++order);
-        Insert models(m_db, "INSERT INTO TB_ARACMODEL (MODEL_ID, ARAC_MARKA, ARAC_MODEL, KASA, MOTOR, YIL_BAS, YIL_BIT)"
-                            " VALUES (?, ?, ?, ?, ?, ?, ?)");
+        Insert models(m_db,
+            "INSERT INTO TB_ARACMODEL (MODEL_ID, ARAC_MARKA, ARAC_MODEL, KASA, MOTOR, YIL_BAS, YIL_BIT)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)");
         int id = 0;
         for (const VehicleModel &m : vehicleModels())
             models.row(++id, m.make, m.model, m.body, m.engine, m.from, m.to);
@@ -370,14 +392,20 @@ void Generator::referenceTables()
         int term;
     };
     const Def defs[] = {
-        {"A1", "A1 BAYİ", 10, 5, 0, 60},  {"A2", "A2 BAYİ", 8, 3, 0, 45},   {"B1", "B1 BAYİ", 6, 0, 0, 30},
-        {"B2", "B2 BAYİ", 5, 0, 0, 30},   {"C", "PERAKENDE", 0, 0, 0, 0},   {"TOPTAN", "TOPTANCI", 15, 5, 2, 90},
+        {"A1", "A1 BAYİ", 10, 5, 0, 60},
+        {"A2", "A2 BAYİ", 8, 3, 0, 45},
+        {"B1", "B1 BAYİ", 6, 0, 0, 30},
+        {"B2", "B2 BAYİ", 5, 0, 0, 30},
+        {"C", "PERAKENDE", 0, 0, 0, 0},
+        {"TOPTAN", "TOPTANCI", 15, 5, 2, 90},
         {"FILO", "FİLO MÜŞTERİSİ", 7, 0, 0, 30},
     };
     const double lineSteps[] = {0, 0, 2, 3, 5, 5, 7.5, 10};
-    Insert kosul(m_db, "INSERT INTO TB_KOSUL (KOSUL_KODU, ACIKLAMA, ISK1, ISK2, ISK3, VADE_GUN) VALUES (?, ?, ?, ?, ?, ?)");
-    Insert detay(m_db, "INSERT INTO TB_KOSULDETAY (KOSUL_KODU, STOK_KODU, MARKA, GRUP_KODU, ISK4, ISK6, ISK7, BASLANGIC,"
-                       " BITIS) VALUES (?, '', ?, ?, ?, ?, 0, NULL, NULL)");
+    Insert kosul(
+        m_db, "INSERT INTO TB_KOSUL (KOSUL_KODU, ACIKLAMA, ISK1, ISK2, ISK3, VADE_GUN) VALUES (?, ?, ?, ?, ?, ?)");
+    Insert detay(m_db,
+        "INSERT INTO TB_KOSULDETAY (KOSUL_KODU, STOK_KODU, MARKA, GRUP_KODU, ISK4, ISK6, ISK7, BASLANGIC,"
+        " BITIS) VALUES (?, '', ?, ?, ?, ?, 0, NULL, NULL)");
     for (const Def &d : defs) {
         Condition c;
         c.code = d.code;
@@ -406,30 +434,38 @@ void Generator::referenceTables()
     }
 
     exec(m_db,
-         "INSERT INTO TB_SEVKTIPI (SEVK_TIPI, SEVK_ACIKLAMA, SIRA, AKTIF) VALUES"
-         " ('KARGO', 'Anlaşmalı kargo ile gönderim', 1, 1), ('AMBAR', 'Ambar ile gönderim', 2, 1),"
-         " ('ARAC', 'Firma aracımız ile teslimat', 3, 1), ('GELAL', 'Müşteri depodan teslim alacak', 4, 1),"
-         " ('OTOBUS', 'Otobüs ile gönderim', 5, 1), ('KURYE', 'Şehir içi kurye', 6, 1);"
-         "INSERT INTO TB_KATALOG (INCKEYNO, katalogisim, katalogadres, SIRA) VALUES"
-         " (2, 'Filtre Uygulama Listesi', 'https://katalog.norsel.example.com/filtre.pdf', 2),"
-         " (3, 'Süspansiyon ve Direksiyon', 'https://katalog.norsel.example.com/suspansiyon.pdf', 3);"
-         "INSERT INTO TB_BANKA (INCKEYNO, banka_adi, subesi, hesap_no, iban_no, aciklama, SIRA) VALUES"
-         " (1, 'ÖRNEK BANK A.Ş.', 'İKİTELLİ OSB ŞUBESİ', '1234-5678901', 'TR12 0001 0012 3456 7890 1234 56', 'TL hesabı', 1),"
-         " (2, 'DEMO KATILIM BANKASI', 'BAĞCILAR ŞUBESİ', '9876-5432101', 'TR34 0002 0098 7654 3210 1987 65', 'TL hesabı', 2),"
-         " (3, 'ÖRNEK BANK A.Ş.', 'İKİTELLİ OSB ŞUBESİ', '1234-5678902', 'TR56 0001 0012 3456 7890 1234 57', 'EUR hesabı', 3);");
+        "INSERT INTO TB_SEVKTIPI (SEVK_TIPI, SEVK_ACIKLAMA, SIRA, AKTIF) VALUES"
+        " ('KARGO', 'Anlaşmalı kargo ile gönderim', 1, 1), ('AMBAR', 'Ambar ile gönderim', 2, 1),"
+        " ('ARAC', 'Firma aracımız ile teslimat', 3, 1), ('GELAL', 'Müşteri depodan teslim alacak', 4, 1),"
+        " ('OTOBUS', 'Otobüs ile gönderim', 5, 1), ('KURYE', 'Şehir içi kurye', 6, 1);"
+        "INSERT INTO TB_KATALOG (INCKEYNO, katalogisim, katalogadres, SIRA) VALUES"
+        " (2, 'Filtre Uygulama Listesi', 'https://katalog.norsel.example.com/filtre.pdf', 2),"
+        " (3, 'Süspansiyon ve Direksiyon', 'https://katalog.norsel.example.com/suspansiyon.pdf', 3);"
+        "INSERT INTO TB_BANKA (INCKEYNO, banka_adi, subesi, hesap_no, iban_no, aciklama, SIRA) VALUES"
+        " (1, 'ÖRNEK BANK A.Ş.', 'İKİTELLİ OSB ŞUBESİ', '1234-5678901', 'TR12 0001 0012 3456 7890 1234 56', 'TL hesabı', 1),"
+        " (2, 'DEMO KATILIM BANKASI', 'BAĞCILAR ŞUBESİ', '9876-5432101', 'TR34 0002 0098 7654 3210 1987 65', 'TL hesabı', 2),"
+        " (3, 'ÖRNEK BANK A.Ş.', 'İKİTELLİ OSB ŞUBESİ', '1234-5678902', 'TR56 0001 0012 3456 7890 1234 57', 'EUR hesabı', 3);");
     Insert katalog(m_db, "INSERT INTO TB_KATALOG (INCKEYNO, katalogisim, katalogadres, SIRA) VALUES (1, ?, ?, 1)");
     katalog.row("Fren Grubu Kataloğu " + std::to_string(year()), "https://katalog.norsel.example.com/fren.pdf");
 
     Insert robot(m_db, "INSERT INTO tb_robot (d_kelime, y_kelime) VALUES (?, ?)");
     const char *words[][2] = {
-        {"BALATA", "BALATE,BLATA,BALTA"},          {"AMORTISOR", "AMURTISOR,AMORTOSOR,AMORTİSOR"},
-        {"FILTRE", "FILITRE,FİLİTRE,FLTRE"},       {"TRIGER", "TIRIGER,TRİGIR,TRGER"},
-        {"DEBRIYAJ", "DEBRİYAJ,DEBRIAJ,DEBRİYAS"}, {"RADYATOR", "RADYETOR,RADİYATOR,RADYTR"},
-        {"SALINCAK", "SALINCAK,SALINJAK,SALINCK"}, {"ROTIL", "ROTİL,RODİL,ROTL"},
-        {"BUJI", "BUJİ,BUCİ,BUGİ"},                {"DEVIRDAIM", "DEVİRDAİM,DEVRDAİM,DEVIRDAM"},
-        {"KOMPRESOR", "KOMPRASOR,KOMPRESR,KONPRESÖR"}, {"SUSPANSIYON", "SÜSPANSİYON,SUSPANSİYON,SÜSPANSYON"},
-        {"DISK", "DİSK,DISKI,DİSKİ"},              {"HORTUM", "HORTUN,HORTM"},
-        {"SENSOR", "SENSÖR,SENSORU,SENSR"},         {"TAKOZ", "TAKOS,TAKOZU"},
+        {"BALATA", "BALATE,BLATA,BALTA"},
+        {"AMORTISOR", "AMURTISOR,AMORTOSOR,AMORTİSOR"},
+        {"FILTRE", "FILITRE,FİLİTRE,FLTRE"},
+        {"TRIGER", "TIRIGER,TRİGIR,TRGER"},
+        {"DEBRIYAJ", "DEBRİYAJ,DEBRIAJ,DEBRİYAS"},
+        {"RADYATOR", "RADYETOR,RADİYATOR,RADYTR"},
+        {"SALINCAK", "SALINCAK,SALINJAK,SALINCK"},
+        {"ROTIL", "ROTİL,RODİL,ROTL"},
+        {"BUJI", "BUJİ,BUCİ,BUGİ"},
+        {"DEVIRDAIM", "DEVİRDAİM,DEVRDAİM,DEVIRDAM"},
+        {"KOMPRESOR", "KOMPRASOR,KOMPRESR,KONPRESÖR"},
+        {"SUSPANSIYON", "SÜSPANSİYON,SUSPANSİYON,SÜSPANSYON"},
+        {"DISK", "DİSK,DISKI,DİSKİ"},
+        {"HORTUM", "HORTUN,HORTM"},
+        {"SENSOR", "SENSÖR,SENSORU,SENSR"},
+        {"TAKOZ", "TAKOS,TAKOZU"},
     };
     for (const auto &w : words)
         robot.row(w[0], w[1]);
@@ -467,22 +503,24 @@ void Generator::people()
     }
     const QString erpPassword = OwnBase64Encode(QString::fromLatin1(DemoData::Users::Password));
     {
-        Insert pls(m_db, "INSERT INTO tb_plasiyer (plasiyer_giris_kodu, PLASIYER_KODU, PLASIYER_ADI, sifre,"
-                         " KULLANICI_TIPI, AKTIF, TUM_CARILER, NETSIS_KULLANICI, NETSIS_SIFRE, ISK_ISACTIVE,"
-                         " ISKKISIT_ISACTIVE, SIPARIS_MESSAGE, POS_MESSAGE, ISOZELFIYAT, IADEYETKI, PRIM_ORANI, CEPTEL,"
-                         " EMAIL, kl_isk7) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Insert pls(m_db,
+            "INSERT INTO tb_plasiyer (plasiyer_giris_kodu, PLASIYER_KODU, PLASIYER_ADI, sifre,"
+            " KULLANICI_TIPI, AKTIF, TUM_CARILER, NETSIS_KULLANICI, NETSIS_SIFRE, ISK_ISACTIVE,"
+            " ISKKISIT_ISACTIVE, SIPARIS_MESSAGE, POS_MESSAGE, ISOZELFIYAT, IADEYETKI, PRIM_ORANI, CEPTEL,"
+            " EMAIL, kl_isk7) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         Insert rep(m_db, "INSERT INTO TB_PLSKAYIT (KOD, ACIKLAMA, CEPTEL, EMAIL) VALUES (?, ?, ?, ?)");
         for (size_t i = 0; i < m_salesmen.size(); ++i) {
             const Salesman &s = m_salesmen[i];
             Random r(m_opt.seed, PasswordData, 1000 + i);
             const bool demo = i == 0 || s.type == 2;
-            const std::string password = demo ? std::string(DemoData::Users::Password) : "P" + std::to_string(r.range(100000, 999999));
+            const std::string password =
+                demo ? std::string(DemoData::Users::Password) : "P" + std::to_string(r.range(100000, 999999));
             const bool support = s.type == 2;
             const bool erp = demo;
             pls.row(s.login, s.code, s.name, digest(password.c_str()), s.type, support ? 1 : 0,
-                    erp ? DemoData::Users::ErpUser : "", erp ? erpPassword : QString(), 1, i % 3 == 0 ? 1 : 0,
-                    support ? 1 : 0, support ? 1 : 0, support || i == 0 ? 1 : 0, support ? "DESTEK" : "PLASIYER",
-                    support ? 0.0 : 1.5, s.phone, s.email, 0);
+                erp ? DemoData::Users::ErpUser : "", erp ? erpPassword : QString(), 1, i % 3 == 0 ? 1 : 0,
+                support ? 1 : 0, support ? 1 : 0, support || i == 0 ? 1 : 0, support ? "DESTEK" : "PLASIYER",
+                support ? 0.0 : 1.5, s.phone, s.email, 0);
             if (!support)
                 rep.row(s.code, s.name, s.phone, s.email);
         }
@@ -499,17 +537,23 @@ void Generator::people()
         c.code = code;
         const std::string surname = r.pick(Surnames);
         switch (r.below(3)) {
-        case 0: c.name = surname + " " + r.pick(FirmKinds); break;
-        case 1: c.name = std::string(r.pick(FirstNames)) + " " + surname + " " + r.pick(FirmKinds); break;
-        default: c.name = plural(surname) + " " + r.pick(FirmKinds); break;
+        case 0:
+            c.name = surname + " " + r.pick(FirmKinds);
+            break;
+        case 1:
+            c.name = std::string(r.pick(FirstNames)) + " " + surname + " " + r.pick(FirmKinds);
+            break;
+        default:
+            c.name = plural(surname) + " " + r.pick(FirmKinds);
+            break;
         }
         const City &city = cityList[size_t(r.below(int(cityList.size())))];
         c.city = city.name;
         c.district = city.districts[size_t(r.below(int(city.districts.size())))];
         c.region = city.region;
         c.phone = phone(r, city.area);
-        c.address = r.chance(0.6) ? c.district + " SANAYİ SİTESİ " + std::to_string(r.range(1, 40)) + ". BLOK NO:"
-                                        + std::to_string(r.range(1, 120))
+        c.address = r.chance(0.6) ? c.district + " SANAYİ SİTESİ " + std::to_string(r.range(1, 40))
+                + ". BLOK NO:" + std::to_string(r.range(1, 120))
                                   : std::string(r.pick(Streets)) + " NO:" + std::to_string(r.range(1, 250));
         c.company = c.name.find("LTD") != std::string::npos || c.name.find("A.Ş.") != std::string::npos;
         c.taxOffice = c.district + " V.D.";
@@ -575,18 +619,20 @@ void Generator::people()
     }
 
     Insert cari(m_db,
-                "INSERT INTO tb_carisabit (CARI_KOD, CARI_ISIM, ADRES1, ADRES2, IL, ILCE, TEL1, TEL2, CEPTEL, EMAIL,"
-                " VERGI_DAIRESI, VERGI_NO, BOLGE_KODU, PLASIYER_KODU, KOSUL_KODU, ISKONTO, VADE_GUNU, RISK_LIMITI,"
-                " CARI_DURUMU, AYNICARI, IS_KARGOLIMIT, POS_ZORUNLU, IADEYETKI, AKTIF, KAYIT_TARIHI, sifre1, sifre2,"
-                " sifre3, kl_carpan, kl_isk6, kl_isk7, kl_dovizfiat, kl_doviztipi, kl_sizin_fiyatiniz, kl_kampanya_fiyati)"
-                " VALUES (?, ?, ?, '', ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?,"
-                " ?, ?, ?, ?)");
-    Insert erp(m_db, "INSERT INTO TBLCASABIT (CARI_KOD, CARI_ISIM, CARI_ADRES, CARI_IL, CARI_ILCE, CARI_TEL, EMAIL,"
-                     " VERGI_DAIRESI, VERGI_NUMARASI, PLASIYER_KODU, GRUP_KODU, RAPOR_KODU1, KOSULKODU, CARI_TIP)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'BAYI', ?, ?, 'A')");
-    Insert yetki(m_db, "INSERT INTO TB_CARIYETKI (CARI_KOD, TERMINAL_NO, SIPARIS_GECME, ARAMA_YAPSIN, HAREKET_GORME,"
-                       " YASLANDIRMA_GORME, POS_KULLANIM, BEKLEMEVRAK_GORME, ENCOKSATAN_GORME, REPXPERT_GORME,"
-                       " RESIM_GOSTER, MUADIL_GOSTER, MIKTAR_GOSTERME) VALUES (?, 0, 1, 1, ?, 1, ?, 1, 1, ?, 1, 1, ?)");
+        "INSERT INTO tb_carisabit (CARI_KOD, CARI_ISIM, ADRES1, ADRES2, IL, ILCE, TEL1, TEL2, CEPTEL, EMAIL,"
+        " VERGI_DAIRESI, VERGI_NO, BOLGE_KODU, PLASIYER_KODU, KOSUL_KODU, ISKONTO, VADE_GUNU, RISK_LIMITI,"
+        " CARI_DURUMU, AYNICARI, IS_KARGOLIMIT, POS_ZORUNLU, IADEYETKI, AKTIF, KAYIT_TARIHI, sifre1, sifre2,"
+        " sifre3, kl_carpan, kl_isk6, kl_isk7, kl_dovizfiat, kl_doviztipi, kl_sizin_fiyatiniz, kl_kampanya_fiyati)"
+        " VALUES (?, ?, ?, '', ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ?, ?, ?)");
+    Insert erp(m_db,
+        "INSERT INTO TBLCASABIT (CARI_KOD, CARI_ISIM, CARI_ADRES, CARI_IL, CARI_ILCE, CARI_TEL, EMAIL,"
+        " VERGI_DAIRESI, VERGI_NUMARASI, PLASIYER_KODU, GRUP_KODU, RAPOR_KODU1, KOSULKODU, CARI_TIP)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'BAYI', ?, ?, 'A')");
+    Insert yetki(m_db,
+        "INSERT INTO TB_CARIYETKI (CARI_KOD, TERMINAL_NO, SIPARIS_GECME, ARAMA_YAPSIN, HAREKET_GORME,"
+        " YASLANDIRMA_GORME, POS_KULLANIM, BEKLEMEVRAK_GORME, ENCOKSATAN_GORME, REPXPERT_GORME,"
+        " RESIM_GOSTER, MUADIL_GOSTER, MIKTAR_GOSTERME) VALUES (?, 0, 1, 1, ?, 1, ?, 1, 1, ?, 1, 1, ?)");
     for (size_t k = 0; k < m_customers.size(); ++k) {
         const Customer &c = m_customers[k];
         Random r(m_opt.seed, PasswordData, k);
@@ -605,14 +651,14 @@ void Generator::people()
         char region[16];
         std::snprintf(region, sizeof region, "%02d", c.region + 1);
         cari.row(c.code, c.name, c.address, c.city, c.district, c.phone, mobile(r), c.email, c.taxOffice, c.taxNo,
-                 region, c.salesman, c.condition, 0.0, c.termDays, double(r.range(5, 50) * 10000), c.state, c.group,
-                 isDemo ? 1 : (r.chance(0.3) ? 1 : 0), c.posRequired ? 1 : 0, r.chance(0.7) || isDemo ? "BAYI" : "",
-                 day(r.range(30, 3000)), s1, s2, s3, round2(r.real(1.25, 1.45)), k == 0 ? 0 : 1, k == 0 ? 0 : 1,
-                 hideForeign ? 0 : 1, hideForeign ? 0 : 1, !isDemo && r.chance(0.02) ? 2 : 1, 1);
+            region, c.salesman, c.condition, 0.0, c.termDays, double(r.range(5, 50) * 10000), c.state, c.group,
+            isDemo ? 1 : (r.chance(0.3) ? 1 : 0), c.posRequired ? 1 : 0, r.chance(0.7) || isDemo ? "BAYI" : "",
+            day(r.range(30, 3000)), s1, s2, s3, round2(r.real(1.25, 1.45)), k == 0 ? 0 : 1, k == 0 ? 0 : 1,
+            hideForeign ? 0 : 1, hideForeign ? 0 : 1, !isDemo && r.chance(0.02) ? 2 : 1, 1);
         erp.row(c.code, c.name, c.address, c.city, c.district, c.phone, c.email, c.taxOffice, c.taxNo, c.salesman,
-                region, c.condition);
+            region, c.condition);
         yetki.row(c.code, isDemo || r.chance(0.97) ? 1 : 0, isDemo || r.chance(0.95) ? 1 : 0,
-                  isDemo || r.chance(0.9) ? 1 : 0, !isDemo && r.chance(0.05) ? 1 : 0);
+            isDemo || r.chance(0.9) ? 1 : 0, !isDemo && r.chance(0.05) ? 1 : 0);
     }
     // suppliers in the ERP's customer master
     for (size_t b = 0; b < brands().size(); ++b) {
@@ -621,12 +667,14 @@ void Generator::people()
         std::snprintf(code, sizeof code, "320.01.%03d", int(b + 1));
         const bool local = std::string(brand.country) == "TR";
         const std::string name = std::string(brand.name) + (local ? " OTOMOTİV SAN. VE TİC. A.Ş." : " GMBH / İTHALAT");
-        exec(m_db, ("INSERT INTO TBLCASABIT (CARI_KOD, CARI_ISIM, CARI_IL, GRUP_KODU, CARI_TIP) VALUES ('"
-                    + std::string(code) + "', '" + name + "', '" + (local ? "İSTANBUL" : "YURTDIŞI") + "', 'TEDARIKCI', 'S')")
-                       .c_str());
+        exec(m_db,
+            ("INSERT INTO TBLCASABIT (CARI_KOD, CARI_ISIM, CARI_IL, GRUP_KODU, CARI_TIP) VALUES ('" + std::string(code)
+                + "', '" + name + "', '" + (local ? "İSTANBUL" : "YURTDIŞI") + "', 'TEDARIKCI', 'S')")
+                .c_str());
     }
-    Insert terminal(m_db, "INSERT INTO TB_TERMINAL (KULLANICI_KODU, TERMINAL_NO, HDDID, CPUID, PRODUCTID, AKTIF,"
-                          " ILK_GIRIS, SON_GIRIS) VALUES (?, ?, '', '', '', 1, ?, ?)");
+    Insert terminal(m_db,
+        "INSERT INTO TB_TERMINAL (KULLANICI_KODU, TERMINAL_NO, HDDID, CPUID, PRODUCTID, AKTIF,"
+        " ILK_GIRIS, SON_GIRIS) VALUES (?, ?, '', '', '', 1, ?, ?)");
     terminal.row(DemoData::Users::Dealer, 1, day(400), day(1));
     for (int t = 1; t <= 3; ++t)
         terminal.row(DemoData::Users::GroupDealer, t, day(300), day(2));
@@ -645,8 +693,9 @@ void Generator::messages()
     const std::string from = at(10, 8, 0);
     const std::string until = day(-3650);
     {
-        Insert banner(m_db, "INSERT INTO TB_BANNER (KONUM, RESIM, ARAMATEXT, MARKA, LINK, ISLINK, BASLAMA_ZAMANI,"
-                            " BITIS_ZAMANI) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        Insert banner(m_db,
+            "INSERT INTO TB_BANNER (KONUM, RESIM, ARAMATEXT, MARKA, LINK, ISLINK, BASLAMA_ZAMANI,"
+            " BITIS_ZAMANI) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         struct B
         {
             const char *konum, *title, *subtitle, *search, *brand, *link, *kind;
@@ -658,7 +707,8 @@ void Generator::messages()
             {"L", "FİLTRE SETLERİ", "KIŞ BAKIM KAMPANYASI", "FILTRE", "", "", "A", 120, Shape::FilterCyl},
             {"L", "DORUKFREN", "YENİ ÜRÜNLER STOKTA", "", "DORUKFREN", "", "A", 20, Shape::Pad},
             {"L", "AMORTİSÖR", "ÇİFT ALANA İNDİRİM", "AMORTISOR", "", "", "A", 210, Shape::Shock},
-            {"L", "KATALOG", "YENİ KATALOG YAYINDA", "", "", "https://katalog.norsel.example.com/", "W", 270, Shape::Box},
+            {"L", "KATALOG", "YENİ KATALOG YAYINDA", "", "", "https://katalog.norsel.example.com/", "W", 270,
+                Shape::Box},
             {"R", "TRİGER SETİ", "DEVİRDAİMLİ SETLER", "TRIGER", "", "", "A", 40, Shape::Belt},
             {"R", "ALPENWERK", "ALMAN KALİTESİ", "", "ALPENWERK", "", "A", 200, Shape::Gear},
             {"R", "DEBRİYAJ", "SETLERDE ÖZEL FİYAT", "DEBRIYAJ", "", "", "A", 300, Shape::Clutch},
@@ -666,68 +716,76 @@ void Generator::messages()
             {"R", "SANAL POS", "12 TAKSİT FIRSATI", "", "", "https://pos.norsel.example.com/", "W", 160, Shape::Box},
         };
         for (const B &b : list)
-            banner.row(b.konum, bannerPicture(240, 120, QString::fromUtf8(b.title), QString::fromUtf8(b.subtitle), b.hue, b.shape),
-                       b.search, b.brand, b.link, b.kind, from, until);
+            banner.row(b.konum,
+                bannerPicture(240, 120, QString::fromUtf8(b.title), QString::fromUtf8(b.subtitle), b.hue, b.shape),
+                b.search, b.brand, b.link, b.kind, from, until);
         // an expired one, never shown
-        banner.row("L", bannerPicture(240, 120, QStringLiteral("YAZ KAMPANYASI"), QStringLiteral("SONA ERDİ"), 60, Shape::Fan),
-                   "KLIMA", "", "", "A", at(200, 8, 0), at(120, 23, 59));
+        banner.row("L",
+            bannerPicture(240, 120, QStringLiteral("YAZ KAMPANYASI"), QStringLiteral("SONA ERDİ"), 60, Shape::Fan),
+            "KLIMA", "", "", "A", at(200, 8, 0), at(120, 23, 59));
 
-        Insert footer(m_db, "INSERT INTO TB_FOOTER (RESIM, ARAMATEXT, MARKA, LINK, ISLINK, BASLAMA_ZAMANI, BITIS_ZAMANI)"
-                            " VALUES (?, ?, ?, ?, ?, ?, ?)");
+        Insert footer(m_db,
+            "INSERT INTO TB_FOOTER (RESIM, ARAMATEXT, MARKA, LINK, ISLINK, BASLAMA_ZAMANI, BITIS_ZAMANI)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)");
         const int footerBrands[] = {0, 3, 10, 20, 22, 25, 32, 33};
         for (int b : footerBrands) {
             const char *name = brands()[size_t(b)].name;
             footer.row(bannerPicture(180, 60, QString::fromLatin1(name), QStringLiteral("TÜM ÜRÜNLER"), (b * 37) % 360,
-                                     Shape::Gear),
-                       "", name, "", "A", from, until);
+                           Shape::Gear),
+                "", name, "", "A", from, until);
         }
     }
     {
-        Insert msg(m_db, "INSERT INTO TB_REKLAM (TIP, YERI, BASLIK, ACIKLAMA, RESIM, HEDEF, CARI_KOD, PLASIYER_KODU,"
-                         " TEKRAR_GUN, BASLAMA_ZAMANI, BITIS_ZAMANI, AKTIF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        Insert msg(m_db,
+            "INSERT INTO TB_REKLAM (TIP, YERI, BASLIK, ACIKLAMA, RESIM, HEDEF, CARI_KOD, PLASIYER_KODU,"
+            " TEKRAR_GUN, BASLAMA_ZAMANI, BITIS_ZAMANI, AKTIF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
         msg.row("M", "A", "Hoş geldiniz",
-                "Değerli iş ortağımız, yeni fiyat listemiz yayındadır. Fren ve filtre gruplarındaki kampanyalarımızı "
-                "kaçırmayın.",
-                QByteArray(), "B", "", "", 0, from, until);
-        msg.row("M", "A", "Günaydın",
-                "Bu hafta bölge toplantısı Perşembe 09:30'da merkez ofiste yapılacaktır.", QByteArray(), "P", "", "",
-                0, from, until);
+            "Değerli iş ortağımız, yeni fiyat listemiz yayındadır. Fren ve filtre gruplarındaki kampanyalarımızı "
+            "kaçırmayın.",
+            QByteArray(), "B", "", "", 0, from, until);
+        msg.row("M", "A", "Günaydın", "Bu hafta bölge toplantısı Perşembe 09:30'da merkez ofiste yapılacaktır.",
+            QByteArray(), "P", "", "", 0, from, until);
         msg.row("R", "P", "Kış Bakım Kampanyası", "Filtre ve buji ürünlerinde %10 ek indirim.",
-                messagePicture(QStringLiteral("KIŞ BAKIM KAMPANYASI"),
-                               {QStringLiteral("FİLTRE VE BUJİLERDE"), QStringLiteral("%10 EK İNDİRİM"),
-                                QStringLiteral("STOKLARLA SINIRLIDIR")},
-                               200),
-                "B", "", "", 7, from, until);
+            messagePicture(QStringLiteral("KIŞ BAKIM KAMPANYASI"),
+                {QStringLiteral("FİLTRE VE BUJİLERDE"), QStringLiteral("%10 EK İNDİRİM"),
+                    QStringLiteral("STOKLARLA SINIRLIDIR")},
+                200),
+            "B", "", "", 7, from, until);
         msg.row("M", "2", "Kargo bilgisi",
-                "Saat 16:00'ya kadar verilen siparişleriniz aynı gün kargoya teslim edilmektedir.", QByteArray(), "T",
-                "", "", 3, from, until);
+            "Saat 16:00'ya kadar verilen siparişleriniz aynı gün kargoya teslim edilmektedir.", QByteArray(), "T", "",
+            "", 3, from, until);
         msg.row("M", "P", "Hesap özeti",
-                "Hesap ekstrenizi 'Cari Hareket' sekmesinden inceleyebilir, yazdırabilirsiniz.", QByteArray(), "B",
-                DemoData::Users::Dealer, "", 30, from, until);
+            "Hesap ekstrenizi 'Cari Hareket' sekmesinden inceleyebilir, yazdırabilirsiniz.", QByteArray(), "B",
+            DemoData::Users::Dealer, "", 30, from, until);
 
-        Insert text(m_db, "INSERT INTO TB_YURUYENYAZI (yazi, sure, HEDEF, CARI_KOD, PLASIYER_KODU, BASLAMA_ZAMANI,"
-                          " BITIS_ZAMANI) VALUES (?, ?, ?, '', '', ?, ?)");
+        Insert text(m_db,
+            "INSERT INTO TB_YURUYENYAZI (yazi, sure, HEDEF, CARI_KOD, PLASIYER_KODU, BASLAMA_ZAMANI,"
+            " BITIS_ZAMANI) VALUES (?, ?, ?, '', '', ?, ?)");
         text.row("Fren grubunda %15'e varan indirimler devam ediyor!", 20, "T", from, until);
         text.row("Saat 16:00'ya kadar verilen siparişler aynı gün kargoda.", 15, "B", from, until);
         text.row("Yeni ürünler için arama ekranındaki 'Yeni' seçeneğini kullanabilirsiniz.", 20, "T", from, until);
         text.row("Ay sonu tahsilat hedeflerinizi kontrol etmeyi unutmayınız.", 15, "P", from, until);
 
-        Insert notice(m_db, "INSERT INTO TB_PLASIYERBILDIRIM (PLASIYER_KODU, BASLIK, ACIKLAMA, BASLAMA_ZAMANI,"
-                            " BITIS_ZAMANI) VALUES (?, ?, ?, ?, ?)");
-        notice.row("", "Fiyat güncellemesi", "Pazartesi günü ithal ürünlerde fiyat güncellemesi yapılacaktır.", from, until);
+        Insert notice(m_db,
+            "INSERT INTO TB_PLASIYERBILDIRIM (PLASIYER_KODU, BASLIK, ACIKLAMA, BASLAMA_ZAMANI,"
+            " BITIS_ZAMANI) VALUES (?, ?, ?, ?, ?)");
+        notice.row(
+            "", "Fiyat güncellemesi", "Pazartesi günü ithal ürünlerde fiyat güncellemesi yapılacaktır.", from, until);
         notice.row("", "Kampanya", "Kış bakım kampanyası ay sonuna kadar uzatılmıştır.", from, until);
-        notice.row(m_salesmen[0].code, "Ziyaret planı", "Bu hafta OSTİM ve SİTELER bölgesindeki müşterileri ziyaret ediniz.",
-                   from, until);
+        notice.row(m_salesmen[0].code, "Ziyaret planı",
+            "Bu hafta OSTİM ve SİTELER bölgesindeki müşterileri ziyaret ediniz.", from, until);
     }
     {
-        Insert req(m_db, "INSERT INTO TB_ISTEKSIKAYET (CARI_KOD, KAYITID, MESSAGE, DURUM, KAYIT_ZAMANI) VALUES (?, ?, ?, ?, ?)");
+        Insert req(m_db,
+            "INSERT INTO TB_ISTEKSIKAYET (CARI_KOD, KAYITID, MESSAGE, DURUM, KAYIT_ZAMANI) VALUES (?, ?, ?, ?, ?)");
         req.row(DemoData::Users::Dealer, DemoData::Users::Dealer,
-                "Sipariş ettiğim fren balataları eksik geldi, kontrol eder misiniz?", "K", at(20, 10, 15));
-        req.row(DemoData::Users::Dealer, DemoData::Users::Dealer, "Katalogda DORUKFREN ürünlerinin resimleri görünmüyor.",
-                "A", at(2, 14, 40));
+            "Sipariş ettiğim fren balataları eksik geldi, kontrol eder misiniz?", "K", at(20, 10, 15));
+        req.row(DemoData::Users::Dealer, DemoData::Users::Dealer,
+            "Katalogda DORUKFREN ürünlerinin resimleri görünmüyor.", "A", at(2, 14, 40));
         for (int i = 0; i < 5 && i < int(m_customers.size()); ++i) {
             const Customer &c = m_customers[size_t(r.below(int(m_customers.size())))];
-            req.row(c.code, c.salesman, "Ürün iade süreci hakkında bilgi almak istiyorum.", "A", at(r.range(0, 30), 9 + i, 5));
+            req.row(c.code, c.salesman, "Ürün iade süreci hakkında bilgi almak istiyorum.", "A",
+                at(r.range(0, 30), 9 + i, 5));
         }
     }
     commit();

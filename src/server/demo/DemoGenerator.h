@@ -22,8 +22,8 @@ struct Condition
     double isk1 = 0, isk2 = 0, isk3 = 0;
     int termDays = 0;
     double defaultLine = 0;
-    std::vector<double> brandLine;   // ISK4 per brand index
-    std::vector<double> brandExtra;  // ISK6 per brand index
+    std::vector<double> brandLine; // ISK4 per brand index
+    std::vector<double> brandExtra; // ISK6 per brand index
 };
 
 struct Customer
@@ -33,7 +33,7 @@ struct Customer
     int region = 0;
     int condIndex = 0;
     int termDays = 30;
-    std::string state;      // "", "B", "C"
+    std::string state; // "", "B", "C"
     bool posRequired = false;
     bool company = true;
 };
@@ -41,7 +41,7 @@ struct Customer
 struct Salesman
 {
     std::string login, code, name, phone, email;
-    int type = 1;            // 1 salesman, 2 sales support
+    int type = 1; // 1 salesman, 2 sales support
 };
 
 // One order line as the documents phase builds it.
@@ -86,11 +86,11 @@ private:
     DemoData::Progress m_progress;
     Catalogue m_cat;
     QDate m_today;
-    std::vector<std::string> m_days;  // index daysAgo + DayOffset
+    std::vector<std::string> m_days; // index daysAgo + DayOffset
     std::vector<Condition> m_conditions;
     std::vector<Customer> m_customers;
     std::vector<Salesman> m_salesmen;
-    std::map<std::string, long long> m_series;  // "<kind>/<series>" -> last number
+    std::map<std::string, long long> m_series; // "<kind>/<series>" -> last number
     DemoData::Summary m_summary;
     int m_lastPercent = -1;
 };

@@ -56,7 +56,8 @@ std::string memo(const Product &p)
             s += " " + o;
         s += "\n";
     }
-    s += p.technical + "\nGaranti süresi 2 yıldır. Montaj hatalarından kaynaklanan arızalar garanti kapsamı dışındadır.";
+    s +=
+        p.technical + "\nGaranti süresi 2 yıldır. Montaj hatalarından kaynaklanan arızalar garanti kapsamı dışındadır.";
     return s;
 }
 
@@ -82,29 +83,33 @@ void Generator::products()
 
     begin();
     Insert stok(m_db,
-                "INSERT INTO TB_STOKSABIT (STOK_ID, STOK_KODU, STOK_ADI, URETICI_KODU, MARKA, GRUP_KODU, KOD_1, KOD_2,"
-                " KOD_3, KULL1S, ACIKLAMA, ACIKLAMA1, ACIKLAMA2, ARAC_MARKA, OLCU_BR1, BR1_PAYDA, BR2_PAYDA,"
-                " LISTE_FIAT, KDV_ORANI, DOV_FIAT, DOV_TIPI, ALIS_FIAT1, ALIS_FIAT2, SATIS_FIAT1, SATIS_FIAT2,"
-                " ISK_KISIT, ASGARI_STOK, AZAMI_STOK, MUADILID, ONCEKI_KOD, TEMIN_TIPI, YENI_URUN, STOKPUAN, RENK1,"
-                " RENK2, STOK_NOTU, UYARI, WEBDE_GOSTER, KAYIT_TARIHI, FIYAT_TARIHI) VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
-                " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
+        "INSERT INTO TB_STOKSABIT (STOK_ID, STOK_KODU, STOK_ADI, URETICI_KODU, MARKA, GRUP_KODU, KOD_1, KOD_2,"
+        " KOD_3, KULL1S, ACIKLAMA, ACIKLAMA1, ACIKLAMA2, ARAC_MARKA, OLCU_BR1, BR1_PAYDA, BR2_PAYDA,"
+        " LISTE_FIAT, KDV_ORANI, DOV_FIAT, DOV_TIPI, ALIS_FIAT1, ALIS_FIAT2, SATIS_FIAT1, SATIS_FIAT2,"
+        " ISK_KISIT, ASGARI_STOK, AZAMI_STOK, MUADILID, ONCEKI_KOD, TEMIN_TIPI, YENI_URUN, STOKPUAN, RENK1,"
+        " RENK2, STOK_NOTU, UYARI, WEBDE_GOSTER, KAYIT_TARIHI, FIYAT_TARIHI) VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
     Insert oem(m_db, "INSERT INTO TB_STOKOEM (STOK_KODU, OEM_NO, ARAC_MARKA) VALUES (?, ?, ?)");
     Insert arac(m_db, "INSERT INTO TB_STOKARAC (STOK_KODU, MODEL_ID) VALUES (?, ?)");
-    Insert depo(m_db, "INSERT INTO TB_STOKDEPO (STOK_KODU, DEPO_KODU, GIRIS_MIK, CIKIS_MIK, BAKIYE, ASGARI_MIKTAR,"
-                      " YOLDAKI_MIKTAR, MALKABUL_MIKTAR, SON_GIRIS, SON_CIKIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Insert tedarik(m_db, "INSERT INTO TB_TEDARIKCISTOK (STOK_KODU, MIKTAR, TESLIM_GUN, ACIKLAMA, GUNCELLEME)"
-                         " VALUES (?, ?, ?, ?, ?)");
+    Insert depo(m_db,
+        "INSERT INTO TB_STOKDEPO (STOK_KODU, DEPO_KODU, GIRIS_MIK, CIKIS_MIK, BAKIYE, ASGARI_MIKTAR,"
+        " YOLDAKI_MIKTAR, MALKABUL_MIKTAR, SON_GIRIS, SON_CIKIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Insert tedarik(m_db,
+        "INSERT INTO TB_TEDARIKCISTOK (STOK_KODU, MIKTAR, TESLIM_GUN, ACIKLAMA, GUNCELLEME)"
+        " VALUES (?, ?, ?, ?, ?)");
     Insert fiyat(m_db, "INSERT INTO TB_FIYATDEGISIM (STOK_KODU, TARIH, ESKI_FIAT, YENI_FIAT) VALUES (?, ?, ?, ?)");
     Insert bilgi(m_db, "INSERT INTO TBLSTOKBIL (STOK_KODU, BILGI) VALUES (?, ?)");
-    Insert giris(m_db, "INSERT INTO TBLSTHAR (STOK_KODU, FISNO, SIRA, STHAR_TARIH, STHAR_FTIRSIP, STHAR_GCKOD,"
-                       " STHAR_BGTIP, STHAR_HTUR, STHAR_GCMIK, STHAR_GCMIK2, STHAR_BF, STHAR_NF, STHAR_KDV,"
-                       " STHAR_SATISK, STHAR_DOVTIP, STHAR_DOVFIAT, STHAR_ACIKLAMA, STHAR_CARIKOD, SUBE_KODU, DEPO_KODU,"
-                       " IRSALIYE_NO, IRSALIYE_TARIH) VALUES (?, ?, ?, ?, '2', 'G', 'F', 'H', ?, ?, ?, ?, 20, ?, ?, ?, ?,"
-                       " ?, 0, 0, ?, ?)");
-    Insert yolda(m_db, "INSERT INTO TBLSIPATRA (FISNO, STHAR_FTIRSIP, STOK_KODU, STRA_SIPKONT, SUBE_KODU, DEPO_KODU,"
-                       " STHAR_TARIH, STHAR_TESTAR, STHAR_HTUR, STHAR_GCKOD, STHAR_GCMIK, STHAR_GCMIK2, FIRMA_DOVTUT,"
-                       " STHAR_BF, STHAR_NF, STHAR_KDV, STHAR_ACIKLAMA, STHAR_CARIKOD, VADE_TARIHI, STHAR_ODEGUN)"
-                       " VALUES (?, '7', ?, ?, 0, 0, ?, ?, 'H', 'G', ?, ?, 0, ?, ?, 20, ?, ?, ?, 60)");
+    Insert giris(m_db,
+        "INSERT INTO TBLSTHAR (STOK_KODU, FISNO, SIRA, STHAR_TARIH, STHAR_FTIRSIP, STHAR_GCKOD,"
+        " STHAR_BGTIP, STHAR_HTUR, STHAR_GCMIK, STHAR_GCMIK2, STHAR_BF, STHAR_NF, STHAR_KDV,"
+        " STHAR_SATISK, STHAR_DOVTIP, STHAR_DOVFIAT, STHAR_ACIKLAMA, STHAR_CARIKOD, SUBE_KODU, DEPO_KODU,"
+        " IRSALIYE_NO, IRSALIYE_TARIH) VALUES (?, ?, ?, ?, '2', 'G', 'F', 'H', ?, ?, ?, ?, 20, ?, ?, ?, ?,"
+        " ?, 0, 0, ?, ?)");
+    Insert yolda(m_db,
+        "INSERT INTO TBLSIPATRA (FISNO, STHAR_FTIRSIP, STOK_KODU, STRA_SIPKONT, SUBE_KODU, DEPO_KODU,"
+        " STHAR_TARIH, STHAR_TESTAR, STHAR_HTUR, STHAR_GCKOD, STHAR_GCMIK, STHAR_GCMIK2, FIRMA_DOVTUT,"
+        " STHAR_BF, STHAR_NF, STHAR_KDV, STHAR_ACIKLAMA, STHAR_CARIKOD, VADE_TARIHI, STHAR_ODEGUN)"
+        " VALUES (?, '7', ?, ?, 0, 0, ?, ?, 'H', 'G', ?, ?, 0, ?, ?, 20, ?, ?, ?, 60)");
 
     struct Purchase
     {
@@ -140,12 +145,12 @@ void Generator::products()
         }
         const std::string &opened = day(p.ageDays);
         stok.row(p.id, p.code, p.name, p.maker, brand.name, p.sub.mainGroup().code, sub.code,
-                 brand.priceFactor >= 1.15 ? "OES" : "MUADIL", brand.country, p.shelf, p.position, p.fitment, p.technical,
-                 p.makes, sub.unit, p.minOrder, p.boxQty, p.price, p.foreignPrice, p.currency, p.purchase,
-                 round2(p.purchase * 1.04), p.price, round2(p.price * 1.1), p.discountLimit, critical, critical * 6,
-                 p.familySize > 1 ? p.family + 1 : 0, r.chance(0.01) ? "X" + p.code : std::string(),
-                 std::string(1, p.supply), p.isNew ? 1 : 0, p.points, p.highlight1, p.highlight2, p.note, p.warning,
-                 opened, p.priceChangeDays >= 0 ? day(p.priceChangeDays) : opened);
+            brand.priceFactor >= 1.15 ? "OES" : "MUADIL", brand.country, p.shelf, p.position, p.fitment, p.technical,
+            p.makes, sub.unit, p.minOrder, p.boxQty, p.price, p.foreignPrice, p.currency, p.purchase,
+            round2(p.purchase * 1.04), p.price, round2(p.price * 1.1), p.discountLimit, critical, critical * 6,
+            p.familySize > 1 ? p.family + 1 : 0, r.chance(0.01) ? "X" + p.code : std::string(),
+            std::string(1, p.supply), p.isNew ? 1 : 0, p.points, p.highlight1, p.highlight2, p.note, p.warning, opened,
+            p.priceChangeDays >= 0 ? day(p.priceChangeDays) : opened);
         if (!p.oems.empty()) {
             const std::string make = vehicleModels()[size_t(p.models.front() - 1)].make;
             for (const std::string &o : p.oems)
@@ -156,8 +161,8 @@ void Generator::products()
         for (int w = 0; w < Catalogue::Warehouses; ++w) {
             const Stock &s = st[w];
             depo.row(p.code, w, s.in, s.out, s.balance, s.critical, s.onTheWay, s.inReceipt,
-                     s.lastInDays >= 0 ? std::optional<std::string>(day(s.lastInDays)) : std::nullopt,
-                     s.lastOutDays >= 0 ? std::optional<std::string>(day(s.lastOutDays)) : std::nullopt);
+                s.lastInDays >= 0 ? std::optional<std::string>(day(s.lastInDays)) : std::nullopt,
+                s.lastOutDays >= 0 ? std::optional<std::string>(day(s.lastOutDays)) : std::nullopt);
         }
         // the central warehouse's last receipt is a purchase invoice line of the brand's supplier
         const Stock &central = st[0];
@@ -173,7 +178,7 @@ void Generator::products()
             char no[16];
             std::snprintf(no, sizeof no, "%s%02d%02d%02d", brand.abbrev, d.year() % 100, d.month(), d.day());
             giris.row(p.code, no, pu.lines, day(dayNo), qty, qty, p.purchase, net, 5.0 / 100000.0, p.currency,
-                      p.foreignPrice, supplierCode(p.brand), supplierCode(p.brand), std::string("I") + no, day(dayNo));
+                p.foreignPrice, supplierCode(p.brand), supplierCode(p.brand), std::string("I") + no, day(dayNo));
         }
         if (central.onTheWay > 0) {
             SupplierOrder &so = supplierOrders[p.brand];
@@ -184,14 +189,14 @@ void Generator::products()
             ++so.lines;
             so.total += central.onTheWay * p.purchase;
             yolda.row(so.number, p.code, so.lines, day(so.daysAgo), day(so.daysAgo - 14), central.onTheWay,
-                      central.onTheWay, p.purchase, p.purchase, supplierCode(p.brand), supplierCode(p.brand),
-                      day(so.daysAgo - 60));
+                central.onTheWay, p.purchase, p.purchase, supplierCode(p.brand), supplierCode(p.brand),
+                day(so.daysAgo - 60));
         }
         if (r.chance(0.2)) {
             const double qty = double(r.range(0, 400));
             const int days = r.range(2, 21);
-            const std::string text = qty > 0 ? "Fabrika stoğunda " + std::to_string(int(qty)) + " adet mevcut. Tahmini teslim süresi "
-                                                   + std::to_string(days) + " gündür."
+            const std::string text = qty > 0 ? "Fabrika stoğunda " + std::to_string(int(qty))
+                    + " adet mevcut. Tahmini teslim süresi " + std::to_string(days) + " gündür."
                                              : std::string("Fabrika stoğunda bulunmamaktadır.");
             tedarik.row(p.code, qty, days, text, day(r.range(0, 3)));
         }
@@ -213,7 +218,8 @@ void Generator::products()
             addCode(o);
         auto name = searchNames.find(p.name);
         if (name == searchNames.end())
-            name = searchNames.emplace(p.name, SearchIndex::normalizeText(QString::fromStdString(p.name)).toStdString()).first;
+            name = searchNames.emplace(p.name, SearchIndex::normalizeText(QString::fromStdString(p.name)).toStdString())
+                       .first;
         fts.row(p.id, codes, name->second);
 
         if ((k + 1) % BatchRows == 0) {
@@ -225,25 +231,28 @@ void Generator::products()
     }
 
     // headers of the purchase invoices and supplier orders
-    Insert fatura(m_db, "INSERT INTO TBLFATUIRS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, KDV_DAHILMI,"
-                        " ACIKLAMA, FATKALEM_ADEDI, BRUTTUTAR, SAT_ISKT, KDV, GENELTOPLAM, ODEMEGUNU, ODEMETARIHI,"
-                        " KAYITTARIHI) VALUES (0, '2', ?, ?, ?, 2, 'H', 'Mal alımı', ?, ?, ?, ?, ?, 60, ?, ?)");
+    Insert fatura(m_db,
+        "INSERT INTO TBLFATUIRS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, KDV_DAHILMI,"
+        " ACIKLAMA, FATKALEM_ADEDI, BRUTTUTAR, SAT_ISKT, KDV, GENELTOPLAM, ODEMEGUNU, ODEMETARIHI,"
+        " KAYITTARIHI) VALUES (0, '2', ?, ?, ?, 2, 'H', 'Mal alımı', ?, ?, ?, ?, ?, 60, ?, ?)");
     for (const auto &[key, pu] : purchases) {
         const QDate d = m_today.addDays(-key.second);
         char no[16];
-        std::snprintf(no, sizeof no, "%s%02d%02d%02d", bs[size_t(key.first)].abbrev, d.year() % 100, d.month(), d.day());
+        std::snprintf(
+            no, sizeof no, "%s%02d%02d%02d", bs[size_t(key.first)].abbrev, d.year() % 100, d.month(), d.day());
         const double vat = round2(pu.net * 0.2);
         fatura.row(no, supplierCode(key.first), day(key.second), pu.lines, round2(pu.gross), round2(pu.gross - pu.net),
-                   vat, round2(pu.net + vat), day(key.second - 60), at(key.second, 11, 0));
+            vat, round2(pu.net + vat), day(key.second - 60), at(key.second, 11, 0));
     }
-    Insert siparis(m_db, "INSERT INTO TBLSIPAMAS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, ACIKLAMA,"
-                         " KDV_DAHILMI, BRUTTUTAR, KDV, GENELTOPLAM, FATKALEM_ADEDI, ODEMEGUNU, SIPARIS_TEST,"
-                         " KAYITYAPANKUL, KAYITTARIHI) VALUES (0, '7', ?, ?, ?, 2, 'Tedarikçi siparişi', 'H', ?, ?, ?,"
-                         " ?, 60, ?, 'NETSIS', ?)");
+    Insert siparis(m_db,
+        "INSERT INTO TBLSIPAMAS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, ACIKLAMA,"
+        " KDV_DAHILMI, BRUTTUTAR, KDV, GENELTOPLAM, FATKALEM_ADEDI, ODEMEGUNU, SIPARIS_TEST,"
+        " KAYITYAPANKUL, KAYITTARIHI) VALUES (0, '7', ?, ?, ?, 2, 'Tedarikçi siparişi', 'H', ?, ?, ?,"
+        " ?, 60, ?, 'NETSIS', ?)");
     for (const auto &[b, so] : supplierOrders) {
         const double vat = round2(so.total * 0.2);
         siparis.row(so.number, supplierCode(b), day(so.daysAgo), round2(so.total), vat, round2(so.total + vat),
-                    so.lines, day(so.daysAgo - 14), at(so.daysAgo, 10, 30));
+            so.lines, day(so.daysAgo - 14), at(so.daysAgo, 10, 30));
     }
     commit();
 
@@ -317,14 +326,16 @@ void Generator::products()
     // campaigns: two running, one for a condition code, one over and one to come
     {
         Random r(m_opt.seed, Campaigns);
-        Insert kmp(m_db, "INSERT INTO TB_KAMPANYA (KAMPANYA_ID, KAMPANYA_ADI, ACIKLAMA, TIPI, KOSUL_KODU, BASLANGIC,"
-                         " BITIS, AKTIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
-        Insert det(m_db, "INSERT OR IGNORE INTO TB_KAMPANYADETAY (KAMPANYA_ID, STOK_KODU, NET_FIAT, ISK_ORANI,"
-                         " MIN_MIKTAR) VALUES (?, ?, ?, ?, ?)");
-        kmp.row(1, "KIŞ BAKIM KAMPANYASI", "Filtre ve bujilerde %10 ek indirim, stoklarla sınırlıdır.", 2, "", at(20, 0, 0),
-                at(-40, 23, 59));
+        Insert kmp(m_db,
+            "INSERT INTO TB_KAMPANYA (KAMPANYA_ID, KAMPANYA_ADI, ACIKLAMA, TIPI, KOSUL_KODU, BASLANGIC,"
+            " BITIS, AKTIF) VALUES (?, ?, ?, ?, ?, ?, ?, 1)");
+        Insert det(m_db,
+            "INSERT OR IGNORE INTO TB_KAMPANYADETAY (KAMPANYA_ID, STOK_KODU, NET_FIAT, ISK_ORANI,"
+            " MIN_MIKTAR) VALUES (?, ?, ?, ?, ?)");
+        kmp.row(1, "KIŞ BAKIM KAMPANYASI", "Filtre ve bujilerde %10 ek indirim, stoklarla sınırlıdır.", 2, "",
+            at(20, 0, 0), at(-40, 23, 59));
         kmp.row(2, "FREN GRUBU NET FİYAT", "Seçili fren ürünlerinde net fiyat kampanyası.", 1, "", at(5, 0, 0),
-                at(-25, 23, 59));
+            at(-25, 23, 59));
         kmp.row(3, "A1 BAYİLERİNE ÖZEL", "A1 bayilerimize özel %5 ek indirim.", 2, "A1", at(10, 0, 0), at(-20, 23, 59));
         kmp.row(4, "YAZ KAMPANYASI", "Klima ve soğutma ürünlerinde indirim.", 2, "", at(200, 0, 0), at(120, 23, 59));
         kmp.row(5, "YENİ DÖNEM KAMPANYASI", "Yeni dönem fiyatları.", 2, "", at(-30, 0, 0), at(-60, 23, 59));
@@ -334,7 +345,8 @@ void Generator::products()
             return b.empty() ? r.below(n) : b[size_t(r.below(int(b.size())))];
         };
         for (int k = 0; k < std::max(10, n / 100); ++k)
-            det.row(1, m_cat.product(pickFrom({"04.01", "04.02", "04.03", "04.04", "04.05", "05.01"})).code, 0.0, 10.0, 0.0);
+            det.row(1, m_cat.product(pickFrom({"04.01", "04.02", "04.03", "04.04", "04.05", "05.01"})).code, 0.0, 10.0,
+                0.0);
         for (int k = 0; k < std::max(10, n / 200); ++k) {
             const Product p = m_cat.product(pickFrom({"01.01", "01.02", "01.03", "01.06"}));
             det.row(2, p.code, round2(p.price * 0.78), 0.0, double(p.minOrder));

@@ -58,16 +58,8 @@ public:
     int below(int n) { return n <= 0 ? 0 : int(next() % uint64_t(n)); }
     bool chance(double p) { return real() < p; }
 
-    template <typename T>
-    const T &pick(const std::vector<T> &v)
-    {
-        return v[size_t(below(int(v.size())))];
-    }
-    template <typename T, size_t N>
-    const T &pick(const T (&a)[N])
-    {
-        return a[size_t(below(int(N)))];
-    }
+    template <typename T> const T &pick(const std::vector<T> &v) { return v[size_t(below(int(v.size())))]; }
+    template <typename T, size_t N> const T &pick(const T (&a)[N]) { return a[size_t(below(int(N)))]; }
     // Index chosen with the given weights.
     int weighted(std::initializer_list<double> weights)
     {

@@ -29,8 +29,7 @@ public:
     Insert(const Insert &) = delete;
     Insert &operator=(const Insert &) = delete;
 
-    template <typename... A>
-    void row(const A &...values)
+    template <typename... A> void row(const A &...values)
     {
         int i = 0;
         (bind(++i, values), ...);
@@ -63,8 +62,7 @@ private:
     }
     void bind(int i, std::nullopt_t) { sqlite3_bind_null(m_st, i); }
     void bind(int i, std::nullptr_t) { sqlite3_bind_null(m_st, i); }
-    template <typename T>
-    void bind(int i, const std::optional<T> &v)
+    template <typename T> void bind(int i, const std::optional<T> &v)
     {
         if (v)
             bind(i, *v);

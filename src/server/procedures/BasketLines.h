@@ -27,14 +27,14 @@ struct BasketLine
     double ozelFiyat = 0;
     Pricing::Price price;
 
-    double netFiyat = 0;    // unit price after every discount
+    double netFiyat = 0; // unit price after every discount
     double kdvNetFiyat = 0; // unit price incl. VAT
-    double brutTutar = 0;   // miktar x list price, rounded
-    double netTutar = 0;    // miktar x net price, rounded
-    double kdvTutar = 0;    // VAT of the net amount, rounded
+    double brutTutar = 0; // miktar x list price, rounded
+    double netTutar = 0; // miktar x net price, rounded
+    double kdvTutar = 0; // VAT of the net amount, rounded
 
-    double siparisBrut = 0;     // gross price of the order line
-    double siparisIsk[6] = {};  // its discount steps in per cent
+    double siparisBrut = 0; // gross price of the order line
+    double siparisIsk[6] = {}; // its discount steps in per cent
 };
 
 // Totals of the lines counted (the ticked ones).

@@ -1,7 +1,7 @@
 #include "server/procedures/CataloguePriceRules.h"
 
-#include "server/procedures/CatalogueSql.h"
 #include "server/Collation.h"
+#include "server/procedures/CatalogueSql.h"
 
 #include <QList>
 
@@ -67,15 +67,16 @@ PriceRules::PriceRules(sqlite3 *db, const QString &cariKodu) : m_now(CatalogueSq
                 m_general[i] = st.real(i);
         }
     }
-    Stmt st(db, "SELECT STOK_KODU, MARKA, GRUP_KODU, ISK4, ISK6, ISK7 FROM TB_KOSULDETAY"
-                " WHERE KOSUL_KODU = :kosul AND (BASLANGIC IS NULL OR BASLANGIC <= :now)"
-                " AND (BITIS IS NULL OR BITIS >= :now) ORDER BY INCKEYNO");
+    Stmt st(db,
+        "SELECT STOK_KODU, MARKA, GRUP_KODU, ISK4, ISK6, ISK7 FROM TB_KOSULDETAY"
+        " WHERE KOSUL_KODU = :kosul AND (BASLANGIC IS NULL OR BASLANGIC <= :now)"
+        " AND (BITIS IS NULL OR BITIS >= :now) ORDER BY INCKEYNO");
     st.bind(":kosul", m_kosul);
     st.bind(":now", m_now);
     auto blank = [](QByteArrayView v) { return v.trimmed().isEmpty(); };
     while (st.step()) {
         const QByteArrayView stok = st.utf8(0), marka = st.utf8(1), grup = st.utf8(2);
-        const Line line{st.real(3), st.real(4), st.real(5)};
+        const Line line {st.real(3), st.real(4), st.real(5)};
         if (!blank(stok)) // a stock row names its product; brand/group on it are not checked
             m_byStock.push_back({stok.toByteArray(), {}, line});
         else if (!blank(marka) && !blank(grup))
@@ -94,7 +95,10 @@ PriceRules::PriceRules(sqlite3 *db, const QString &cariKodu) : m_now(CatalogueSq
 }
 
 namespace {
-int cmp(QByteArrayView a, QByteArrayView b) { return Collation::compare(a.data(), int(a.size()), b.data(), int(b.size())); }
+int cmp(QByteArrayView a, QByteArrayView b)
+{
+    return Collation::compare(a.data(), int(a.size()), b.data(), int(b.size()));
+}
 int cmp2(const QByteArray &a1, const QByteArray &b1, QByteArrayView a2, QByteArrayView b2)
 {
     const int c = cmp(a1, a2);
@@ -105,20 +109,19 @@ int cmp2(const QByteArray &a1, const QByteArray &b1, QByteArrayView a2, QByteArr
 void PriceRules::sortUnique(std::vector<KeyedLine> &rows)
 {
     // stable: among rows of the same key the first entered stays first and wins
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const KeyedLine &x, const KeyedLine &y) { return cmp2(x.a, x.b, y.a, y.b) < 0; });
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const KeyedLine &x, const KeyedLine &y) { return cmp2(x.a, x.b, y.a, y.b) < 0; });
     rows.erase(std::unique(rows.begin(), rows.end(),
-                           [](const KeyedLine &x, const KeyedLine &y) { return cmp2(x.a, x.b, y.a, y.b) == 0; }),
-               rows.end());
+                   [](const KeyedLine &x, const KeyedLine &y) { return cmp2(x.a, x.b, y.a, y.b) == 0; }),
+        rows.end());
 }
 
 const PriceRules::Line *PriceRules::find(const std::vector<KeyedLine> &rows, QByteArrayView a, QByteArrayView b)
 {
     if (rows.empty())
         return nullptr;
-    auto it = std::lower_bound(rows.begin(), rows.end(), 0, [&](const KeyedLine &x, int) {
-        return cmp2(x.a, x.b, a, b) < 0;
-    });
+    auto it = std::lower_bound(
+        rows.begin(), rows.end(), 0, [&](const KeyedLine &x, int) { return cmp2(x.a, x.b, a, b) < 0; });
     return it != rows.end() && cmp2(it->a, it->b, a, b) == 0 ? &it->line : nullptr;
 }
 
@@ -179,7 +182,7 @@ void PriceRules::apply(Pricing::Price &p, const Line *line, const Campaign &camp
 }
 
 Pricing::Price PriceRules::compute(QByteArrayView stokKodu, double listeFiat, double kdvOrani, QByteArrayView marka,
-                                   QByteArrayView grup, const Campaign &campaign) const
+    QByteArrayView grup, const Campaign &campaign) const
 {
     Pricing::Price p;
     p.listeFiat = listeFiat;
@@ -189,7 +192,7 @@ Pricing::Price PriceRules::compute(QByteArrayView stokKodu, double listeFiat, do
 }
 
 Pricing::Price PriceRules::compute(const QString &stokKodu, double listeFiat, double kdvOrani, QByteArrayView marka,
-                                   QByteArrayView grup, const Campaign &campaign) const
+    QByteArrayView grup, const Campaign &campaign) const
 {
     const QByteArray code = stokKodu.toUtf8();
     Pricing::Price p = compute(QByteArrayView(code), listeFiat, kdvOrani, marka, grup, campaign);

@@ -40,10 +40,10 @@ public:
     double carpan() const { return m_carpan; }
 
     Pricing::Price compute(const QString &stokKodu, double listeFiat, double kdvOrani, QByteArrayView marka,
-                           QByteArrayView grup, const Campaign &campaign) const;
+        QByteArrayView grup, const Campaign &campaign) const;
     // The same for a code in UTF-8; the result's stokKodu stays empty.
     Pricing::Price compute(QByteArrayView stokKodu, double listeFiat, double kdvOrani, QByteArrayView marka,
-                           QByteArrayView grup, const Campaign &campaign) const;
+        QByteArrayView grup, const Campaign &campaign) const;
 
 private:
     struct Line

@@ -27,9 +27,15 @@ RecordSet rows(ProcContext &ctx, const char *sql, const QStringList &values = {}
     while (st.step()) {
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st.get(), c)) {
-            case SQLITE_NULL: rs.addNull(); break;
-            case SQLITE_INTEGER: rs.addInt(st.integer(c)); break;
-            case SQLITE_FLOAT: rs.addFloat(st.real(c)); break;
+            case SQLITE_NULL:
+                rs.addNull();
+                break;
+            case SQLITE_INTEGER:
+                rs.addInt(st.integer(c));
+                break;
+            case SQLITE_FLOAT:
+                rs.addFloat(st.real(c));
+                break;
             case SQLITE_BLOB: {
                 const QByteArrayView b = st.blob(c);
                 rs.addBlob(b.data(), int(b.size()));
@@ -73,22 +79,22 @@ RecordSet stokBilgiGetir(ProcContext &ctx)
     const QString cari = ctx.str(u"CARIKOD").trimmed();
     RecordSet rs;
     rs.setColumns({QStringLiteral("STOK_ADI"), QStringLiteral("LISTE_FIAT"), QStringLiteral("NETMALIYET"),
-                   QStringLiteral("KDVNETMALIYET"), QStringLiteral("STOK_DURUM"), QStringLiteral("STOK_DURUM1"),
-                   QStringLiteral("STOK_DURUM2"), QStringLiteral("TSTOKDURUM"), QStringLiteral("BR1_PAYDA"),
-                   QStringLiteral("KISIT"), QStringLiteral("OLCU_BR1"), QStringLiteral("BR2_PAYDA"),
-                   QStringLiteral("IMG"), QStringLiteral("UYARI")});
+        QStringLiteral("KDVNETMALIYET"), QStringLiteral("STOK_DURUM"), QStringLiteral("STOK_DURUM1"),
+        QStringLiteral("STOK_DURUM2"), QStringLiteral("TSTOKDURUM"), QStringLiteral("BR1_PAYDA"),
+        QStringLiteral("KISIT"), QStringLiteral("OLCU_BR1"), QStringLiteral("BR2_PAYDA"), QStringLiteral("IMG"),
+        QStringLiteral("UYARI")});
     Stmt st(CatalogueSql::handleOf(ctx.db()),
-            "SELECT S.STOK_KODU, S.STOK_ADI, S.TEMIN_TIPI, S.BR1_PAYDA, S.ISK_KISIT, S.OLCU_BR1, S.BR2_PAYDA, S.UYARI,"
-            " IFNULL(T.MIKTAR, 0) > 0, EXISTS (SELECT 1 FROM TBLEVRAK E WHERE E.KOD = S.STOK_KODU),"
-            " D0.BAKIYE, D0.ASGARI_MIKTAR, D0.MALKABUL_MIKTAR, D0.YOLDAKI_MIKTAR,"
-            " D1.BAKIYE, D1.ASGARI_MIKTAR, D1.MALKABUL_MIKTAR, D1.YOLDAKI_MIKTAR,"
-            " D2.BAKIYE, D2.ASGARI_MIKTAR, D2.MALKABUL_MIKTAR, D2.YOLDAKI_MIKTAR"
-            " FROM TB_STOKSABIT S"
-            " LEFT JOIN TB_STOKDEPO D0 ON D0.STOK_KODU = S.STOK_KODU AND D0.DEPO_KODU = 0"
-            " LEFT JOIN TB_STOKDEPO D1 ON D1.STOK_KODU = S.STOK_KODU AND D1.DEPO_KODU = 1"
-            " LEFT JOIN TB_STOKDEPO D2 ON D2.STOK_KODU = S.STOK_KODU AND D2.DEPO_KODU = 2"
-            " LEFT JOIN TB_TEDARIKCISTOK T ON T.STOK_KODU = S.STOK_KODU"
-            " WHERE S.STOK_KODU = ?");
+        "SELECT S.STOK_KODU, S.STOK_ADI, S.TEMIN_TIPI, S.BR1_PAYDA, S.ISK_KISIT, S.OLCU_BR1, S.BR2_PAYDA, S.UYARI,"
+        " IFNULL(T.MIKTAR, 0) > 0, EXISTS (SELECT 1 FROM TBLEVRAK E WHERE E.KOD = S.STOK_KODU),"
+        " D0.BAKIYE, D0.ASGARI_MIKTAR, D0.MALKABUL_MIKTAR, D0.YOLDAKI_MIKTAR,"
+        " D1.BAKIYE, D1.ASGARI_MIKTAR, D1.MALKABUL_MIKTAR, D1.YOLDAKI_MIKTAR,"
+        " D2.BAKIYE, D2.ASGARI_MIKTAR, D2.MALKABUL_MIKTAR, D2.YOLDAKI_MIKTAR"
+        " FROM TB_STOKSABIT S"
+        " LEFT JOIN TB_STOKDEPO D0 ON D0.STOK_KODU = S.STOK_KODU AND D0.DEPO_KODU = 0"
+        " LEFT JOIN TB_STOKDEPO D1 ON D1.STOK_KODU = S.STOK_KODU AND D1.DEPO_KODU = 1"
+        " LEFT JOIN TB_STOKDEPO D2 ON D2.STOK_KODU = S.STOK_KODU AND D2.DEPO_KODU = 2"
+        " LEFT JOIN TB_TEDARIKCISTOK T ON T.STOK_KODU = S.STOK_KODU"
+        " WHERE S.STOK_KODU = ?");
     st.bind(1, kod);
     if (!st.step())
         return rs;
@@ -117,8 +123,8 @@ RecordSet stokBilgiGetir(ProcContext &ctx)
 RecordSet tedarikciStokAciklama(ProcContext &ctx)
 {
     Stmt st(CatalogueSql::handleOf(ctx.db()),
-            "SELECT T.MIKTAR, T.TESLIM_GUN, IFNULL(T.ACIKLAMA, ''), IFNULL(S.OLCU_BR1, '') FROM TB_TEDARIKCISTOK T"
-            " LEFT JOIN TB_STOKSABIT S ON S.STOK_KODU = T.STOK_KODU WHERE T.STOK_KODU = ?");
+        "SELECT T.MIKTAR, T.TESLIM_GUN, IFNULL(T.ACIKLAMA, ''), IFNULL(S.OLCU_BR1, '') FROM TB_TEDARIKCISTOK T"
+        " LEFT JOIN TB_STOKSABIT S ON S.STOK_KODU = T.STOK_KODU WHERE T.STOK_KODU = ?");
     st.bind(1, ctx.str(u"STOKKODU"));
     RecordSet rs;
     rs.setColumns({QStringLiteral("ACIKLAMA")});
@@ -146,15 +152,14 @@ RecordSet tedarikciStokAciklama(ProcContext &ctx)
 
 void registerCatalogueProcedures(ProcedureRegistry &registry)
 {
-    registry.registerProc(QStringLiteral("ap_Marka"), [](ProcContext &ctx) {
-        return rows(ctx, "SELECT MARKA FROM TB_MARKA WHERE AKTIF = 1 ORDER BY SIRA, MARKA");
-    });
-    registry.registerProc(QStringLiteral("ap_AracMarka"), [](ProcContext &ctx) {
-        return rows(ctx, "SELECT ARAC_MARKA FROM TB_ARACMARKA ORDER BY SIRA, ARAC_MARKA");
-    });
+    registry.registerProc(QStringLiteral("ap_Marka"),
+        [](ProcContext &ctx) { return rows(ctx, "SELECT MARKA FROM TB_MARKA WHERE AKTIF = 1 ORDER BY SIRA, MARKA"); });
+    registry.registerProc(QStringLiteral("ap_AracMarka"),
+        [](ProcContext &ctx) { return rows(ctx, "SELECT ARAC_MARKA FROM TB_ARACMARKA ORDER BY SIRA, ARAC_MARKA"); });
     registry.registerProc(QStringLiteral("ap_AracModel"), [](ProcContext &ctx) {
-        return rows(ctx, "SELECT ARAC_MODEL FROM TB_ARACMODEL WHERE ARAC_MARKA = ? GROUP BY ARAC_MODEL ORDER BY ARAC_MODEL",
-                    {ctx.str(u"MARKA").trimmed()});
+        return rows(ctx,
+            "SELECT ARAC_MODEL FROM TB_ARACMODEL WHERE ARAC_MARKA = ? GROUP BY ARAC_MODEL ORDER BY ARAC_MODEL",
+            {ctx.str(u"MARKA").trimmed()});
     });
     registry.registerProc(QStringLiteral("ap_AnaKategori"), [](ProcContext &ctx) {
         return rows(ctx, "SELECT GRUP_KODU, GRUP_ADI FROM TB_STOKGRUP ORDER BY SIRA, GRUP_KODU");
@@ -162,25 +167,26 @@ void registerCatalogueProcedures(ProcedureRegistry &registry)
     registry.registerProc(QStringLiteral("ap_AltKategori"), [](ProcContext &ctx) {
         // KOD is the main category followed by "%"
         return rows(ctx,
-                    "SELECT ALTGRUP_KODU, ALTGRUP_ADI FROM TB_STOKALTGRUP WHERE ALTGRUP_KODU LIKE ? ESCAPE '\\'"
-                    " ORDER BY GRUP_KODU, SIRA, ALTGRUP_KODU",
-                    {ctx.str(u"KOD").trimmed()});
+            "SELECT ALTGRUP_KODU, ALTGRUP_ADI FROM TB_STOKALTGRUP WHERE ALTGRUP_KODU LIKE ? ESCAPE '\\'"
+            " ORDER BY GRUP_KODU, SIRA, ALTGRUP_KODU",
+            {ctx.str(u"KOD").trimmed()});
     });
     registry.registerProc(QStringLiteral("ap_AltKategori2"), [](ProcContext &ctx) {
-        return rows(ctx, "SELECT KOD_2 AS KOD, KOD_2 AS ACIKLAMA FROM TB_STOKSABIT WHERE IFNULL(KOD_2, '') <> ''"
-                         " GROUP BY KOD_2 ORDER BY KOD_2");
+        return rows(ctx,
+            "SELECT KOD_2 AS KOD, KOD_2 AS ACIKLAMA FROM TB_STOKSABIT WHERE IFNULL(KOD_2, '') <> ''"
+            " GROUP BY KOD_2 ORDER BY KOD_2");
     });
     registry.registerProc(QStringLiteral("ap_Liste"),
-                          [](ProcContext &ctx) { return CatalogueSearch::run(ctx.db(), searchRequest(ctx, false)); });
+        [](ProcContext &ctx) { return CatalogueSearch::run(ctx.db(), searchRequest(ctx, false)); });
     registry.registerProc(QStringLiteral("ap_ListeNew"),
-                          [](ProcContext &ctx) { return CatalogueSearch::run(ctx.db(), searchRequest(ctx, true)); });
+        [](ProcContext &ctx) { return CatalogueSearch::run(ctx.db(), searchRequest(ctx, true)); });
     registry.registerProc(QStringLiteral("ap_GetStokOEM"), [](ProcContext &ctx) {
         return rows(ctx, "SELECT OEM_NO AS BILGI FROM TB_STOKOEM WHERE STOK_KODU = ? ORDER BY OEM_NO",
-                    {CatalogueSql::unmapTurkishLetters(ctx.str(u"STOKKODU").trimmed())});
+            {CatalogueSql::unmapTurkishLetters(ctx.str(u"STOKKODU").trimmed())});
     });
     registry.registerProc(QStringLiteral("ap_GetStokBilgi"), [](ProcContext &ctx) {
         return rows(ctx, "SELECT STOK_NOTU FROM TB_STOKSABIT WHERE STOK_KODU = ? AND IFNULL(STOK_NOTU, '') <> ''",
-                    {ctx.str(u"STOKKODU")});
+            {ctx.str(u"STOKKODU")});
     });
     registry.registerProc(QStringLiteral("ap_TedarikciStokAciklama"), tedarikciStokAciklama);
     registry.registerProc(QStringLiteral("ap_StokBilgiGetir"), stokBilgiGetir);

@@ -46,12 +46,36 @@ namespace {
 
 // Product columns of the detail statement, in this order.
 enum Col {
-    cKod, cAdi, cUretici, cMarka, cGrup, cAcik, cAcik1, cAcik2, cArac, cMuadil, cOlcu, cBr1, cBr2, cTemin,
-    cListe, cKdv, cDovFiat, cDovTipi, cPuan, cRaf, cRenk1, cRenk2, cNot,
-    cDepo,                      // warehouses 0..2: balance, critical level, goods receipt, on the way
-    cTotal = cDepo + 12,        // all warehouses: the same and quantities in / out
+    cKod,
+    cAdi,
+    cUretici,
+    cMarka,
+    cGrup,
+    cAcik,
+    cAcik1,
+    cAcik2,
+    cArac,
+    cMuadil,
+    cOlcu,
+    cBr1,
+    cBr2,
+    cTemin,
+    cListe,
+    cKdv,
+    cDovFiat,
+    cDovTipi,
+    cPuan,
+    cRaf,
+    cRenk1,
+    cRenk2,
+    cNot,
+    cDepo, // warehouses 0..2: balance, critical level, goods receipt, on the way
+    cTotal = cDepo + 12, // all warehouses: the same and quantities in / out
     cTedarikci = cTotal + 6,
-    cImg, cTamamlayici, cUye, cStoklu, // equivalence group: members, members with stock
+    cImg,
+    cTamamlayici,
+    cUye,
+    cStoklu, // equivalence group: members, members with stock
     cKampanya, // running campaign, per-row look-up (small results)
 };
 
@@ -96,8 +120,8 @@ public:
                 m_campaigns.push_back({int(st.integer(1)), st.real(2), st.real(3), st.integer(4) != 0});
         }
     }
-    static OrderedCodes forCustomer(sqlite3 *h, const char *sql, const QString &cari, const QString &from,
-                                    const QString &to)
+    static OrderedCodes forCustomer(
+        sqlite3 *h, const char *sql, const QString &cari, const QString &from, const QString &to)
     {
         OrderedCodes c;
         Stmt st(h, sql);
@@ -123,7 +147,7 @@ public:
     PriceRules::Campaign campaign(QByteArrayView code)
     {
         const qsizetype i = find(code);
-        return i >= 0 && size_t(i) < m_campaigns.size() ? m_campaigns[size_t(i)] : PriceRules::Campaign{};
+        return i >= 0 && size_t(i) < m_campaigns.size() ? m_campaigns[size_t(i)] : PriceRules::Campaign {};
     }
 
 private:
@@ -143,11 +167,10 @@ class PurchaseIcons
 {
 public:
     PurchaseIcons(sqlite3 *h, const QString &cari)
-        : m_thisYear(OrderedCodes::forCustomer(h, Bought, cari, yearStart(0), yearStart(1))),
-          m_lastYear(OrderedCodes::forCustomer(h, Bought, cari, yearStart(-1), yearStart(0))),
-          m_basket(OrderedCodes::forCustomer(h, Basket, cari, {}, {}))
-    {
-    }
+        : m_thisYear(OrderedCodes::forCustomer(h, Bought, cari, yearStart(0), yearStart(1)))
+        , m_lastYear(OrderedCodes::forCustomer(h, Bought, cari, yearStart(-1), yearStart(0)))
+        , m_basket(OrderedCodes::forCustomer(h, Basket, cari, {}, {}))
+    {}
     bool isEmpty() const { return m_thisYear.isEmpty() && m_lastYear.isEmpty() && m_basket.isEmpty(); }
     QByteArray icon(QByteArrayView code)
     {
@@ -197,7 +220,11 @@ public:
     }
     void add(const QString &condition) { m_conditions << condition; }
     bool isEmpty() const { return m_conditions.isEmpty(); }
-    QString where() const { return m_conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND ")); }
+    QString where() const
+    {
+        return m_conditions.isEmpty() ? QString()
+                                      : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND "));
+    }
     void bind(Stmt &st) const
     {
         for (const auto &[name, value] : m_values)
@@ -219,7 +246,9 @@ QString ftsString(const QString &s)
 QString likePattern(const QString &s)
 {
     QString q = s;
-    q.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"))
+    q.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"))
         .replace(u'[', QStringLiteral("\\["));
     return u'%' + q + u'%';
 }
@@ -265,15 +294,20 @@ struct TextSearch
         if (!match.isEmpty())
             parts << QStringLiteral("TB_STOKARAMA MATCH %1").arg(f.param(match.join(QStringLiteral(" AND "))));
         parts << like;
-        return QStringLiteral("S.STOK_ID IN (SELECT rowid FROM TB_STOKARAMA WHERE %1)").arg(parts.join(QStringLiteral(" AND ")));
+        return QStringLiteral("S.STOK_ID IN (SELECT rowid FROM TB_STOKARAMA WHERE %1)")
+            .arg(parts.join(QStringLiteral(" AND ")));
     }
 };
 
 const char *statusOfFilter(const QString &s)
 {
-    static const QHash<QString, const char *> map{
-        {QStringLiteral("S1"), "1VAR"}, {QStringLiteral("S2"), "2KRT"}, {QStringLiteral("S3"), "3YOL"},
-        {QStringLiteral("S4"), "4SU"},  {QStringLiteral("S5"), "5YOK"}, {QStringLiteral("S6"), "3ARA"},
+    static const QHash<QString, const char *> map {
+        {QStringLiteral("S1"), "1VAR"},
+        {QStringLiteral("S2"), "2KRT"},
+        {QStringLiteral("S3"), "3YOL"},
+        {QStringLiteral("S4"), "4SU"},
+        {QStringLiteral("S5"), "5YOK"},
+        {QStringLiteral("S6"), "3ARA"},
         {QStringLiteral("S7"), "3MAL"},
     };
     return map.value(s.trimmed().toUpper(), nullptr);
@@ -300,26 +334,57 @@ const char *stockStatus(double bakiye, double asgari, double malKabul, double yo
 
 QStringList columns(bool withPictures)
 {
-    QStringList c{QStringLiteral("IMG")};
+    QStringList c {QStringLiteral("IMG")};
     if (withPictures)
         c << QStringLiteral("STOK_IMG");
-    c << QStringList{
-        QStringLiteral("stok_kodu"),    QStringLiteral("stok_adi"),      QStringLiteral("STOKNOT"),
-        QStringLiteral("uretici_kodu"), QStringLiteral("Marka"),         QStringLiteral("ACIKLAMA"),
-        QStringLiteral("ACIKLAMA1"),    QStringLiteral("ACIKLAMA2"),     QStringLiteral("STOKICON"),
-        QStringLiteral("arac_marka"),   QStringLiteral("muadil"),        QStringLiteral("muadil_kod"),
-        QStringLiteral("tamamlayici"),  QStringLiteral("KMP_ACIKLAMA"),  QStringLiteral("olcu_br1"),
-        QStringLiteral("br1_payda"),    QStringLiteral("br2_payda"),     QStringLiteral("stok_durum"),
-        QStringLiteral("stok_durum1"),  QStringLiteral("stok_durum2"),   QStringLiteral("TSTOKDURUM"),
-        QStringLiteral("GIRISMIK"),     QStringLiteral("CIKISMIK"),      QStringLiteral("stok_bakiye"),
-        QStringLiteral("stok_bakiye1"), QStringLiteral("stok_bakiye2"),  QStringLiteral("stok_bakiye3"),
-        QStringLiteral("KAMPANYA"),     QStringLiteral("DOV_FIAT"),      QStringLiteral("DOVIZ_ACIKLAMA"),
-        QStringLiteral("LISTE_FIAT"),   QStringLiteral("STOKPUAN"),      QStringLiteral("STOKPUANDEGER"),
-        QStringLiteral("oran1"),        QStringLiteral("oran2"),         QStringLiteral("oran3"),
-        QStringLiteral("oran4"),        QStringLiteral("ORAN5"),         QStringLiteral("ORAN6"),
-        QStringLiteral("ORAN7"),        QStringLiteral("netmaliyet"),    QStringLiteral("KDVNETMALIYET"),
-        QStringLiteral("sizin_fiat"),   QStringLiteral("ISKFIAT"),       QStringLiteral("raf_kodu"),
-        QStringLiteral("RENK1"),        QStringLiteral("RENK2"),
+    c << QStringList {
+        QStringLiteral("stok_kodu"),
+        QStringLiteral("stok_adi"),
+        QStringLiteral("STOKNOT"),
+        QStringLiteral("uretici_kodu"),
+        QStringLiteral("Marka"),
+        QStringLiteral("ACIKLAMA"),
+        QStringLiteral("ACIKLAMA1"),
+        QStringLiteral("ACIKLAMA2"),
+        QStringLiteral("STOKICON"),
+        QStringLiteral("arac_marka"),
+        QStringLiteral("muadil"),
+        QStringLiteral("muadil_kod"),
+        QStringLiteral("tamamlayici"),
+        QStringLiteral("KMP_ACIKLAMA"),
+        QStringLiteral("olcu_br1"),
+        QStringLiteral("br1_payda"),
+        QStringLiteral("br2_payda"),
+        QStringLiteral("stok_durum"),
+        QStringLiteral("stok_durum1"),
+        QStringLiteral("stok_durum2"),
+        QStringLiteral("TSTOKDURUM"),
+        QStringLiteral("GIRISMIK"),
+        QStringLiteral("CIKISMIK"),
+        QStringLiteral("stok_bakiye"),
+        QStringLiteral("stok_bakiye1"),
+        QStringLiteral("stok_bakiye2"),
+        QStringLiteral("stok_bakiye3"),
+        QStringLiteral("KAMPANYA"),
+        QStringLiteral("DOV_FIAT"),
+        QStringLiteral("DOVIZ_ACIKLAMA"),
+        QStringLiteral("LISTE_FIAT"),
+        QStringLiteral("STOKPUAN"),
+        QStringLiteral("STOKPUANDEGER"),
+        QStringLiteral("oran1"),
+        QStringLiteral("oran2"),
+        QStringLiteral("oran3"),
+        QStringLiteral("oran4"),
+        QStringLiteral("ORAN5"),
+        QStringLiteral("ORAN6"),
+        QStringLiteral("ORAN7"),
+        QStringLiteral("netmaliyet"),
+        QStringLiteral("KDVNETMALIYET"),
+        QStringLiteral("sizin_fiat"),
+        QStringLiteral("ISKFIAT"),
+        QStringLiteral("raf_kodu"),
+        QStringLiteral("RENK1"),
+        QStringLiteral("RENK2"),
     };
     return c;
 }
@@ -418,7 +483,8 @@ RecordSet run(Db &db, const Request &rq)
         const qsizetype dot = g.indexOf(u'.');
         if (dot > 0) {
             f.add(QStringLiteral("S.GRUP_KODU = %1 AND S.KOD_1 = %2").arg(f.param(g.left(dot)), f.param(g)));
-            bounds.push_back({"SELECT COUNT(*) FROM TB_STOKSABIT WHERE GRUP_KODU = ?1 AND KOD_1 = ?2", {g.left(dot), g}});
+            bounds.push_back(
+                {"SELECT COUNT(*) FROM TB_STOKSABIT WHERE GRUP_KODU = ?1 AND KOD_1 = ?2", {g.left(dot), g}});
         } else {
             f.add(QStringLiteral("S.GRUP_KODU = %1").arg(f.param(g)));
             bounds.push_back({"SELECT COUNT(*) FROM TB_STOKSABIT WHERE GRUP_KODU = ?1", {g}});
@@ -552,7 +618,7 @@ RecordSet run(Db &db, const Request &rq)
         const QByteArrayView temin = st.utf8(cTemin);
 
         double depo[3][4]; // warehouses 0..2: balance, critical level, goods receipt, on the way
-        double total[6];   // all warehouses: the same and quantities in / out
+        double total[6]; // all warehouses: the same and quantities in / out
         for (int d = 0; d < 3; ++d)
             for (int k = 0; k < 4; ++k)
                 depo[d][k] = st.real(cDepo + d * 4 + k);
@@ -563,8 +629,8 @@ RecordSet run(Db &db, const Request &rq)
 
         const PriceRules::Campaign campaign =
             bulk ? campaigns->campaign(kod) : PriceRules::parseCampaign(st.utf8(cKampanya));
-        const Pricing::Price p = rules.compute(kod, st.real(cListe), st.real(cKdv), st.utf8(cMarka), st.utf8(cGrup),
-                                               campaign);
+        const Pricing::Price p =
+            rules.compute(kod, st.real(cListe), st.real(cKdv), st.utf8(cMarka), st.utf8(cGrup), campaign);
 
         rs.addInt(st.integer(cImg) != 0 ? 1 : 0);
         if (rq.withPictures) {

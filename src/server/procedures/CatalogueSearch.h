@@ -12,17 +12,17 @@ namespace CatalogueSearch {
 
 struct Request
 {
-    QString metin;       // quick text: every word must be found in a code or the name
-    QString marka;       // supplier brand
-    QString cariKod;     // customer: prices, purchase/basket icons
-    QString anaGrup;     // original code box: manufacturer / OEM number
-    QString altGrup1;    // group code box: main group "04" or sub-group "04.01"
-    QString altGrup2;    // quality line (KOD_2)
+    QString metin; // quick text: every word must be found in a code or the name
+    QString marka; // supplier brand
+    QString cariKod; // customer: prices, purchase/basket icons
+    QString anaGrup; // original code box: manufacturer / OEM number
+    QString altGrup1; // group code box: main group "04" or sub-group "04.01"
+    QString altGrup2; // quality line (KOD_2)
     QString aracMarka;
     QString aracModel;
-    QString muadil;      // equivalence group number
+    QString muadil; // equivalence group number
     QString tamamlayici; // " ('A','B')": codes of a complementary group
-    QString stokDurum;   // "S1".."S7" on the status over all warehouses; " " or "" = any
+    QString stokDurum; // "S1".."S7" on the status over all warehouses; " " or "" = any
     bool kmp = false;
     bool yeni = false;
     bool plasiyer = false;

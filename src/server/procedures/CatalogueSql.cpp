@@ -27,7 +27,10 @@ Stmt::Stmt(sqlite3 *db, const char *sql) : m_db(db)
     }
 }
 
-Stmt::~Stmt() { sqlite3_finalize(m_st); }
+Stmt::~Stmt()
+{
+    sqlite3_finalize(m_st);
+}
 
 void Stmt::bind(int i, const QString &v)
 {
@@ -35,9 +38,18 @@ void Stmt::bind(int i, const QString &v)
     sqlite3_bind_text(m_st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-void Stmt::bind(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
-void Stmt::bind(int i, double v) { sqlite3_bind_double(m_st, i, v); }
-void Stmt::bindNull(int i) { sqlite3_bind_null(m_st, i); }
+void Stmt::bind(int i, qint64 v)
+{
+    sqlite3_bind_int64(m_st, i, v);
+}
+void Stmt::bind(int i, double v)
+{
+    sqlite3_bind_double(m_st, i, v);
+}
+void Stmt::bindNull(int i)
+{
+    sqlite3_bind_null(m_st, i);
+}
 
 void Stmt::bind(const char *name, const QString &v)
 {
@@ -45,7 +57,10 @@ void Stmt::bind(const char *name, const QString &v)
     if (i > 0)
         bind(i, v);
 }
-void Stmt::reset() { sqlite3_reset(m_st); }
+void Stmt::reset()
+{
+    sqlite3_reset(m_st);
+}
 
 bool Stmt::step()
 {
@@ -61,9 +76,18 @@ bool Stmt::step()
     throw DbError(msg);
 }
 
-bool Stmt::isNull(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
-qint64 Stmt::integer(int c) const { return sqlite3_column_int64(m_st, c); }
-double Stmt::real(int c) const { return sqlite3_column_double(m_st, c); }
+bool Stmt::isNull(int c) const
+{
+    return sqlite3_column_type(m_st, c) == SQLITE_NULL;
+}
+qint64 Stmt::integer(int c) const
+{
+    return sqlite3_column_int64(m_st, c);
+}
+double Stmt::real(int c) const
+{
+    return sqlite3_column_double(m_st, c);
+}
 
 QString Stmt::text(int c) const
 {
@@ -83,7 +107,10 @@ QByteArrayView Stmt::blob(int c) const
     return p ? QByteArrayView(p, sqlite3_column_bytes(m_st, c)) : QByteArrayView();
 }
 
-QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 QString unmapTurkishLetters(const QString &text)
 {

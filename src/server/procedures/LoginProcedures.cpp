@@ -25,27 +25,27 @@ bool sameDigest(const QString &stored, const QString &sent)
 // False when the server has switched this terminal of the user off.
 bool terminalEnabled(ProcContext &c, const QString &user, qint64 terminal)
 {
-    const RecordSet rs = c.query(QStringLiteral("SELECT AKTIF FROM TB_TERMINAL WHERE KULLANICI_KODU=:KOD AND TERMINAL_NO=:TERM"),
-                                 {{QStringLiteral("KOD"), user}, {QStringLiteral("TERM"), terminal}});
+    const RecordSet rs =
+        c.query(QStringLiteral("SELECT AKTIF FROM TB_TERMINAL WHERE KULLANICI_KODU=:KOD AND TERMINAL_NO=:TERM"),
+            {{QStringLiteral("KOD"), user}, {QStringLiteral("TERM"), terminal}});
     return rs.isEmpty() || rs.boolean(0, 0);
 }
 
 // Last login of the terminal with the machine it came from.
 void recordTerminal(ProcContext &c, const QString &user, qint64 terminal)
 {
-    const Params p{{QStringLiteral("KOD"), user},
-                   {QStringLiteral("TERM"), terminal},
-                   {QStringLiteral("HDDID"), c.str(u"HDDID")},
-                   {QStringLiteral("CPUID"), c.str(u"CPUID")},
-                   {QStringLiteral("PRODUCTID"), c.str(u"PRODUCTID")},
-                   {QStringLiteral("ZAMAN"), now()}};
-    const qint64 updated = c.exec(QStringLiteral("UPDATE TB_TERMINAL SET HDDID=:HDDID, CPUID=:CPUID, PRODUCTID=:PRODUCTID,"
-                                                 " SON_GIRIS=:ZAMAN WHERE KULLANICI_KODU=:KOD AND TERMINAL_NO=:TERM"),
-                                  p);
+    const Params p {{QStringLiteral("KOD"), user}, {QStringLiteral("TERM"), terminal},
+        {QStringLiteral("HDDID"), c.str(u"HDDID")}, {QStringLiteral("CPUID"), c.str(u"CPUID")},
+        {QStringLiteral("PRODUCTID"), c.str(u"PRODUCTID")}, {QStringLiteral("ZAMAN"), now()}};
+    const qint64 updated =
+        c.exec(QStringLiteral("UPDATE TB_TERMINAL SET HDDID=:HDDID, CPUID=:CPUID, PRODUCTID=:PRODUCTID,"
+                              " SON_GIRIS=:ZAMAN WHERE KULLANICI_KODU=:KOD AND TERMINAL_NO=:TERM"),
+            p);
     if (updated <= 0)
-        c.exec(QStringLiteral("INSERT INTO TB_TERMINAL (KULLANICI_KODU, TERMINAL_NO, HDDID, CPUID, PRODUCTID, AKTIF,"
-                              " ILK_GIRIS, SON_GIRIS) VALUES (:KOD, :TERM, :HDDID, :CPUID, :PRODUCTID, 1, :ZAMAN, :ZAMAN)"),
-               p);
+        c.exec(QStringLiteral(
+                   "INSERT INTO TB_TERMINAL (KULLANICI_KODU, TERMINAL_NO, HDDID, CPUID, PRODUCTID, AKTIF,"
+                   " ILK_GIRIS, SON_GIRIS) VALUES (:KOD, :TERM, :HDDID, :CPUID, :PRODUCTID, 1, :ZAMAN, :ZAMAN)"),
+            p);
 }
 
 RecordSet dealerLogin(ProcContext &c, const QString &code, const QString &digest, qint64 terminal)
@@ -81,14 +81,10 @@ RecordSet dealerLogin(ProcContext &c, const QString &code, const QString &digest
             }
         }
     }
-    return ProcContext::result({{QStringLiteral("SONUC"), sonuc},
-                                {QStringLiteral("CARIDURUM"), durum},
-                                {QStringLiteral("PLSKODU"), plasiyer},
-                                {QStringLiteral("IS_KARGOLIMIT"), kargoLimit},
-                                {QStringLiteral("BYEDEK"), false},
-                                {QStringLiteral("FYEDEK"), 0.0},
-                                {QStringLiteral("SYEDEK"), QString()},
-                                {QStringLiteral("IADEYETKI"), iadeYetki}});
+    return ProcContext::result({{QStringLiteral("SONUC"), sonuc}, {QStringLiteral("CARIDURUM"), durum},
+        {QStringLiteral("PLSKODU"), plasiyer}, {QStringLiteral("IS_KARGOLIMIT"), kargoLimit},
+        {QStringLiteral("BYEDEK"), false}, {QStringLiteral("FYEDEK"), 0.0}, {QStringLiteral("SYEDEK"), QString()},
+        {QStringLiteral("IADEYETKI"), iadeYetki}});
 }
 
 RecordSet salesmanLogin(ProcContext &c, const QString &code, const QString &digest, qint64 terminal)
@@ -98,11 +94,11 @@ RecordSet salesmanLogin(ProcContext &c, const QString &code, const QString &dige
     int tip = 0;
     bool isk = false, iskKisit = false, siparisMessage = false, posMessage = false, ozelFiyat = false;
 
-    const RecordSet rs = c.query(
-        QStringLiteral("SELECT plasiyer_giris_kodu, PLASIYER_KODU, KULLANICI_TIPI, AKTIF, TUM_CARILER, sifre,"
-                       " NETSIS_KULLANICI, NETSIS_SIFRE, ISK_ISACTIVE, ISKKISIT_ISACTIVE, SIPARIS_MESSAGE,"
-                       " POS_MESSAGE, ISOZELFIYAT, IADEYETKI FROM tb_plasiyer WHERE plasiyer_giris_kodu=:KOD"),
-        {{QStringLiteral("KOD"), code}});
+    const RecordSet rs =
+        c.query(QStringLiteral("SELECT plasiyer_giris_kodu, PLASIYER_KODU, KULLANICI_TIPI, AKTIF, TUM_CARILER, sifre,"
+                               " NETSIS_KULLANICI, NETSIS_SIFRE, ISK_ISACTIVE, ISKKISIT_ISACTIVE, SIPARIS_MESSAGE,"
+                               " POS_MESSAGE, ISOZELFIYAT, IADEYETKI FROM tb_plasiyer WHERE plasiyer_giris_kodu=:KOD"),
+            {{QStringLiteral("KOD"), code}});
     if (!rs.isEmpty()) {
         plasiyer = rs.text(0, rs.col(u"PLASIYER_KODU"));
         tip = rs.integer(0, rs.col(u"KULLANICI_TIPI"));
@@ -133,21 +129,13 @@ RecordSet salesmanLogin(ProcContext &c, const QString &code, const QString &dige
             netsisSifre = rs.text(0, rs.col(u"NETSIS_SIFRE"));
         }
     }
-    return ProcContext::result({{QStringLiteral("SONUC"), sonuc},
-                                {QStringLiteral("PLSKODU"), plasiyer},
-                                {QStringLiteral("BYEDEK"), false},
-                                {QStringLiteral("FYEDEK"), 0.0},
-                                {QStringLiteral("SYEDEK"), QString()},
-                                {QStringLiteral("IADEYETKI"), iadeYetki},
-                                {QStringLiteral("NETSISADI"), netsisAdi},
-                                {QStringLiteral("NETSISFIFRE"), netsisSifre},
-                                {QStringLiteral("KULLANICITIPI"), tip},
-                                {QStringLiteral("PLSKISIT"), kisit},
-                                {QStringLiteral("ISK_ISACTIVE"), isk},
-                                {QStringLiteral("ISKKISIT_ISACTIVE"), iskKisit},
-                                {QStringLiteral("SIPARIS_MESSAGE"), siparisMessage},
-                                {QStringLiteral("POS_MESSAGE"), posMessage},
-                                {QStringLiteral("ISOZELFIYAT"), ozelFiyat}});
+    return ProcContext::result({{QStringLiteral("SONUC"), sonuc}, {QStringLiteral("PLSKODU"), plasiyer},
+        {QStringLiteral("BYEDEK"), false}, {QStringLiteral("FYEDEK"), 0.0}, {QStringLiteral("SYEDEK"), QString()},
+        {QStringLiteral("IADEYETKI"), iadeYetki}, {QStringLiteral("NETSISADI"), netsisAdi},
+        {QStringLiteral("NETSISFIFRE"), netsisSifre}, {QStringLiteral("KULLANICITIPI"), tip},
+        {QStringLiteral("PLSKISIT"), kisit}, {QStringLiteral("ISK_ISACTIVE"), isk},
+        {QStringLiteral("ISKKISIT_ISACTIVE"), iskKisit}, {QStringLiteral("SIPARIS_MESSAGE"), siparisMessage},
+        {QStringLiteral("POS_MESSAGE"), posMessage}, {QStringLiteral("ISOZELFIYAT"), ozelFiyat}});
 }
 
 RecordSet apLoginKontrol(ProcContext &c)
@@ -165,7 +153,7 @@ RecordSet apCariYetkiGetir(ProcContext &c)
                                   " BEKLEMEVRAK_GORME, ENCOKSATAN_GORME, REPXPERT_GORME, RESIM_GOSTER, MUADIL_GOSTER,"
                                   " MIKTAR_GOSTERME FROM TB_CARIYETKI WHERE CARI_KOD=:KOD AND TERMINAL_NO IN (:TERM, 0)"
                                   " ORDER BY TERMINAL_NO DESC"),
-                   {{QStringLiteral("KOD"), c.str(u"CARIKOD")}, {QStringLiteral("TERM"), c.integer(u"TERMINALNO")}});
+        {{QStringLiteral("KOD"), c.str(u"CARIKOD")}, {QStringLiteral("TERM"), c.integer(u"TERMINALNO")}});
 }
 
 } // namespace

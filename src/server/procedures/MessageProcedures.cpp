@@ -28,8 +28,8 @@ RecordSet getMessage(ProcContext &c)
     const QString cari = c.str(u"CARIKOD").trimmed();
     const qint64 terminal = c.integer(u"TERMINALNO");
     const QString yeri = c.str(u"YERI").trimmed().toUpper();
-    const QStringList columns{QStringLiteral("TIP"), QStringLiteral("ACIKLAMA"), QStringLiteral("RESIM"),
-                              QStringLiteral("INCKEYNO"), QStringLiteral("BASLIK")};
+    const QStringList columns {QStringLiteral("TIP"), QStringLiteral("ACIKLAMA"), QStringLiteral("RESIM"),
+        QStringLiteral("INCKEYNO"), QStringLiteral("BASLIK")};
 
     const bool salesman = !plasiyer.isEmpty();
     if ((!salesman && cari.isEmpty()) || yeri.isEmpty())
@@ -44,19 +44,18 @@ RecordSet getMessage(ProcContext &c)
                        " AND (CARI_KOD = '' OR CARI_KOD = :CARIKOD)"
                        " AND (PLASIYER_KODU = '' OR PLASIYER_KODU = :PLAKODU)"
                        " ORDER BY INCKEYNO"),
-        {{QStringLiteral("YERI"), yeri},
-         {QStringLiteral("SIMDI"), stamp(now)},
-         {QStringLiteral("HEDEF"), salesman ? QStringLiteral("P") : QStringLiteral("B")},
-         {QStringLiteral("CARIKOD"), salesman ? QString() : cari},
-         {QStringLiteral("PLAKODU"), salesman ? plasiyer : QString()}});
+        {{QStringLiteral("YERI"), yeri}, {QStringLiteral("SIMDI"), stamp(now)},
+            {QStringLiteral("HEDEF"), salesman ? QStringLiteral("P") : QStringLiteral("B")},
+            {QStringLiteral("CARIKOD"), salesman ? QString() : cari},
+            {QStringLiteral("PLAKODU"), salesman ? plasiyer : QString()}});
 
     for (int row = 0; row < candidates.recordCount(); ++row) {
         const qint64 key = candidates.integer64(row, candidates.col(u"INCKEYNO"));
         if (yeri != u"A") {
-            const RecordSet shown = c.query(
-                QStringLiteral("SELECT MAX(GOSTERIM_ZAMANI) AS SON FROM tb_reklamdetay"
-                               " WHERE reklam_id = :ID AND terminal_no = :TERM AND musteri_id = :KOD"),
-                {{QStringLiteral("ID"), key}, {QStringLiteral("TERM"), terminal}, {QStringLiteral("KOD"), user}});
+            const RecordSet shown =
+                c.query(QStringLiteral("SELECT MAX(GOSTERIM_ZAMANI) AS SON FROM tb_reklamdetay"
+                                       " WHERE reklam_id = :ID AND terminal_no = :TERM AND musteri_id = :KOD"),
+                    {{QStringLiteral("ID"), key}, {QStringLiteral("TERM"), terminal}, {QStringLiteral("KOD"), user}});
             const bool everShown = !shown.isEmpty() && !shown.isNull(0, 0);
             if (everShown) {
                 const int days = candidates.integer(row, candidates.col(u"TEKRAR_GUN"));
@@ -65,10 +64,9 @@ RecordSet getMessage(ProcContext &c)
                     continue;
             }
         }
-        return ProcContext::result(columns, {{candidates.text(row, candidates.col(u"TIP")),
-                                              candidates.text(row, candidates.col(u"ACIKLAMA")),
-                                              candidates.blob(row, candidates.col(u"RESIM")), key,
-                                              candidates.text(row, candidates.col(u"BASLIK"))}});
+        return ProcContext::result(columns,
+            {{candidates.text(row, candidates.col(u"TIP")), candidates.text(row, candidates.col(u"ACIKLAMA")),
+                candidates.blob(row, candidates.col(u"RESIM")), key, candidates.text(row, candidates.col(u"BASLIK"))}});
     }
     return ProcContext::result(columns);
 }

@@ -65,8 +65,7 @@ std::vector<Price> pricesFor(Db &db, const QString &cariKodu, const QStringList 
         codes.append(stokKodlari[i]);
     }
     const QByteArray sql = QByteArray("SELECT DISTINCT S.STOK_KODU, S.LISTE_FIAT, S.KDV_ORANI, S.MARKA, S.GRUP_KODU, ")
-                           + PriceRules::campaignColumn()
-                           + " FROM json_each(:codes) J JOIN TB_STOKSABIT S ON S.STOK_KODU = J.value";
+        + PriceRules::campaignColumn() + " FROM json_each(:codes) J JOIN TB_STOKSABIT S ON S.STOK_KODU = J.value";
     CatalogueSql::Stmt st(h, sql);
     st.bind(":codes", QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact)));
     st.bind(":now", rules.now());
@@ -76,8 +75,8 @@ std::vector<Price> pricesFor(Db &db, const QString &cariKodu, const QStringList 
         const auto it = wanted.constFind(SearchIndex::normalizeText(code));
         if (it == wanted.cend())
             continue;
-        const Price p = rules.compute(code, st.real(1), st.real(2), st.utf8(3), st.utf8(4),
-                                      PriceRules::parseCampaign(st.utf8(5)));
+        const Price p =
+            rules.compute(code, st.real(1), st.real(2), st.utf8(3), st.utf8(4), PriceRules::parseCampaign(st.utf8(5)));
         for (size_t pos : *it) {
             out[pos] = p;
             out[pos].stokKodu = stokKodlari[qsizetype(pos)];
@@ -88,7 +87,7 @@ std::vector<Price> pricesFor(Db &db, const QString &cariKodu, const QStringList 
 
 Price priceFor(Db &db, const QString &cariKodu, const QString &stokKodu)
 {
-    return pricesFor(db, cariKodu, QStringList{stokKodu}).front();
+    return pricesFor(db, cariKodu, QStringList {stokKodu}).front();
 }
 
 } // namespace Pricing

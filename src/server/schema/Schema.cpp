@@ -65,10 +65,7 @@ bool isCorruption(int rc)
 class Stmt
 {
 public:
-    Stmt(sqlite3 *db, const char *sql) : m_db(db)
-    {
-        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-    }
+    Stmt(sqlite3 *db, const char *sql) : m_db(db) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
     ~Stmt() { sqlite3_finalize(m_stmt); }
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
@@ -142,8 +139,8 @@ Probe probe(sqlite3 *db)
         p.state = userVersion == 0 ? State::Empty : State::Foreign;
         return p;
     }
-    const qint64 hasInfo = queryInt(
-        db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'tb_schema_info'", rc);
+    const qint64 hasInfo =
+        queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'tb_schema_info'", rc);
     if (rc != SQLITE_OK)
         throwFailure(db, rc, QStringLiteral("Veritabanı dosyası okunamadı"));
     if (hasInfo == 0) {
@@ -188,26 +185,28 @@ void requireCollation(sqlite3 *db)
 void createInfoTable(sqlite3 *db)
 {
     exec(db,
-         "CREATE TABLE tb_schema_info ("
-         " PROGRAM TEXT COLLATE NOCASE_TR NOT NULL,"
-         " SCHEMA_VERSION INTEGER NOT NULL,"
-         " OLUSTURMA DATETIME,"
-         " GUNCELLEME DATETIME)",
-         QStringLiteral("Veritabanı oluşturulamadı"));
+        "CREATE TABLE tb_schema_info ("
+        " PROGRAM TEXT COLLATE NOCASE_TR NOT NULL,"
+        " SCHEMA_VERSION INTEGER NOT NULL,"
+        " OLUSTURMA DATETIME,"
+        " GUNCELLEME DATETIME)",
+        QStringLiteral("Veritabanı oluşturulamadı"));
 }
 
 void recordVersion(sqlite3 *db, int version)
 {
     const QByteArray v = QByteArray::number(version);
     exec(db,
-         "UPDATE tb_schema_info SET SCHEMA_VERSION = " + v
-             + ", GUNCELLEME = datetime('now', 'localtime');"
-               "INSERT INTO tb_schema_info (PROGRAM, SCHEMA_VERSION, OLUSTURMA, GUNCELLEME) "
-               "SELECT '" + QByteArray(ProgramMarker) + "', " + v
-             + ", datetime('now', 'localtime'), datetime('now', 'localtime') "
-               "WHERE NOT EXISTS (SELECT 1 FROM tb_schema_info);"
-               "PRAGMA user_version = " + v + ";",
-         QStringLiteral("Veritabanı sürümü yazılamadı"));
+        "UPDATE tb_schema_info SET SCHEMA_VERSION = " + v
+            + ", GUNCELLEME = datetime('now', 'localtime');"
+              "INSERT INTO tb_schema_info (PROGRAM, SCHEMA_VERSION, OLUSTURMA, GUNCELLEME) "
+              "SELECT '"
+            + QByteArray(ProgramMarker) + "', " + v
+            + ", datetime('now', 'localtime'), datetime('now', 'localtime') "
+              "WHERE NOT EXISTS (SELECT 1 FROM tb_schema_info);"
+              "PRAGMA user_version = "
+            + v + ";",
+        QStringLiteral("Veritabanı sürümü yazılamadı"));
 }
 
 enum class Part { All, WithoutIndexes, IndexesOnly };
@@ -223,7 +222,7 @@ void runSteps(sqlite3 *db, const std::vector<Step> &steps, int fromVersion, Part
             if (part == Part::IndexesOnly && !script.indexesOnly)
                 continue;
             exec(db, script.sql.toUtf8(),
-                 QStringLiteral("Veritabanı şeması uygulanamadı (sürüm %1, %2)").arg(step.version).arg(script.name));
+                QStringLiteral("Veritabanı şeması uygulanamadı (sürüm %1, %2)").arg(step.version).arg(script.name));
         }
     }
 }

@@ -17,13 +17,26 @@ inline char16_t fold(char16_t c)
         return c;
     }
     switch (c) {
-    case u'ç': case u'Ç': return u'C';
-    case u'ğ': case u'Ğ': return u'G';
-    case u'ı': case u'İ': return u'I';
-    case u'ö': case u'Ö': return u'O';
-    case u'ş': case u'Ş': return u'S';
-    case u'ü': case u'Ü': return u'U';
-    default: return QChar(c).toUpper().unicode();
+    case u'ç':
+    case u'Ç':
+        return u'C';
+    case u'ğ':
+    case u'Ğ':
+        return u'G';
+    case u'ı':
+    case u'İ':
+        return u'I';
+    case u'ö':
+    case u'Ö':
+        return u'O';
+    case u'ş':
+    case u'Ş':
+        return u'S';
+    case u'ü':
+    case u'Ü':
+        return u'U';
+    default:
+        return QChar(c).toUpper().unicode();
     }
 }
 
@@ -162,9 +175,9 @@ void rebuild(sqlite3 *db)
         if (sqlite3_exec(db, "DELETE FROM TB_STOKARAMA", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(db, "clear");
         Stmt products(db,
-                      "SELECT S.STOK_ID, S.STOK_KODU, S.URETICI_KODU, S.STOK_ADI,"
-                      " (SELECT group_concat(O.OEM_NO, char(9)) FROM TB_STOKOEM O WHERE O.STOK_KODU = S.STOK_KODU)"
-                      " FROM TB_STOKSABIT S");
+            "SELECT S.STOK_ID, S.STOK_KODU, S.URETICI_KODU, S.STOK_ADI,"
+            " (SELECT group_concat(O.OEM_NO, char(9)) FROM TB_STOKOEM O WHERE O.STOK_KODU = S.STOK_KODU)"
+            " FROM TB_STOKSABIT S");
         Stmt ins(db, "INSERT INTO TB_STOKARAMA (rowid, KODLAR, ADI) VALUES (?, ?, ?)");
         int rc;
         while ((rc = sqlite3_step(products.get())) == SQLITE_ROW) {
