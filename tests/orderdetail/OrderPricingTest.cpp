@@ -2,6 +2,8 @@
 // the ERP order with the same amounts, on both pricing branches of the transfer.
 
 #include "OrderDetailFixture.h"
+#include "basket/BasketModel.h"
+#include "core/TProgramUser.h"
 
 #include "server/Procedures.h"
 #include "server/procedures/Pricing.h"
@@ -58,16 +60,16 @@ protected:
         run("INSERT INTO TB_KAMPANYADETAY (KAMPANYA_ID, STOK_KODU, NET_FIAT, ISK_ORANI) VALUES"
             " (9001, 'T-YUZDE', 0, 15), (9002, 'T-NET', 41.37, 0)");
         for (const Kalem &k : kalemler())
-            db->execute(QStringLiteral("INSERT INTO TB_STOKSABIT (STOK_KODU, STOK_ADI, LISTE_FIAT, KDV_ORANI, ALIS_FIAT1)"
-                                       " VALUES (:S, :A, :L, :K, 1)"),
-                        {{QStringLiteral("S"), QString::fromLatin1(k.stok)},
-                         {QStringLiteral("A"), QString(QStringLiteral("Deneme ") + QString::fromLatin1(k.stok))},
-                         {QStringLiteral("L"), k.liste},
-                         {QStringLiteral("K"), k.kdv}});
+            db->execute(
+                QStringLiteral("INSERT INTO TB_STOKSABIT (STOK_KODU, STOK_ADI, LISTE_FIAT, KDV_ORANI, ALIS_FIAT1)"
+                               " VALUES (:S, :A, :L, :K, 1)"),
+                {{QStringLiteral("S"), QString::fromLatin1(k.stok)},
+                    {QStringLiteral("A"), QString(QStringLiteral("Deneme ") + QString::fromLatin1(k.stok))},
+                    {QStringLiteral("L"), k.liste}, {QStringLiteral("K"), k.kdv}});
         db->execute(QStringLiteral("UPDATE tb_carisabit SET KOSUL_KODU = 'KTEST' WHERE CARI_KOD = :C"),
-                    {{QStringLiteral("C"), cari}});
+            {{QStringLiteral("C"), cari}});
         db->execute(QStringLiteral("UPDATE TBLCASABIT SET KOSULKODU = 'KTEST' WHERE CARI_KOD = :C"),
-                    {{QStringLiteral("C"), cari}});
+            {{QStringLiteral("C"), cari}});
         user->CariKodu = cari;
     }
 
@@ -78,34 +80,29 @@ protected:
     static std::vector<Kalem> kalemler()
     {
         return {
-            {"T-LISTE", 123.45, 20, 3, 0, 0, 102.91},  // the general steps only
-            {"T-KOSUL", 87.65, 20, 7, 0, 0, 64.20},    // + line steps 4 and 6
-            {"T-YEDI", 33.33, 10, 11, 0, 0, 25.98},    // + the seventh step
-            {"T-YUZDE", 59.99, 20, 4, 0, 0, 42.51},    // + a 15 % campaign
-            {"T-NET", 55.50, 20, 6, 0, 0, 41.37},      // a net-price campaign
-            {"T-OZEL", 195.83, 20, 1, 0, 5.00, 5.00},  // a special price
-            {"T-CEP", 77.77, 1, 5, 10, 0, 58.35},      // the salesman's 10 %
+            {"T-LISTE", 123.45, 20, 3, 0, 0, 102.91}, // the general steps only
+            {"T-KOSUL", 87.65, 20, 7, 0, 0, 64.20}, // + line steps 4 and 6
+            {"T-YEDI", 33.33, 10, 11, 0, 0, 25.98}, // + the seventh step
+            {"T-YUZDE", 59.99, 20, 4, 0, 0, 42.51}, // + a 15 % campaign
+            {"T-NET", 55.50, 20, 6, 0, 0, 41.37}, // a net-price campaign
+            {"T-OZEL", 195.83, 20, 1, 0, 5.00, 5.00}, // a special price
+            {"T-CEP", 77.77, 1, 5, 10, 0, 58.35}, // the salesman's 10 %
         };
     }
 
     // The basket's totals the way the basket tab reads them.
     Amounts basket()
     {
-        ProcParams p;
-        p.addIn(QStringLiteral("@CARIKOD"), cari)
-            .addIn(QStringLiteral("@PLASIYERMI"), QStringLiteral("H"))
-            .addIn(QStringLiteral("@PLASIYERKODU"), QString())
-            .addIn(QStringLiteral("@TERMINALNO"), 1)
-            .addIn(QStringLiteral("@TUMU"), true)
-            .addOut(QStringLiteral("@BRUTTUTAR"), QMetaType::Double)
-            .addOut(QStringLiteral("@SATIRISK"), QMetaType::Double)
-            .addOut(QStringLiteral("@TOPLAMISK"), QMetaType::Double)
-            .addOut(QStringLiteral("@KDV"), QMetaType::Double);
-        basketRows = db->callProc(QStringLiteral("ap_Sepet"), p);
+        TProgramUser user;
+        user.CariKodu = cari;
+        user.Plasiyermi = QStringLiteral("H");
+        user.TerninalNo = 1;
+        BasketTotals t;
+        basketRows = BasketModel::query(*db, user, BasketScope::All, t);
         Amounts a;
-        a.brut = p.value(u"BRUTTUTAR").toDouble();
-        a.iskonto = p.value(u"TOPLAMISK").toDouble();
-        a.kdv = p.value(u"KDV").toDouble();
+        a.brut = t.brut;
+        a.iskonto = t.toplamIsk;
+        a.kdv = t.kdv;
         a.genel = Pricing::money(a.brut - a.iskonto + a.kdv);
         return a;
     }
@@ -117,11 +114,9 @@ protected:
             db->execute(QStringLiteral("INSERT INTO tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu,"
                                        " terminal_no, kayit_id, sp_onay, cep_isk, OZELFIYAT)"
                                        " VALUES (:C, :S, :M, 'H', '', 1, :C, 1, :CEP, :OZEL)"),
-                        {{QStringLiteral("C"), cari},
-                         {QStringLiteral("S"), QString::fromLatin1(k.stok)},
-                         {QStringLiteral("M"), k.miktar},
-                         {QStringLiteral("CEP"), k.cepIsk},
-                         {QStringLiteral("OZEL"), k.ozelFiyat}});
+                {{QStringLiteral("C"), cari}, {QStringLiteral("S"), QString::fromLatin1(k.stok)},
+                    {QStringLiteral("M"), k.miktar}, {QStringLiteral("CEP"), k.cepIsk},
+                    {QStringLiteral("OZEL"), k.ozelFiyat}});
         sepet = basket();
         return sendBasket();
     }
@@ -130,7 +125,7 @@ protected:
     {
         const RecordSet h = db->open(QStringLiteral("SELECT brut_toplam, iskonto, kdv, genel_toplam FROM tb_siparis"
                                                     " WHERE siparis_no = :N"),
-                                     {{QStringLiteral("N"), no}});
+            {{QStringLiteral("N"), no}});
         return {h.real(0, 0), h.real(0, 1), h.real(0, 2), h.real(0, 3)};
     }
 
@@ -149,34 +144,38 @@ TEST_F(OrderPricing, EveryPriceKindKeepsItsAmountsFromBasketToErp)
     // the plain list price first: a condition without general steps
     Kalem liste = kalemler().front();
     liste.netFiyat = liste.liste;
-    std::vector<Siparis> orders{{{liste}, false}};
+    std::vector<Siparis> orders {{{liste}, false}};
     for (const Kalem &k : kalemler())
         orders.push_back({{k}});
     orders.push_back({kalemler()}); // all kinds in one order: the header sums round once
 
     for (const bool kosullu : {true, false}) {
         // the branch's condition flag chooses the ERP's condition pricing or manual pricing
-        db->execute(QStringLiteral("INSERT OR REPLACE INTO TBLSFATUPRM (SUBE_KODU, C_YEDEK16, SERI) VALUES (0, :F, 'A')"),
-                    {{QStringLiteral("F"), kosullu ? QStringLiteral("E") : QStringLiteral("H")}});
+        db->execute(
+            QStringLiteral("INSERT OR REPLACE INTO TBLSFATUPRM (SUBE_KODU, C_YEDEK16, SERI) VALUES (0, :F, 'A')"),
+            {{QStringLiteral("F"), kosullu ? QStringLiteral("E") : QStringLiteral("H")}});
         for (const Siparis &s : orders) {
             const std::vector<Kalem> &lines = s.lines;
             SCOPED_TRACE(std::string(kosullu ? "koşullu " : "elle ") + (lines.size() == 1 ? lines[0].stok : "hepsi")
-                         + (s.genelIskonto ? "" : " liste"));
-            db->execute(s.genelIskonto ? QStringLiteral("UPDATE TB_KOSUL SET ISK1 = 10, ISK2 = 5, ISK3 = 2.5 WHERE KOSUL_KODU = 'KTEST'")
-                                       : QStringLiteral("UPDATE TB_KOSUL SET ISK1 = 0, ISK2 = 0, ISK3 = 0 WHERE KOSUL_KODU = 'KTEST'"));
+                + (s.genelIskonto ? "" : " liste"));
+            db->execute(s.genelIskonto
+                    ? QStringLiteral("UPDATE TB_KOSUL SET ISK1 = 10, ISK2 = 5, ISK3 = 2.5 WHERE KOSUL_KODU = 'KTEST'")
+                    : QStringLiteral("UPDATE TB_KOSUL SET ISK1 = 0, ISK2 = 0, ISK3 = 0 WHERE KOSUL_KODU = 'KTEST'"));
             const int no = order(lines);
             ASSERT_GT(no, 0);
             ASSERT_EQ(basketRows.recordCount(), int(lines.size()));
             for (size_t i = 0; i < lines.size(); ++i)
-                EXPECT_DOUBLE_EQ(basketRows.real(int(i), basketRows.col(u"NETMALIYET")), lines[i].netFiyat) << lines[i].stok;
+                EXPECT_DOUBLE_EQ(basketRows.real(int(i), basketRows.col(u"NETMALIYET")), lines[i].netFiyat)
+                    << lines[i].stok;
 
             // the order keeps the basket's amounts, and its lines read back as the basket's net prices
             expectEqual(header(no), sepet, "sipariş");
-            const RecordSet d = db->open(QStringLiteral("SELECT stok_kodu, netfiyat, brutfiyat * (1 - isk1 / 100.0)"
-                                                        " * (1 - isk2 / 100.0) * (1 - isk3 / 100.0) * (1 - isk4 / 100.0)"
-                                                        " * (1 - isk5 / 100.0) * (1 - isk6 / 100.0)"
-                                                        " FROM tb_siparisdetay WHERE siparis_no = :N ORDER BY sira"),
-                                         {{QStringLiteral("N"), no}});
+            const RecordSet d =
+                db->open(QStringLiteral("SELECT stok_kodu, netfiyat, brutfiyat * (1 - isk1 / 100.0)"
+                                        " * (1 - isk2 / 100.0) * (1 - isk3 / 100.0) * (1 - isk4 / 100.0)"
+                                        " * (1 - isk5 / 100.0) * (1 - isk6 / 100.0)"
+                                        " FROM tb_siparisdetay WHERE siparis_no = :N ORDER BY sira"),
+                    {{QStringLiteral("N"), no}});
             ASSERT_EQ(d.recordCount(), int(lines.size()));
             for (int i = 0; i < d.recordCount(); ++i) {
                 EXPECT_DOUBLE_EQ(d.real(i, 1), lines[size_t(i)].netFiyat) << lines[size_t(i)].stok;
@@ -196,13 +195,13 @@ TEST_F(OrderPricing, EveryPriceKindKeepsItsAmountsFromBasketToErp)
             ASSERT_FALSE(belge.isEmpty()) << prompter->lastMessage().toStdString();
             const RecordSet m = db->open(QStringLiteral("SELECT BRUTTUTAR, SAT_ISKT, KDV, GENELTOPLAM, KOSULKODU"
                                                         " FROM TBLSIPAMAS WHERE FTIRSIP = '6' AND FATIRS_NO = :NO"),
-                                         {{QStringLiteral("NO"), belge}});
+                {{QStringLiteral("NO"), belge}});
             ASSERT_EQ(m.recordCount(), 1);
             expectEqual({m.real(0, 0), m.real(0, 1), m.real(0, 2), m.real(0, 3)}, sepet, "ERP");
             EXPECT_EQ(m.text(0, 4), kosullu ? QStringLiteral("KTEST") : QString());
             const RecordSet t = db->open(QStringLiteral("SELECT STHAR_NF FROM TBLSIPATRA WHERE FISNO = :NO"
                                                         " ORDER BY STRA_SIPKONT"),
-                                         {{QStringLiteral("NO"), belge}});
+                {{QStringLiteral("NO"), belge}});
             ASSERT_EQ(t.recordCount(), int(lines.size()));
             for (int i = 0; i < t.recordCount(); ++i)
                 EXPECT_DOUBLE_EQ(t.real(i, 0), lines[size_t(i)].netFiyat) << lines[size_t(i)].stok;
