@@ -32,6 +32,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/TfrmPreloader.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/WidgetPrompter.h"
 
 #include <QAction>
@@ -493,6 +494,8 @@ void Program::connectSession()
 
 void Program::sessionStarted()
 {
+    // Any statement of the session that waits for another client's lock shows the wait window.
+    db().setLockWaitNotice(ShowLockWait);
     for (SessionParticipant *p : std::as_const(m_participants))
         p->sessionStarted();
     ApplySessionView(&window);

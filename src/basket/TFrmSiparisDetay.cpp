@@ -66,30 +66,6 @@ QLineEdit *readOnlyEdit(QWidget *parent, const char *name, bool amount = false)
     return e;
 }
 
-// The wait window while a statement waits for another user's lock. It is
-// shown and painted at once without running the event loop: the database is
-// in the middle of a statement and must not be re-entered.
-void showLockWait(bool waiting)
-{
-    static bool shown = false;
-    if (waiting == shown)
-        return;
-    shown = waiting;
-    if (waiting) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!WaitWindow::active()) {
-            TfrmPreloader *w = TfrmPreloader::instance();
-            w->show();
-            w->raise();
-            w->repaint();
-        }
-    } else {
-        QGuiApplication::restoreOverrideCursor();
-        if (!WaitWindow::active())
-            TfrmPreloader::instance()->hide();
-    }
-}
-
 } // namespace
 
 TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *parent)
@@ -104,7 +80,7 @@ TFrmSiparisDetay::TFrmSiparisDetay(Db &db, const ProgramSeams &seams, QWidget *p
     runDialog = [](QDialog &d) { return runModal(d); };
     {
         m_oncekiKilitBildirimi = m_db.lockWaitNotice();
-        m_db.setLockWaitNotice(showLockWait);
+        m_db.setLockWaitNotice(ShowLockWait);
     }
 
     auto *layout = new QVBoxLayout(this);

@@ -34,3 +34,24 @@ bool WaitWindow::active()
 {
     return g_waitWindows > 0;
 }
+
+void ShowLockWait(bool waiting)
+{
+    static bool shown = false;
+    if (waiting == shown)
+        return;
+    shown = waiting;
+    if (waiting) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!WaitWindow::active()) {
+            TfrmPreloader *w = TfrmPreloader::instance();
+            w->show();
+            w->raise();
+            w->repaint();
+        }
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        if (!WaitWindow::active())
+            TfrmPreloader::instance()->hide();
+    }
+}

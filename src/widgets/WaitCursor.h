@@ -25,3 +25,9 @@ public:
 private:
     WaitCursor m_cursor;
 };
+
+// What a connection tells while a statement waits for another client's lock:
+// the wait window and the wait cursor, shown and painted at once without
+// running the event loop (the database is in the middle of a statement and
+// must not be re-entered).
+void ShowLockWait(bool waiting);
