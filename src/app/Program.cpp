@@ -23,6 +23,7 @@
 #include "core/Session.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
+#include "data/DbFactory.h"
 #include "data/TDataListeModul.h"
 #include "dialogs/RehberSql.h"
 #include "dialogs/TRehber.h"
@@ -164,11 +165,18 @@ QWidget *innerPage(QTabWidget *tabs, const char *name)
 
 // ---------------------------------------------------------------- the program
 
-Program::Program(TfrmListeMain &w, ProgramOptions options) : QObject(&w), window(w), m_db(std::move(options.db))
+Program::Program(TfrmListeMain &w, ProgramOptions options)
+    : QObject(&w)
+    , window(w)
+    , m_db(std::move(options.db))
+    , m_searchConnection(std::move(options.searchConnection))
 {
     setObjectName(QStringLiteral("Program"));
-    if (!m_db)
+    if (!m_db) {
         m_db = []() -> Db & { return TDataListeModul::instance().dbSirket(); };
+        if (!m_searchConnection)
+            m_searchConnection = [] { return openDatabase(TDataListeModul::instance().BannerSettings()); };
+    }
     buildSeams(options.replace);
     buildSearchPage();
     buildBasketPage();
@@ -238,6 +246,7 @@ void Program::buildSearchPage()
         if (TfrmPreloader *p = TfrmPreloader::instance())
             p->hide();
     };
+    h.searchConnection = m_searchConnection;
     h.copyGrid = [this, win]() -> DataGrid * {
         if (!win || win->pgcWorkArea->currentWidget() != win->tabSepet)
             return nullptr;

@@ -19,6 +19,10 @@ struct ProgramOptions
 {
     // The company connection; empty: the data module's dbSirket.
     std::function<Db &()> db;
+    // A connection of the search's own, for its worker thread; empty with
+    // `db` empty: one more connection like the data module's, else none (the
+    // search then runs on `db`).
+    std::function<std::unique_ptr<Db>()> searchConnection;
     // Stand-ins a test puts in place of the program's own seams (not owned);
     // null members: the program's own.
     ProgramSeams replace;
@@ -58,6 +62,7 @@ private:
     void connectSession();
 
     std::function<Db &()> m_db;
+    std::function<std::unique_ptr<Db>()> m_searchConnection;
     ProgramSeams m_seams;
     std::vector<std::unique_ptr<Seam>> m_owned;
     std::unique_ptr<OrderPlacement> m_placement;

@@ -1,4 +1,12 @@
 #include "catalogue/SearchPage.h"
+#include "db/DbError.h"
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QTimer>
+#include <thread>
 
 #include "widgets/ApplySessionView.h"
 
@@ -403,6 +411,25 @@ void SearchPage::buildGrid()
     auto *l = new QVBoxLayout(pnlStokListesi);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
+
+    // Shown while a search runs on its worker.
+    m_progress = new QFrame(pnlStokListesi);
+    m_progress->setObjectName(QStringLiteral("pnlAraniyor"));
+    {
+        auto *row = new QHBoxLayout(m_progress);
+        row->setContentsMargins(4, 2, 4, 2);
+        auto *bar = new QProgressBar(m_progress);
+        bar->setRange(0, 0);
+        bar->setMaximumWidth(220);
+        bar->setMaximumHeight(14);
+        auto *text = new QLabel(QStringLiteral("Aranıyor... (Esc: iptal)"), m_progress);
+        text->setObjectName(QStringLiteral("lblAraniyor"));
+        row->addWidget(bar);
+        row->addWidget(text);
+        row->addStretch();
+    }
+    m_progress->hide();
+    l->addWidget(m_progress);
 
     grdArama = new DataGrid(pnlStokListesi);
     grdArama->setObjectName(QStringLiteral("grdArama"));
@@ -997,6 +1024,12 @@ bool SearchPage::vrtkontrol() const
 
 void SearchPage::actBulExecute()
 {
+    if (m_worker) {
+        // a search runs: stop it, this one follows
+        m_searchAgain = true;
+        cancelSearch();
+        return;
+    }
     const TProgramUser &user = ProgramUser();
     if (!user.IsSalesman() && !user.Aramayapsin) {
         ShowMessageDialog(QStringLiteral("Arama yapma yetkiniz bulunmamaktadır"), MessageKind::Attention);
@@ -1041,8 +1074,19 @@ void SearchPage::actBulExecute()
         } reattach {m_opening};
         m_pictureCache.clear();
         grdArama->clear();
-        RecordSet rs = db().open(m_searchProcName == u"ap_ListeNew" ? SqlListeNew : SqlListe, SearchParams(c, user));
-        grdArama->setRecordSet(std::move(rs));
+        QPointer<SearchPage> self(this);
+        std::optional<RecordSet> rs =
+            runSearch(m_searchProcName == u"ap_ListeNew" ? SqlListeNew : SqlListe, SearchParams(c, user));
+        if (!self)
+            return; // the window closed while the search ran
+        if (!rs || m_searchAgain) {
+            // cancelled or overtaken: no rows, no messages, nothing logged;
+            // the search asked for meanwhile runs now
+            if (std::exchange(m_searchAgain, false))
+                QTimer::singleShot(0, this, &SearchPage::actBulExecute);
+            return;
+        }
+        grdArama->setRecordSet(std::move(*rs));
         if (grdArama->rowCount() > 0)
             grdArama->setCurrentRow(0);
     }
@@ -1066,6 +1110,72 @@ void SearchPage::actBulExecute()
         m_history.push(SearchFilterSet {
             c.metin, c.kmp, c.yeni, c.durumIndex, c.marka, c.aracMarka, c.aracModel, c.anaGrup, c.altGrup1});
     }
+}
+
+void SearchPage::cancelSearch()
+{
+    if (m_worker)
+        m_worker->cancel();
+}
+
+std::optional<RecordSet> SearchPage::runSearch(const SqlStatement &statement, const Params &params)
+{
+    if (!m_searchDb && hooks.searchConnection)
+        m_searchDb = hooks.searchConnection();
+    if (!m_searchDb)
+        return db().open(statement, params);
+    m_searchDb->clearCancel();
+
+    // The statement runs on its own connection in a worker thread; this
+    // thread keeps painting, Esc or a new search cancels.
+    struct Outcome
+    {
+        RecordSet rows;
+        std::exception_ptr error;
+    };
+    Outcome outcome;
+    QEventLoop loop;
+    Db *worker = m_searchDb.get();
+    std::thread thread([worker, &statement, params, &outcome, &loop] {
+        try {
+            outcome.rows = worker->open(statement, params);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    m_worker = worker;
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), window(), nullptr, nullptr, Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &SearchPage::cancelSearch);
+    if (m_progress)
+        m_progress->show();
+    {
+        // whatever ends the wait (the result, the application closing), the
+        // worker is stopped and joined before its connection goes
+        const auto join = qScopeGuard([&] {
+            if (thread.joinable()) {
+                worker->cancel();
+                thread.join();
+            }
+        });
+        loop.exec();
+    }
+    m_worker = nullptr;
+    delete esc;
+    if (m_progress)
+        m_progress->hide();
+    if (outcome.error) {
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const DbCancelledError &) {
+            return std::nullopt;
+        } catch (const DbError &e) {
+            if (e.isConnectionFailure())
+                m_searchDb.reset(); // opened afresh by the next search
+            throw;
+        }
+    }
+    return std::move(outcome.rows);
 }
 
 void SearchPage::actTemizleExecute()

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QIcon>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class DataGrid;
 class Db;
@@ -23,6 +25,8 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class RecordSet;
+class Params;
+struct SqlStatement;
 
 // The discount chain hint of the list-price cell: "İskonto : %r1+r2+r3+r4+r5+r6+r7",
 // two line breaks, the net and VAT-inclusive net cost.
@@ -62,6 +66,10 @@ public:
         // The grid to copy from instead of the result grid (the basket's, when
         // the basket tab is the active page); null otherwise.
         std::function<DataGrid *()> copyGrid;
+        // A connection of its own for the search, used on a worker thread
+        // while the window keeps painting; unset or null: the search runs on
+        // `db` in the window's thread.
+        std::function<std::unique_ptr<Db>()> searchConnection;
     } hooks;
 
     SearchPage(const ProgramSeams &seams, QWidget *parent = nullptr);
@@ -131,6 +139,9 @@ public:
 
     // Actions.
     void actBulExecute();
+    // Stops a search that runs on its worker (Esc); the grid stays empty.
+    void cancelSearch();
+    bool searching() const { return m_worker != nullptr; }
     void actTemizleExecute();
     void btnOncekiClick();
     void btnGorunumClick();
@@ -182,11 +193,18 @@ private:
     void setCatalogueView(bool on);
     void fillDetail();
     void openPictures(int row);
+    // The search statement; on the worker when there is a search connection.
+    // Empty when the search was cancelled.
+    std::optional<RecordSet> runSearch(const SqlStatement &statement, const Params &params);
     QIcon pictureIcon(const RecordSet &rs, int row);
     Db &db();
 
     const ProgramSeams &m_seams;
     bool m_muadilVarYok = false;
+    std::unique_ptr<Db> m_searchDb; // the search's own connection, opened on first use
+    Db *m_worker = nullptr; // the connection of the running search
+    bool m_searchAgain = false; // a new search asked for while one ran
+    QWidget *m_progress = nullptr; // "Aranıyor" strip over the grid
     SearchHistory m_history;
     QString m_searchProcName = QStringLiteral("ap_Liste");
     bool m_catalogueView = false;

@@ -52,6 +52,12 @@ public:
     // (false), so a screen can show the wait window. Backends that cannot
     // tell keep it and never call it.
     using LockWaitNotice = std::function<void(bool waiting)>;
+    // Asks the statement running on this connection to stop; it then raises
+    // DbCancelledError. Safe to call from another thread than the one the
+    // statement runs on. Backends that cannot stop a statement let it finish.
+    virtual void cancel() {}
+    // Lets statements run again after a cancel.
+    virtual void clearCancel() {}
     virtual void setLockWaitNotice(LockWaitNotice notice) { m_lockWaitNotice = std::move(notice); }
     const LockWaitNotice &lockWaitNotice() const { return m_lockWaitNotice; }
 

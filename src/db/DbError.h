@@ -30,3 +30,10 @@ class DbTimeoutError : public DbError
 public:
     using DbError::DbError;
 };
+
+// The statement was stopped by Db::cancel() (the user cancelled the search).
+class DbCancelledError : public DbError
+{
+public:
+    using DbError::DbError;
+};

@@ -836,15 +836,26 @@ void EmbeddedDb::raise(int rc)
         throw DbTimeoutError(busyMessage());
     if (primary == SQLITE_INTERRUPT && timedOut)
         throw DbTimeoutError(QueryTimeout);
+    if (primary == SQLITE_INTERRUPT && m_cancelled)
+        throw DbCancelledError(QStringLiteral("İşlem iptal edildi"));
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB)
         throw DbConnectionError(msg);
     throw DbError(msg);
 }
 
+void EmbeddedDb::cancel()
+{
+    m_cancelled = true;
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 int EmbeddedDb::progressHandler(void *p)
 {
     auto *self = static_cast<EmbeddedDb *>(p);
+    if (self->m_cancelled)
+        return 1;
     if (self->m_hasDeadline && Clock::now() >= self->m_deadline) {
         self->m_timedOut = true;
         return 1;

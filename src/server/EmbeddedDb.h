@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <list>
@@ -89,6 +90,11 @@ public:
     // lock another connection holds.
     static QString busyMessage();
 
+    // Stops the running statement (sqlite3_interrupt) and every later one
+    // until clearCancel(); from any thread.
+    void cancel() override;
+    void clearCancel() override { m_cancelled = false; }
+
     sqlite3 *handle() const { return m_db; }
     const StatementAdapter &adapter() const { return m_adapter; }
     // Drops cached statements and what was learnt about the schema; called
@@ -167,6 +173,7 @@ private:
     bool m_hasDeadline = false;
     Clock::time_point m_deadline;
     bool m_timedOut = false;
+    std::atomic<bool> m_cancelled {false};
     int m_deadlineDepth = 0;
     bool m_hasLockLimit = false; // lock waits end here even before the deadline
     Clock::time_point m_lockLimit;
