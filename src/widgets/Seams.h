@@ -95,6 +95,10 @@ class OrderTools : public Seam
 public:
     virtual void mergeOrders(QWidget *parent, const QString &cariKodu) = 0;
     virtual void lockOrder(QWidget *parent, int siparisNo) = 0;
+    // A balance-operations row: "IPTAL" opens order closing, "SEVK" order
+    // merging, each with the balance requests of the customer already fetched.
+    virtual void closeBalanceRequests(QWidget *parent, const QString &cariKodu) = 0;
+    virtual void shipBalanceRequests(QWidget *parent, const QString &cariKodu) = 0;
 };
 
 // Customer switch and information, account, aging and due dates.

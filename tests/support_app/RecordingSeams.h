@@ -82,6 +82,8 @@ public:
     QStringList calls;
     void mergeOrders(QWidget *, const QString &cari) override { calls << QStringLiteral("merge:") + cari; }
     void lockOrder(QWidget *, int no) override { calls << QStringLiteral("lock:") + QString::number(no); }
+    void closeBalanceRequests(QWidget *, const QString &cari) override { calls << QStringLiteral("close:") + cari; }
+    void shipBalanceRequests(QWidget *, const QString &cari) override { calls << QStringLiteral("ship:") + cari; }
 };
 
 class RecordingCustomerAccount final : public CustomerAccount
