@@ -1,12 +1,9 @@
 #include "catalogue/SearchPage.h"
+
 #include "db/DbError.h"
-#include <QEventLoop>
+#include "widgets/BackgroundQuery.h"
 #include <QPointer>
-#include <QProgressBar>
-#include <QScopeGuard>
-#include <QShortcut>
 #include <QTimer>
-#include <thread>
 
 #include "widgets/ApplySessionView.h"
 
@@ -412,24 +409,12 @@ void SearchPage::buildGrid()
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
 
-    // Shown while a search runs on its worker.
-    m_progress = new QFrame(pnlStokListesi);
-    m_progress->setObjectName(QStringLiteral("pnlAraniyor"));
-    {
-        auto *row = new QHBoxLayout(m_progress);
-        row->setContentsMargins(4, 2, 4, 2);
-        auto *bar = new QProgressBar(m_progress);
-        bar->setRange(0, 0);
-        bar->setMaximumWidth(220);
-        bar->setMaximumHeight(14);
-        auto *text = new QLabel(QStringLiteral("Aranıyor... (Esc: iptal)"), m_progress);
-        text->setObjectName(QStringLiteral("lblAraniyor"));
-        row->addWidget(bar);
-        row->addWidget(text);
-        row->addStretch();
-    }
-    m_progress->hide();
-    l->addWidget(m_progress);
+    // The search runs on its own connection in a worker thread; this thread
+    // keeps painting, Esc or a new search cancels.
+    m_query = new BackgroundQuery(
+        pnlStokListesi, [this] { return hooks.searchConnection ? hooks.searchConnection() : std::unique_ptr<Db>(); },
+        QStringLiteral("Aranıyor... (Esc: iptal)"));
+    l->addWidget(m_query->progressStrip());
 
     grdArama = new DataGrid(pnlStokListesi);
     grdArama->setObjectName(QStringLiteral("grdArama"));
@@ -1024,7 +1009,7 @@ bool SearchPage::vrtkontrol() const
 
 void SearchPage::actBulExecute()
 {
-    if (m_worker) {
+    if (m_query->running()) {
         // a search runs: stop it, this one follows
         m_searchAgain = true;
         cancelSearch();
@@ -1114,68 +1099,17 @@ void SearchPage::actBulExecute()
 
 void SearchPage::cancelSearch()
 {
-    if (m_worker)
-        m_worker->cancel();
+    m_query->cancel();
+}
+
+bool SearchPage::searching() const
+{
+    return m_query->running();
 }
 
 std::optional<RecordSet> SearchPage::runSearch(const SqlStatement &statement, const Params &params)
 {
-    if (!m_searchDb && hooks.searchConnection)
-        m_searchDb = hooks.searchConnection();
-    if (!m_searchDb)
-        return db().open(statement, params);
-    m_searchDb->clearCancel();
-
-    // The statement runs on its own connection in a worker thread; this
-    // thread keeps painting, Esc or a new search cancels.
-    struct Outcome
-    {
-        RecordSet rows;
-        std::exception_ptr error;
-    };
-    Outcome outcome;
-    QEventLoop loop;
-    Db *worker = m_searchDb.get();
-    std::thread thread([worker, &statement, params, &outcome, &loop] {
-        try {
-            outcome.rows = worker->open(statement, params);
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    m_worker = worker;
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), window(), nullptr, nullptr, Qt::WindowShortcut);
-    connect(esc, &QShortcut::activated, this, &SearchPage::cancelSearch);
-    if (m_progress)
-        m_progress->show();
-    {
-        // whatever ends the wait (the result, the application closing), the
-        // worker is stopped and joined before its connection goes
-        const auto join = qScopeGuard([&] {
-            if (thread.joinable()) {
-                worker->cancel();
-                thread.join();
-            }
-        });
-        loop.exec();
-    }
-    m_worker = nullptr;
-    delete esc;
-    if (m_progress)
-        m_progress->hide();
-    if (outcome.error) {
-        try {
-            std::rethrow_exception(outcome.error);
-        } catch (const DbCancelledError &) {
-            return std::nullopt;
-        } catch (const DbError &e) {
-            if (e.isConnectionFailure())
-                m_searchDb.reset(); // opened afresh by the next search
-            throw;
-        }
-    }
-    return std::move(outcome.rows);
+    return m_query->run(db(), [&statement, params](Db &worker) { return worker.open(statement, params); });
 }
 
 void SearchPage::actTemizleExecute()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class BackgroundQuery;
 class DataGrid;
 class Db;
 class QAction;
@@ -141,7 +142,7 @@ public:
     void actBulExecute();
     // Stops a search that runs on its worker (Esc); the grid stays empty.
     void cancelSearch();
-    bool searching() const { return m_worker != nullptr; }
+    bool searching() const;
     void actTemizleExecute();
     void btnOncekiClick();
     void btnGorunumClick();
@@ -201,10 +202,8 @@ private:
 
     const ProgramSeams &m_seams;
     bool m_muadilVarYok = false;
-    std::unique_ptr<Db> m_searchDb; // the search's own connection, opened on first use
-    Db *m_worker = nullptr; // the connection of the running search
+    BackgroundQuery *m_query = nullptr; // the search's own connection and worker
     bool m_searchAgain = false; // a new search asked for while one ran
-    QWidget *m_progress = nullptr; // "Aranıyor" strip over the grid
     SearchHistory m_history;
     QString m_searchProcName = QStringLiteral("ap_Liste");
     bool m_catalogueView = false;

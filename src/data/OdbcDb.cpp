@@ -190,6 +190,7 @@ std::optional<bool> driverHasWideApi(SQLHENV env, const QString &connectionStrin
 
 const QString kClosed = QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kLost = QStringLiteral("The connection to the server was lost.");
+const QString kCancelled = QStringLiteral("İşlem iptal edildi");
 
 } // namespace
 
@@ -229,6 +230,38 @@ struct OdbcDb::Statement
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 };
+
+// Marks a statement handle as the running one for cancel() while it lives.
+class OdbcDb::Running
+{
+public:
+    Running(OdbcDb &db, void *h) : m_db(db)
+    {
+        if (m_db.m_cancelled)
+            throw DbCancelledError(kCancelled);
+        std::lock_guard lock(m_db.m_runningMutex);
+        m_db.m_running = h;
+    }
+    ~Running()
+    {
+        std::lock_guard lock(m_db.m_runningMutex);
+        m_db.m_running = nullptr;
+    }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+
+private:
+    OdbcDb &m_db;
+};
+
+void OdbcDb::cancel()
+{
+    m_cancelled = true;
+    // The handle stays alive while the lock is held (~Running takes it first).
+    std::lock_guard lock(m_runningMutex);
+    if (m_running)
+        SQLCancel(m_running);
+}
 
 // ---------------------------------------------------------------- errors
 
@@ -324,6 +357,8 @@ QString OdbcDb::redact(QString message) const
 void OdbcDb::raise(short handleType, void *handle, const QString &fallback)
 {
     const auto diags = diagnostics(handleType, handle);
+    if (m_cancelled || std::any_of(diags.begin(), diags.end(), [](const OdbcDiag &d) { return d.state == u"HY008"; }))
+        throw DbCancelledError(kCancelled);
     QString message = redact(messageOf(diags));
     if (message.isEmpty())
         message = fallback;
@@ -732,6 +767,9 @@ void OdbcDb::fetchResult(void *stmt, RecordSet &rs)
     std::vector<char> buf(8192);
     QByteArray acc;
     for (;;) {
+        // A driver that cannot stop a statement still stops being read.
+        if (m_cancelled)
+            throw DbCancelledError(kCancelled);
         SQLRETURN rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA)
             break;
@@ -845,6 +883,7 @@ RecordSet OdbcDb::open(const QString &sql, const Params &params, int timeoutSec)
     const QString positional = SqlText::toPositional(sql, &names);
     std::vector<Bound> bound(size_t(names.size()));
     Statement st(newStatement(timeoutSec));
+    Running running(*this, st.h);
     for (int i = 0; i < names.size(); ++i) {
         const QVariant v = params.value(names[i]);
         bindValue(st.h, i + 1, bound[size_t(i)], v, QMetaType::Type(v.metaType().id()), SQL_PARAM_INPUT, 0);
@@ -862,6 +901,7 @@ qint64 OdbcDb::execute(const QString &sql, const Params &params, int timeoutSec)
     const QString positional = SqlText::toPositional(sql, &names);
     std::vector<Bound> bound(size_t(names.size()));
     Statement st(newStatement(timeoutSec));
+    Running running(*this, st.h);
     for (int i = 0; i < names.size(); ++i) {
         const QVariant v = params.value(names[i]);
         bindValue(st.h, i + 1, bound[size_t(i)], v, QMetaType::Type(v.metaType().id()), SQL_PARAM_INPUT, 0);
@@ -908,6 +948,7 @@ RecordSet OdbcDb::callProc(const QString &name, ProcParams &params, int timeoutS
 
     std::vector<Bound> bound(order.size());
     Statement st(newStatement(timeoutSec));
+    Running running(*this, st.h);
     for (size_t i = 0; i < order.size(); ++i) {
         ProcParam &p = *order[i];
         const bool isRet = &p == ret;

@@ -3,6 +3,8 @@
 #include "db/Db.h"
 
 #include <QString>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 // One diagnostic record of an ODBC call.
@@ -37,6 +39,11 @@ public:
     RecordSet callProc(const QString &name, ProcParams &params, int timeoutSec = 0) override;
     using Db::execute;
     using Db::open;
+
+    // SQLCancel on the running statement, from any thread; the statement then
+    // raises DbCancelledError, and so does every statement until clearCancel().
+    void cancel() override;
+    void clearCancel() override { m_cancelled = false; }
 
     // Nested calls are counted; only the outermost commit ends the transaction.
     // An inner rollback dooms it: the outer commit then rolls back and throws.
@@ -96,4 +103,10 @@ private:
     bool m_broken = false;
     int m_txDepth = 0;
     bool m_txDoomed = false;
+
+    // The statement handle being executed or fetched, for cancel().
+    class Running;
+    std::mutex m_runningMutex;
+    void *m_running = nullptr;
+    std::atomic<bool> m_cancelled {false};
 };

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -292,6 +295,47 @@ TEST_F(SqliteOdbc, StatementTimeout)
     // The SQLite ODBC driver accepts SQL_ATTR_QUERY_TIMEOUT but never enforces
     // it; the timeout path is covered by the SQL Server tests below.
     GTEST_SKIP() << "the SQLite ODBC driver does not enforce statement timeouts";
+}
+
+TEST_F(SqliteOdbc, CancelStopsTheRunningStatementFromAnotherThread)
+{
+    for (int i = 1; i <= 50; ++i)
+        insert(*db, i);
+    // Seconds of work unless stopped: a long count, and a long result being read.
+    const QString slow = QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c"
+                                        " where x < 300000000) select count(*) as n from c");
+    const QString wide = QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c"
+                                        " where x < 300000000) select x from c");
+    for (const QString &sql : {slow, wide}) {
+        SCOPED_TRACE(sql.right(20).toStdString());
+        std::atomic<bool> started {false};
+        std::optional<RecordSet> result;
+        QString error;
+        std::thread worker([&] {
+            started = true;
+            try {
+                result = db->open(sql);
+            } catch (const DbCancelledError &e) {
+                error = QStringLiteral("cancelled");
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        db->cancel();
+        worker.join();
+        // Nothing half read: no result at all.
+        EXPECT_FALSE(result.has_value());
+        EXPECT_EQ(error, QStringLiteral("cancelled"));
+
+        // Refused until cleared, then the connection works as before.
+        EXPECT_THROW(count(*db), DbCancelledError);
+        db->clearCancel();
+        EXPECT_TRUE(db->isConnected());
+        EXPECT_EQ(count(*db), 50);
+    }
 }
 
 TEST(OdbcConnect, FailuresAreConnectionErrorsWithoutThePassword)
