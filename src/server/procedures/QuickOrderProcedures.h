@@ -1,0 +1,6 @@
+#pragma once
+
+class ProcedureRegistry;
+
+// ap_HizliSiparisBul: the products of many typed codes at once.
+void registerQuickOrderProcedures(ProcedureRegistry &registry);

@@ -1,0 +1,131 @@
+#include "BasketFixture.h"
+
+#include "basket/QuickOrder.h"
+#include "server/schema/SearchIndex.h"
+
+// Quick order on the demo server: codes found by stock, manufacturer and OEM
+// code the quick search's way, the rules of adding one item applied in the
+// preview, and the basket written all or nothing.
+class QuickOrderTest : public BasketTest
+{
+protected:
+    void SetUp() override
+    {
+        BasketTest::SetUp();
+        for (int i = 0; i < 8; ++i)
+            p[i] = product(i);
+        // p0: plain; p1: minimum 5; p2: box of 12; p3: warning; p4: list price 0;
+        // p5 out of stock with p6 an equivalent in stock; p7: manufacturer and OEM code
+        setProduct(p[0], 1, 1);
+        setProduct(p[1], 5, 1);
+        setProduct(p[2], 1, 12);
+        setProduct(p[3], 1, 1, 0, QStringLiteral("Ürün değişti, emin misiniz?"));
+        setProduct(p[4], 1, 1, 0, {}, 0.0);
+        setProduct(p[5], 1, 1);
+        setProduct(p[6], 1, 1);
+        setProduct(p[7], 1, 1);
+        db->execute(QStringLiteral("UPDATE TB_STOKDEPO SET BAKIYE = 0, MALKABUL_MIKTAR = 0, YOLDAKI_MIKTAR = 0"
+                                   " WHERE STOK_KODU = :S"),
+            {{QStringLiteral("S"), p[5]}});
+        db->execute(QStringLiteral("UPDATE TB_STOKSABIT SET TEMIN_TIPI = 'S', MUADILID = 0 WHERE STOK_KODU = :S"),
+            {{QStringLiteral("S"), p[5]}});
+        db->execute(QStringLiteral("UPDATE TB_STOKDEPO SET BAKIYE = 500, ASGARI_MIKTAR = 0 WHERE STOK_KODU = :S"),
+            {{QStringLiteral("S"), p[6]}});
+        db->execute(QStringLiteral("UPDATE TB_STOKSABIT SET MUADILID = 987654 WHERE STOK_KODU IN (:A, :B)"),
+            {{QStringLiteral("A"), p[5]}, {QStringLiteral("B"), p[6]}});
+        db->execute(QStringLiteral("UPDATE TB_STOKSABIT SET URETICI_KODU = 'ÜRT-ç 77' WHERE STOK_KODU = :S"),
+            {{QStringLiteral("S"), p[7]}});
+        db->execute(QStringLiteral("INSERT INTO TB_STOKOEM (STOK_KODU, OEM_NO) VALUES (:S, 'OEM.55-İ1')"),
+            {{QStringLiteral("S"), p[7]}});
+        SearchIndex::update(db->handle(), p[7]);
+    }
+
+    QList<QuickOrderRow> preview(const QString &text, bool boxes = true)
+    {
+        list = ParseQuickOrder(text);
+        return QuickOrder(*db, ProgramUser()).preview(list, boxes);
+    }
+
+    QString p[8];
+    QuickOrderList list;
+};
+
+TEST_F(QuickOrderTest, PreviewFindsCodesAndAppliesTheRules)
+{
+    const QString text = QStringLiteral("Kod;Adet\n") + p[0].toLower() + QStringLiteral(";2\n") + p[1]
+        + QStringLiteral(" 7\n") + p[2] + QStringLiteral("\t7\n") + p[3] + QStringLiteral(";1\n") + p[4]
+        + QStringLiteral(";1\n") + p[5] + QStringLiteral(";3\n") + QStringLiteral("urt c77;4\n")
+        + QStringLiteral("oem 55 i1;1\n") + QStringLiteral("YOK-BÖYLE-KOD;1\n") + p[0] + QStringLiteral(";1\n");
+    const QList<QuickOrderRow> rows = preview(text);
+    ASSERT_EQ(rows.size(), 9); // the last line merged into the first item
+
+    struct Expect
+    {
+        QString chosen;
+        double quantity;
+        bool accepted;
+        bool refused;
+        bool changed;
+    };
+    const Expect expect[] = {
+        {p[0], 3, true, false, true}, // merged: 2 + 1
+        {p[1], 10, true, false, true}, // minimum 5
+        {p[2], 12, true, false, true}, // box of 12
+        {p[3], 1, false, false, false}, // warning waits for a tick
+        {p[4], 1, false, true, false}, // list price 0
+        {p[5], 3, true, false, false}, // out of stock, equivalent offered
+        {p[7], 4, true, false, false}, // manufacturer code
+        {p[7], 1, true, false, false}, // OEM number
+        {QString(), 1, false, true, false}, // unknown
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QuickOrderRow &r = rows[i];
+        EXPECT_EQ(r.chosen, expect[i].chosen);
+        EXPECT_DOUBLE_EQ(r.quantity, expect[i].quantity);
+        EXPECT_EQ(r.accepted, expect[i].accepted);
+        EXPECT_EQ(!r.refusal.isEmpty(), expect[i].refused) << r.refusal.toStdString();
+        EXPECT_EQ(!r.change.isEmpty(), expect[i].changed) << r.change.toStdString();
+    }
+    EXPECT_EQ(rows[6].matches.first().eslesme, QStringLiteral("URETICI"));
+    EXPECT_EQ(rows[7].matches.first().eslesme, QStringLiteral("OEM"));
+    EXPECT_EQ(rows[8].refusal, QStringLiteral("bulunamadı"));
+    ASSERT_EQ(rows[5].equivalents.size(), 1);
+    EXPECT_EQ(rows[5].equivalents.first().stokKodu, p[6]);
+    EXPECT_TRUE(rows[2].change.contains(u"koli"));
+
+    // Without box completion the quantity stays.
+    EXPECT_DOUBLE_EQ(preview(p[2] + QStringLiteral(";7"), false).first().quantity, 7);
+}
+
+TEST_F(QuickOrderTest, AddsAcceptedRowsInOneTransaction)
+{
+    addLine(p[0], 9); // already in the basket: updated, as adding one item does
+    QList<QuickOrderRow> rows = preview(p[0] + QStringLiteral(";2\n") + p[1] + QStringLiteral(";5\n") + p[5]
+        + QStringLiteral(";1\nNEREDE;1\n") + p[4] + QStringLiteral(";1"));
+    EXPECT_TRUE(rows[0].notice.contains(u"Sepette 9"));
+    // The equivalent replaces the product out of stock.
+    rows[2].chosen = rows[2].equivalents.first().stokKodu;
+    QuickOrder::applyRules(rows[2], true);
+
+    // A failure on the last line leaves the basket as it was.
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER t BEFORE INSERT ON tb_sepet WHEN NEW.stok_kodu = '%1'"
+                               " BEGIN SELECT RAISE(ABORT, 'kilitli'); END")
+                    .arg(p[6]));
+    EXPECT_THROW(QuickOrder(*db, ProgramUser()).addToBasket(rows), DbError);
+    EXPECT_EQ(basketRows(), 1);
+    EXPECT_DOUBLE_EQ(line(p[0]).asFloat(u"miktar"), 9);
+
+    db->execute(QStringLiteral("DROP TRIGGER t"));
+    EXPECT_EQ(QuickOrder(*db, ProgramUser()).addToBasket(rows), 3);
+    EXPECT_EQ(basketRows(), 3);
+    EXPECT_DOUBLE_EQ(line(p[0]).asFloat(u"miktar"), 2);
+    EXPECT_DOUBLE_EQ(line(p[1]).asFloat(u"miktar"), 5);
+    EXPECT_DOUBLE_EQ(line(p[6]).asFloat(u"miktar"), 1);
+    EXPECT_TRUE(line(p[5]).isEmpty());
+
+    // What was not added goes back out with its line and reason.
+    const QString refused = QuickOrder::refusedText(rows, list.problems);
+    EXPECT_TRUE(refused.contains(QStringLiteral("NEREDE\t1\t# 4. satır: bulunamadı"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("# 5. satır: Fiyatı Sıfır")));
+}
