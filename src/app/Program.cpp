@@ -336,6 +336,18 @@ void Program::buildBasketPage()
     QObject::connect(
         w.ackMusteriSepetSecim, &QAction::triggered, page, [page] { page->ackMusteriSepetSecimExecute(); });
     QObject::connect(page->btnHemenGonder, &QPushButton::clicked, w.actHemenSiparis, &QAction::trigger);
+    // Quick order from anywhere in the window: the basket tab, then its dialog.
+    auto *quickOrder = new QAction(QStringLiteral("Hızlı Sipariş"), &w);
+    quickOrder->setObjectName(QStringLiteral("actHizliSiparis"));
+    quickOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    quickOrder->setShortcutContext(Qt::WindowShortcut);
+    w.QWidget::addAction(quickOrder);
+    QObject::connect(quickOrder, &QAction::triggered, page, [win, page] {
+        if (!win)
+            return;
+        win->ShowPage(win->tabSepet);
+        page->openQuickOrder();
+    });
     QObject::connect(page->btnSepetSil, &QPushButton::clicked, w.actSepetSil, &QAction::trigger);
     // The buttons are enabled as their actions are.
     for (auto [action, button] :

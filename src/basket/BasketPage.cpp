@@ -1,7 +1,10 @@
 #include "basket/BasketPage.h"
 
+#include "basket/QuickOrderDialog.h"
+
 #include "basket/BasketModel.h"
 #include "basket/BasketSql.h"
+#include "basket/QuickOrderDialog.h"
 #include "basket/SiparisEkle.h"
 #include "basket/TfrmSepetCariDegistirme.h"
 #include "core/DisplayFormat.h"
@@ -255,12 +258,17 @@ void BasketPage::build()
     btnHemenGonder->setMinimumHeight(34);
     btnSepetSil = new QPushButton(QStringLiteral("Tüm Sepeti Sil"), islem);
     btnSepetSil->setObjectName(QStringLiteral("btnSepetSil"));
+    btnHizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), islem);
+    btnHizliSiparis->setObjectName(QStringLiteral("btnHizliSiparis"));
+    btnHizliSiparis->setToolTip(QStringLiteral("Kod ve miktar listesini yapıştırın veya dosyadan alın (Ctrl+Shift+H)"));
     il->addWidget(btnHemenGonder);
+    il->addWidget(btnHizliSiparis);
     il->addWidget(btnSepetSil);
     bottom->addWidget(islem);
     main->addLayout(bottom);
 
     // Wiring
+    connect(btnHizliSiparis, &QPushButton::clicked, this, [this] { openQuickOrder(); });
     connect(chkSepetOnay, &QCheckBox::clicked, this, [this] { chkSepetOnayClick(); });
     connect(rdoKullaniciSepeti, &QRadioButton::clicked, this, [this] { rdoSepetClick(); });
     connect(rdoTumSepet, &QRadioButton::clicked, this, [this] { rdoSepetClick(); });
@@ -814,4 +822,16 @@ void BasketPage::tabSepetHide()
 {
     if (sessionState().SessionActive)
         postTicks();
+}
+
+void BasketPage::openQuickOrder()
+{
+    if (ProgramUser().CariKodu.trimmed().isEmpty()) {
+        ShowMessageDialog(QStringLiteral("Önce bir müşteri seçiniz."), MessageKind::Attention);
+        return;
+    }
+    QuickOrderDialog dlg(hooks.db(), window());
+    runModal(dlg);
+    if (dlg.added() > 0)
+        reopen();
 }

@@ -63,6 +63,8 @@ public:
     void postTicks();
     // Reopens the basket (pending ticks are posted first).
     void reopen();
+    // "Hızlı Sipariş": a pasted or imported list into the basket.
+    void openQuickOrder();
     bool isOpen() const;
     int rowCount() const;
     // The basket as the server computed it on the last reopen.
@@ -115,6 +117,7 @@ public:
     QLineEdit *numGenelToplam = nullptr;
     QLineEdit *numSatirIskTutar = nullptr;
     QPushButton *btnHemenGonder = nullptr;
+    QPushButton *btnHizliSiparis = nullptr;
     QPushButton *btnSepetSil = nullptr;
 
 private:

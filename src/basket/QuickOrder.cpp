@@ -85,7 +85,26 @@ QList<QuickOrderRow> QuickOrder::preview(const QuickOrderList &list, bool comple
             r.chosen = r.matches.first().stokKodu;
         applyRules(r, completeBoxes);
     }
+    markSameProducts(rows);
     return rows;
+}
+
+void QuickOrder::markSameProducts(QList<QuickOrderRow> &rows)
+{
+    QHash<QString, int> firstLine;
+    for (QuickOrderRow &r : rows) {
+        if (r.chosen.isEmpty() || !r.refusal.isEmpty())
+            continue;
+        const QString key = r.chosen.toUpper();
+        const auto it = firstLine.constFind(key);
+        if (it == firstLine.cend()) {
+            firstLine.insert(key, r.item.line);
+            continue;
+        }
+        const QString same = QStringLiteral("Aynı ürün %1. satırda da var; miktarlar toplanır.").arg(*it);
+        if (!r.notice.contains(same))
+            r.notice = r.notice.isEmpty() ? same : r.notice + u' ' + same;
+    }
 }
 
 void QuickOrder::applyRules(QuickOrderRow &r, bool completeBoxes)
@@ -150,19 +169,28 @@ void QuickOrder::applyRules(QuickOrderRow &r, bool completeBoxes)
 
 int QuickOrder::addToBasket(const QList<QuickOrderRow> &rows) const
 {
-    int written = 0;
-    Transaction tx(m_db);
+    // One line a product: rows reaching the same product add up.
+    QList<std::pair<QString, double>> lines;
+    QHash<QString, qsizetype> index;
     for (const QuickOrderRow &r : rows) {
-        if (!r.accepted || !r.refusal.isEmpty())
-            continue;
         const QuickOrderProduct *p = r.product();
-        if (!p)
+        if (!r.accepted || !r.refusal.isEmpty() || !p)
             continue;
+        const QString key = p->stokKodu.toUpper();
+        if (const auto it = index.constFind(key); it != index.cend()) {
+            lines[*it].second += r.quantity;
+        } else {
+            index.insert(key, lines.size());
+            lines.push_back({p->stokKodu, r.quantity});
+        }
+    }
+    Transaction tx(m_db);
+    for (const auto &[stokKodu, miktar] : lines) {
         RecordSet line = m_db.open(BasketSql::SqlSepetKotrol,
-            {{QStringLiteral("stok_kodu"), p->stokKodu}, {QStringLiteral("cari_kodu"), m_user.CariKodu}});
+            {{QStringLiteral("stok_kodu"), stokKodu}, {QStringLiteral("cari_kodu"), m_user.CariKodu}});
         SepetSatiri s;
-        s.stokKodu = p->stokKodu;
-        s.miktar = r.quantity;
+        s.stokKodu = stokKodu;
+        s.miktar = miktar;
         if (line.isEmpty()) {
             SepetInsert(m_db, m_user, s);
         } else {
@@ -172,10 +200,9 @@ int QuickOrder::addToBasket(const QList<QuickOrderRow> &rows) const
             s.ozelFiyat = line.asFloat(u"OZELFIYAT");
             SepetUpdate(m_db, m_user, line.asInt(u"inckeyno"), s);
         }
-        ++written;
     }
     tx.commit();
-    return written;
+    return int(lines.size());
 }
 
 QString QuickOrder::refusedText(const QList<QuickOrderRow> &rows, const QList<QuickOrderProblem> &problems)

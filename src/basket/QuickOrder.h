@@ -47,10 +47,14 @@ public:
     QList<QuickOrderRow> preview(const QuickOrderList &list, bool completeBoxes) const;
     // Recomputes quantity, change, refusal, notice and accepted for the chosen product.
     static void applyRules(QuickOrderRow &row, bool completeBoxes);
+    // Tells rows that reach the same product (a stock code and its OEM
+    // number, an equivalent chosen) that their quantities are added.
+    static void markSameProducts(QList<QuickOrderRow> &rows);
 
     // Writes every accepted row into the customer's basket in one
     // transaction (a second add of a stock updates its line, as adding one
-    // item does); all or none. Returns the rows written; throws on failure.
+    // item does); rows of the same product add their quantities. All or
+    // none. Returns the basket lines written; throws on failure.
     int addToBasket(const QList<QuickOrderRow> &rows) const;
 
     // Rows that were not added, as text to fix and paste again, with the

@@ -212,8 +212,11 @@ QuickOrderList ParseQuickOrder(const QString &text)
     QHash<QString, qsizetype> byKey;
     bool first = true;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i];
+        QString line = lines[i];
         const int no = i + 1;
+        // "\t# ..." closes a line with a remark (the refused lines given back)
+        if (const qsizetype remark = line.indexOf(QStringLiteral("\t#")); remark >= 0)
+            line.truncate(remark);
         if (line.trimmed().isEmpty())
             continue;
         const Fields f = readLine(line);

@@ -1,7 +1,18 @@
 #include "BasketFixture.h"
 
 #include "basket/QuickOrder.h"
+#include "basket/QuickOrderDialog.h"
+#include "core/Cp1254.h"
 #include "server/schema/SearchIndex.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <xlsxwriter.h>
 
 // Quick order on the demo server: codes found by stock, manufacturer and OEM
 // code the quick search's way, the rules of adding one item applied in the
@@ -128,4 +139,149 @@ TEST_F(QuickOrderTest, AddsAcceptedRowsInOneTransaction)
     const QString refused = QuickOrder::refusedText(rows, list.problems);
     EXPECT_TRUE(refused.contains(QStringLiteral("NEREDE\t1\t# 4. satır: bulunamadı"))) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("# 5. satır: Fiyatı Sıfır")));
+}
+
+// The window as a dealer uses it: twenty pasted lines with mixed separators,
+// a duplicate, an unknown code and a product out of stock; then the same list
+// from a CSV and an XLSX file.
+class QuickOrderDialogTest : public QuickOrderTest
+{
+protected:
+    void SetUp() override
+    {
+        QuickOrderTest::SetUp();
+        for (int i = 8; i < 17; ++i)
+            setProduct(product(i), 1, 1);
+    }
+    // Twenty lines: p0..p7 and fillers, mixed separators, a header, a
+    // duplicate (line 21 of p0), an unknown code, a zero quantity.
+    QString pasted()
+    {
+        QStringList lines {QStringLiteral("Stok Kodu\tMiktar")};
+        const char *seps[] = {"\t", ";", ",", " ", ", "};
+        for (int i = 0; i < 8; ++i)
+            lines << p[i] + QString::fromLatin1(seps[i % 5]) + QString::number(i + 1);
+        for (int i = 8; i < 17; ++i)
+            lines << product(i) + QStringLiteral(";1");
+        lines << QStringLiteral("BÖYLE-BİR-KOD-YOK;2") << p[0] + QStringLiteral(";0") << p[0] + QStringLiteral("\t4");
+        return lines.join(u'\n');
+    }
+    struct Seen
+    {
+        int rows = 0;
+        QStringList cells; // line, chosen code, quantity, accepted of every row
+    };
+    Seen seen(QuickOrderDialog &dlg)
+    {
+        Seen s;
+        s.rows = dlg.grdOnizleme->rowCount();
+        for (const QuickOrderRow &r : dlg.rows())
+            s.cells << QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(r.item.line)
+                           .arg(r.chosen)
+                           .arg(r.quantity)
+                           .arg(r.accepted)
+                           .arg(r.refusal);
+        return s;
+    }
+};
+
+TEST_F(QuickOrderDialogTest, PastePreviewAddAndGiveBackTheRefusedLines)
+{
+    QuickOrderDialog dlg(*db);
+    dlg.edtListe->setPlainText(pasted());
+    dlg.btnOnizle->click();
+    // 18 items (p0 merged) and the line with quantity 0
+    ASSERT_EQ(dlg.rows().size(), 18);
+    EXPECT_EQ(dlg.grdOnizleme->rowCount(), 19);
+    const QuickOrderRow &first = dlg.rows().first();
+    EXPECT_DOUBLE_EQ(first.quantity, 5); // 1 + 4 from line 21
+    EXPECT_TRUE(first.change.contains(QStringLiteral("21. satır")));
+    EXPECT_EQ(dlg.rows()[17].refusal, QStringLiteral("bulunamadı"));
+    // p5 is out of stock: its equivalent is offered in the product box.
+    const QuickOrderRow &outOfStock = dlg.rows()[5];
+    ASSERT_EQ(outOfStock.equivalents.size(), 1);
+    auto *box = qobject_cast<QComboBox *>(dlg.grdOnizleme->cellWidget(5, 2));
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(box->findData(p[6]));
+    emit box->activated(box->currentIndex());
+    EXPECT_EQ(dlg.rows()[5].chosen, p[6]);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.rows()[5].chosen, p[6]);
+    // p6 was on its own line too: the two add up.
+    EXPECT_TRUE(dlg.rows()[6].notice.contains(QStringLiteral("Aynı ürün 7. satırda")));
+    EXPECT_TRUE(dlg.lblOzet->text().contains(QStringLiteral("Eklenecek: 15"))) << dlg.lblOzet->text().toStdString();
+
+    ASSERT_TRUE(dlg.btnSepeteEkle->isEnabled());
+    dlg.btnSepeteEkle->click();
+    EXPECT_EQ(dlg.added(), 14);
+    EXPECT_EQ(basketRows(), 14);
+    EXPECT_DOUBLE_EQ(line(p[0]).asFloat(u"miktar"), 5);
+    EXPECT_DOUBLE_EQ(line(p[6]).asFloat(u"miktar"), 13);
+    EXPECT_TRUE(line(p[5]).isEmpty());
+    EXPECT_TRUE(line(p[3]).isEmpty()); // its warning was not ticked
+    // The refused lines stay in the box with their numbers and reasons.
+    const QString left = dlg.edtListe->toPlainText();
+    for (const char *part : {"# 5. satır", "# 6. satır: Fiyatı Sıfır", "# 19. satır: bulunamadı", "# 20. satır"})
+        EXPECT_TRUE(left.contains(QString::fromUtf8(part))) << part << "\n" << left.toStdString();
+    EXPECT_FALSE(dlg.btnSepeteEkle->isEnabled());
+}
+
+TEST_F(QuickOrderDialogTest, CsvAndXlsxGiveTheSamePreviewAsPasting)
+{
+    QuickOrderDialog pasteDlg(*db);
+    pasteDlg.edtListe->setPlainText(pasted());
+    pasteDlg.fillPreview();
+    const Seen expected = seen(pasteDlg);
+    ASSERT_EQ(expected.rows, 19);
+
+    // CSV as a Turkish spreadsheet saves it: semicolons, Windows-1254.
+    const QString csv = dir.filePath(QStringLiteral("liste.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ToCp1254(pasted().replace(u'\t', u';').replace(u',', u';').replace(u'\n', QStringLiteral("\r\n"))));
+    }
+    // XLSX: codes in column A, quantities as numbers in column C, B empty.
+    const QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
+    {
+        lxw_workbook *wb = workbook_new(xlsx.toLocal8Bit().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Sipariş");
+        workbook_add_worksheet(wb, "Diğer");
+        const QStringList lines = pasted().split(u'\n');
+        for (int r = 0; r < lines.size(); ++r) {
+            static const QRegularExpression sep(QStringLiteral("[\\t;, ]+(?=[^\\t;, ]*$)"));
+            const QStringList cells = lines[r].split(sep);
+            worksheet_write_string(ws, lxw_row_t(r), 0, cells.first().toUtf8().constData(), nullptr);
+            bool ok = false;
+            const double q = cells.last().toDouble(&ok);
+            if (ok)
+                worksheet_write_number(ws, lxw_row_t(r), 2, q, nullptr);
+            else
+                worksheet_write_string(ws, lxw_row_t(r), 2, cells.last().toUtf8().constData(), nullptr);
+        }
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    for (const QString &file : {csv, xlsx}) {
+        SCOPED_TRACE(file.toStdString());
+        QuickOrderDialog dlg(*db);
+        dlg.chooseFile = [file] { return file; };
+        dlg.btnDosya->click();
+        const Seen got = seen(dlg);
+        EXPECT_EQ(got.rows, expected.rows);
+        EXPECT_EQ(got.cells, expected.cells);
+    }
+
+    // A binary file given as CSV: a message, nothing read, the window usable.
+    const QString bin = dir.filePath(QStringLiteral("resim.csv"));
+    {
+        QFile f(bin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
+    }
+    QuickOrderDialog dlg(*db);
+    dlg.edtListe->setPlainText(QStringLiteral("eski metin"));
+    EXPECT_FALSE(dlg.importFile(bin));
+    EXPECT_EQ(dlg.edtListe->toPlainText(), QStringLiteral("eski metin"));
+    EXPECT_FALSE(prompter->messages().isEmpty());
 }
