@@ -84,14 +84,14 @@ QuickOrderDialog::QuickOrderDialog(Db &db, QWidget *parent) : QDialog(parent), m
     edtListe->setTabChangesFocus(false);
     grdOnizleme = new QTableWidget(0, Count, split);
     grdOnizleme->setObjectName(QStringLiteral("grdOnizleme"));
-    grdOnizleme->setHorizontalHeaderLabels(
-        {QStringLiteral("Satır"), QStringLiteral("Yazılan Kod"), QStringLiteral("Ürün"), QStringLiteral("Stok Adı"),
-            QStringLiteral("Durum"), QStringLiteral("Liste Fiyatı"), QStringLiteral("Net Fiyat"),
-            QStringLiteral("İstenen"), QStringLiteral("Miktar"), QStringLiteral("Açıklama"), QStringLiteral("Ekle")});
+    grdOnizleme->setHorizontalHeaderLabels({QStringLiteral("Ekle"), QStringLiteral("Satır"),
+        QStringLiteral("Yazılan Kod"), QStringLiteral("Ürün"), QStringLiteral("Stok Adı"), QStringLiteral("Durum"),
+        QStringLiteral("Liste Fiyatı"), QStringLiteral("Net Fiyat"), QStringLiteral("İstenen"),
+        QStringLiteral("Miktar"), QStringLiteral("Açıklama")});
     grdOnizleme->verticalHeader()->hide();
     grdOnizleme->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdOnizleme->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdOnizleme->horizontalHeader()->setSectionResizeMode(Aciklama, QHeaderView::Stretch);
+    grdOnizleme->horizontalHeader()->setStretchLastSection(true);
     split->addWidget(edtListe);
     split->addWidget(grdOnizleme);
     split->setStretchFactor(0, 1);
@@ -245,6 +245,8 @@ void QuickOrderDialog::showRows()
     }
     m_filling = false;
     grdOnizleme->resizeColumnsToContents();
+    for (int c : {Urun, StokAdi})
+        grdOnizleme->setColumnWidth(c, qMin(grdOnizleme->columnWidth(c), 260));
     updateSummary();
 }
 

@@ -46,7 +46,7 @@ public:
     std::function<QString()> chooseFile;
 
 private:
-    enum Column { Satir, Kod, Urun, StokAdi, Durum, ListeFiyat, NetFiyat, Istenen, Miktar, Aciklama, Ekle, Count };
+    enum Column { Ekle, Satir, Kod, Urun, StokAdi, Durum, ListeFiyat, NetFiyat, Istenen, Miktar, Aciklama, Count };
     void showRows();
     void showRow(int i);
     void updateSummary();

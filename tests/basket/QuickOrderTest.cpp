@@ -201,7 +201,8 @@ TEST_F(QuickOrderDialogTest, PastePreviewAddAndGiveBackTheRefusedLines)
     // p5 is out of stock: its equivalent is offered in the product box.
     const QuickOrderRow &outOfStock = dlg.rows()[5];
     ASSERT_EQ(outOfStock.equivalents.size(), 1);
-    auto *box = qobject_cast<QComboBox *>(dlg.grdOnizleme->cellWidget(5, 2));
+    ASSERT_EQ(dlg.grdOnizleme->horizontalHeaderItem(3)->text(), QStringLiteral("Ürün"));
+    auto *box = qobject_cast<QComboBox *>(dlg.grdOnizleme->cellWidget(5, 3));
     ASSERT_NE(box, nullptr);
     box->setCurrentIndex(box->findData(p[6]));
     emit box->activated(box->currentIndex());

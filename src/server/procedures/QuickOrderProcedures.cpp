@@ -46,20 +46,35 @@ RecordSet hizliSiparisBul(ProcContext &ctx)
         "SELECT A.rowid, A.KODLAR, S.STOK_KODU, IFNULL(S.URETICI_KODU, '') FROM TB_STOKARAMA A"
         " JOIN TB_STOKSABIT S ON S.STOK_ID = A.rowid WHERE A.KODLAR MATCH ?");
     Stmt exact(db, "SELECT STOK_ID FROM TB_STOKSABIT WHERE STOK_KODU = ?");
+    Stmt byCode(db,
+        "SELECT STOK_ID, 'URETICI' FROM TB_STOKSABIT WHERE URETICI_KODU = ?1"
+        " UNION SELECT S.STOK_ID, 'OEM' FROM TB_STOKOEM O JOIN TB_STOKSABIT S ON S.STOK_KODU = O.STOK_KODU"
+        " WHERE O.OEM_NO = ?1 AND IFNULL(S.URETICI_KODU, '') <> ?1");
 
     std::vector<Found> found;
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        const QString norm = SearchIndex::normalizeCode(codes[i]);
+        const QString typed = codes[i].trimmed();
+        const QString norm = SearchIndex::normalizeCode(typed);
         if (norm.isEmpty())
             continue;
         const int sira = int(i + 1);
-        if (norm.size() < 3) {
-            exact.reset();
-            exact.bind(1, codes[i].trimmed());
-            if (exact.step())
-                found.push_back({sira, "STOK", exact.integer(0)});
+        // The code as typed first (indexed look-ups), then the quick search's
+        // forgiving comparison for other spellings.
+        exact.reset();
+        exact.bind(1, typed);
+        if (exact.step()) {
+            found.push_back({sira, "STOK", exact.integer(0)});
             continue;
         }
+        byCode.reset();
+        byCode.bind(1, typed);
+        bool any = false;
+        while (byCode.step()) {
+            found.push_back({sira, byCode.utf8(1) == "OEM" ? "OEM" : "URETICI", byCode.integer(0)});
+            any = true;
+        }
+        if (any || norm.size() < 3)
+            continue;
         std::vector<Found> byStock, byOther;
         index.reset();
         index.bind(1, u'"' + norm + u'"');
