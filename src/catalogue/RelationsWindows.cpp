@@ -302,7 +302,7 @@ TfrmTamamlayici::TfrmTamamlayici(Db &db, Lookups lookups, QWidget *parent)
     connect(grdGrup, &QTableWidget::itemChanged, this, &TfrmTamamlayici::groupEdited);
     connect(grdUye, &QTableWidget::itemChanged, this, &TfrmTamamlayici::memberEdited);
     connect(grdGrup, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous)
+        if (row != previous && !m_filling)
             openMembers();
     });
     connect(btnGrupSil, &QPushButton::clicked, this, &TfrmTamamlayici::deleteGroup);
@@ -363,6 +363,7 @@ int TfrmTamamlayici::currentGroupId() const
 
 void TfrmTamamlayici::openMembers()
 {
+    const bool filling = m_filling;
     m_filling = true;
     grdUye->setRowCount(0);
     const int id = currentGroupId();
@@ -385,7 +386,7 @@ void TfrmTamamlayici::openMembers()
         }
     }
     fillNewRow(grdUye, kNewMemberRow);
-    m_filling = false;
+    m_filling = filling;
 }
 
 void TfrmTamamlayici::groupEdited(QTableWidgetItem *item)
