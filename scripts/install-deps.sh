@@ -5,6 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qtkeychain-qt6-dev qt6-translations-l10n
+  qt6-webengine-dev
   libgl-dev libglx-dev libegl-dev
   libsqlite3-dev sqlite3 libssl-dev
   unixodbc-dev unixodbc tdsodbc libsqliteodbc

@@ -8,6 +8,7 @@
 #include "core/TProperties.h"
 #include "data/TDataListeModul.h"
 #include "widgets/TfrmPreloader.h"
+#include "web/WebView.h"
 #include "widgets/WidgetPrompter.h"
 
 #include <QApplication>
@@ -189,7 +190,9 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--sifrele") == 0)
             return encryptAndPrint(argc, argv);
 
+    WebView::prepareProcess();
     BayiApplication app(argc, argv);
+    WebView::install();
     installQtTranslations();
     QApplication::setOrganizationName(QStringLiteral("Dorvin"));
     QApplication::setApplicationName(QStringLiteral("bayisiparis"));

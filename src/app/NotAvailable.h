@@ -6,18 +6,6 @@
 
 #include "widgets/Seams.h"
 
-class NotAvailableCatalogueRelations final : public CatalogueRelations
-{
-public:
-    bool available() const override { return false; }
-    void showEquivalents(QWidget *, const QString &) override {}
-    void showComplementary(QWidget *, const QString &) override {}
-    void showSupplierList(QWidget *) override {}
-    void showStockMovements(QWidget *, const QString &) override {}
-    void showCustomerStockMovements(QWidget *, const QString &) override {}
-    void startWebCache() override {}
-};
-
 class NotAvailableOrderFollowUp final : public OrderFollowUp
 {
 public:

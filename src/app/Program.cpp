@@ -17,6 +17,8 @@
 #include "basket/OrderPlacement.h"
 #include "basket/SiparisEkle.h"
 #include "basket/TFrmSiparisDetay.h"
+#include "catalogue/CatalogueRelationsWindows.h"
+#include "catalogue/ProductLists.h"
 #include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
 #include "core/Prompter.h"
@@ -30,6 +32,7 @@
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
 #include "widgets/ApplySessionView.h"
+#include "widgets/Browser.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/TfrmPreloader.h"
@@ -161,6 +164,24 @@ QWidget *innerPage(QTabWidget *tabs, const char *name)
     return tabs->findChild<QWidget *>(QLatin1String(name));
 }
 
+// The look-ups of the complementary-groups screen.
+TfrmTamamlayici::Lookups relationLookups(const std::function<Db &()> &db)
+{
+    return {
+        [db] { return TRehber(db(), dialogHost()).RehberCreate(TRehberListType::rbTamamlayici); },
+        [db] { return TRehber(db(), dialogHost()).RehberCreate(TRehberListType::rbStok); },
+    };
+}
+
+QBoxLayout *pageLayout(QWidget *page)
+{
+    if (!page->layout()) {
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    return qobject_cast<QBoxLayout *>(page->layout());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the program
@@ -181,6 +202,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     buildSearchPage();
     buildBasketPage();
     buildOrderPages();
+    buildCatalogueLists();
     connectSession();
     w.setSeams(&m_seams);
 }
@@ -194,7 +216,6 @@ Program::~Program()
 void Program::buildSeams(const ProgramSeams &r)
 {
     // Features still to come: "not available yet", their actions disabled.
-    m_seams.relations = pick(r.relations, m_owned, std::make_unique<NotAvailableCatalogueRelations>());
     m_seams.orders = pick(r.orders, m_owned, std::make_unique<NotAvailableOrderFollowUp>());
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
     m_seams.customers = pick(r.customers, m_owned, std::make_unique<NotAvailableCustomerAccount>());
@@ -206,6 +227,8 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.basketEntry = pick(r.basketEntry, m_owned, std::make_unique<SiparisEkleEntry>(m_db, m_seams, searchPage));
     m_seams.search = pick(r.search, m_owned, std::make_unique<SearchPageSeam>(searchPage));
     m_seams.basket = pick(r.basket, m_owned, std::make_unique<BasketPageSeam>(basketPage));
+    m_seams.relations = pick(r.relations, m_owned,
+        std::make_unique<CatalogueRelationsWindows>(m_db, m_seams, searchPage, relationLookups(m_db)));
 }
 
 // ---------------------------------------------------------------- search page
@@ -447,6 +470,88 @@ void Program::buildOrderPages()
     });
     if (auto *widgets = dynamic_cast<WidgetPrompter *>(&prompter()))
         QObject::connect(widgets, &WidgetPrompter::desktopAlertClicked, page, [win] { ShowApprovalQueue(*win); });
+}
+
+// ---------------------------------------------------------------- product lists, catalogues
+
+void Program::buildCatalogueLists()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    const std::function<Db &()> db = m_db;
+
+    // The five lists on their sheets.
+    using Kind = ProductListPage::Kind;
+    const std::pair<QTabWidget *, std::pair<const char *, Kind>> sheets[] = {
+        {w.pgcStok, {"tabBugunGirenler", Kind::BugunGiren}}, {w.pgcStok, {"tabEnCokSatan", Kind::EnCokSatan}},
+        {w.pgcPlasiyer, {"tabHareketsizStok", Kind::HareketsizStok}},
+        {w.pgcPlasiyer, {"tabFiyatDegisenler", Kind::FiyatDegisen}},
+        {w.pgcSatisDestek, {"tabKritikStok", Kind::KritikStok}}};
+    for (const auto &[tabs, sheet] : sheets) {
+        QWidget *tab = innerPage(tabs, sheet.first);
+        auto *page = new ProductListPage(sheet.second, m_seams, tab);
+        page->hooks.db = db;
+        page->hooks.sessionActive = [] { return sessionState().SessionActive; };
+        pageLayout(tab)->addWidget(page);
+        productLists << page;
+        m_participants << page;
+    }
+    // Showing the "Stok" page queries today's arrivals again.
+    ProductListPage *bugun = productLists.first();
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, bugun, [win, bugun](int) {
+        if (win && win->pgcWorkArea->currentWidget() == win->tabStok && sessionState().SessionActive)
+            bugun->Getir();
+    });
+
+    // "Kataloglar": the page, then its list.
+    auto *katalog = new CataloguePage(db, w.tabKatalog);
+    cataloguePage = katalog;
+    pageLayout(w.tabKatalog)->addWidget(katalog);
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, katalog, [win, katalog](int) {
+        if (win && win->pgcWorkArea->currentWidget() == win->tabKatalog && sessionState().SessionActive)
+            katalog->Load();
+    });
+    QObject::connect(w.actKatalog, &QAction::triggered, katalog, [win] {
+        if (win)
+            win->ShowPage(win->tabKatalog);
+    });
+    QPointer<DataGrid> katalogGrid(katalog->grdKatalog);
+    w.propertiesStore().registerValue(
+        QStringLiteral("grdKatalog/Layout"),
+        [katalogGrid]() -> QVariant { return katalogGrid ? QVariant(katalogGrid->saveLayout()) : QVariant(); },
+        [katalogGrid](const QVariant &v) {
+            if (katalogGrid)
+                katalogGrid->restoreLayout(v.toByteArray());
+        });
+
+    // The parts catalogue (Repxpert) in the same browser widget.
+    BrowserView *teccat = createBrowser(w.WebBrowserTeccat);
+    teccat->setObjectName(QStringLiteral("WebBrowserTeccatView"));
+    if (auto *info = w.WebBrowserTeccat->findChild<QWidget *>(QStringLiteral("lblTeccatAdres")))
+        info->hide();
+    w.WebBrowserTeccat->layout()->addWidget(teccat);
+    w.teccatBrowser = teccat;
+
+    // Sales support's maintenance screens on "İşlemler".
+    QWidget *islemler = innerPage(w.pgcSatisDestek, "tabIslemler");
+    auto *bar = new QHBoxLayout;
+    auto *btnMuadil = new QPushButton(QStringLiteral("Muadil Ürün Tanımlama"), islemler);
+    btnMuadil->setObjectName(QStringLiteral("btnMuadil"));
+    auto *btnTamamlayici = new QPushButton(QStringLiteral("Tamamlayıcı Ürün Tanımlama"), islemler);
+    btnTamamlayici->setObjectName(QStringLiteral("btnTamamlayici"));
+    bar->addWidget(btnMuadil);
+    bar->addWidget(btnTamamlayici);
+    bar->addStretch();
+    pageLayout(islemler)->addLayout(bar);
+    pageLayout(islemler)->addStretch();
+    QObject::connect(btnMuadil, &QPushButton::clicked, this, [db, win] {
+        TfrmStokMuadil dlg(db(), win);
+        runModal(dlg);
+    });
+    QObject::connect(btnTamamlayici, &QPushButton::clicked, this, [db, win] {
+        TfrmTamamlayici dlg(db(), relationLookups(db), win);
+        runModal(dlg);
+    });
 }
 
 // ---------------------------------------------------------------- session

@@ -11,6 +11,8 @@
 class Db;
 class OrderPlacement;
 class BasketPage;
+class CataloguePage;
+class ProductListPage;
 class SearchPage;
 class ApprovalQueuePage;
 class TfrmListeMain;
@@ -44,6 +46,10 @@ public:
     SearchPage *searchPage = nullptr;
     BasketPage *basketPage = nullptr;
     ApprovalQueuePage *approvalQueue = nullptr;
+    // The ready-made product lists (today's arrivals, best sellers, non-moving
+    // stock, changed prices, critical stock) and the web catalogues.
+    QList<ProductListPage *> productLists;
+    CataloguePage *cataloguePage = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -59,6 +65,7 @@ private:
     void buildSearchPage();
     void buildBasketPage();
     void buildOrderPages();
+    void buildCatalogueLists();
     void connectSession();
 
     std::function<Db &()> m_db;

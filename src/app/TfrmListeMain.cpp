@@ -1,4 +1,5 @@
 #include "app/TfrmListeMain.h"
+#include "widgets/Browser.h"
 
 #include "app/ActiveClock.h"
 #include "app/AppState.h"
@@ -240,15 +241,23 @@ void TfrmListeMain::tabTeccatShow()
                                         : QStringLiteral("Parça kataloğu tarayıcınızda açılır.<br><a href=\"#\">%1</a>")
                                               .arg(address.toHtmlEscaped()));
     }
-    // The address is opened once per run; "Sayfayı Yenile" opens it again.
+    // The address is loaded once per run; "Sayfayı Yenile" reloads the page.
     if (m_teccatTag == 0 && !address.isEmpty()) {
         m_teccatTag = 1;
-        prompter().openUrl(QUrl::fromUserInput(address));
+        if (teccatBrowser)
+            teccatBrowser->navigate(QUrl::fromUserInput(address));
+        else
+            prompter().openUrl(QUrl::fromUserInput(address));
     }
 }
 
 void TfrmListeMain::btnTeccatRefreshClick()
 {
+    if (teccatBrowser) {
+        if (!teccatBrowser->url().isEmpty())
+            teccatBrowser->reload();
+        return;
+    }
     const QString address = m_properties ? m_properties->katalogAdresi.trimmed() : QString();
     if (!address.isEmpty())
         prompter().openUrl(QUrl::fromUserInput(address));

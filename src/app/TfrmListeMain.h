@@ -6,6 +6,7 @@
 #include <memory>
 
 class ActiveClock;
+class BrowserView;
 class CollapseBar;
 class PropertiesStore;
 struct ProgramSeams;
@@ -147,6 +148,8 @@ public:
     QWidget *tabTeccat = nullptr;
     QToolButton *btnTeccatRefresh = nullptr;
     QFrame *WebBrowserTeccat = nullptr;
+    // The embedded browser inside WebBrowserTeccat, set by the program.
+    BrowserView *teccatBrowser = nullptr;
     QWidget *tabKatalog = nullptr;
     QWidget *tabPlasiyer = nullptr;
     QTabWidget *pgcPlasiyer = nullptr;

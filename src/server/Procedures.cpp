@@ -3,6 +3,7 @@
 #include "db/Db.h"
 #include "server/procedures/BasketProcedures.h"
 #include "server/procedures/CatalogueProcedures.h"
+#include "server/procedures/CatalogueRelationsProcedures.h"
 #include "server/procedures/LoginProcedures.h"
 #include "server/procedures/MessageProcedures.h"
 #include "server/procedures/OrderDetailProcedures.h"
@@ -177,6 +178,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerLoginProcedures(registry);
     registerMessageProcedures(registry);
     registerCatalogueProcedures(registry);
+    registerCatalogueRelationsProcedures(registry);
     registerBasketProcedures(registry);
     registerOrderDetailProcedures(registry);
     registerQuickOrderProcedures(registry);

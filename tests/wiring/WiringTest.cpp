@@ -9,6 +9,7 @@
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
 #include "basket/BasketPage.h"
+#include "catalogue/ProductLists.h"
 #include "catalogue/SearchPage.h"
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include <QAction>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,7 +26,6 @@ namespace {
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
-    QStringLiteral("CatalogueRelations"), // equivalents, complementary products, stock movements, suppliers
     QStringLiteral("OrderFollowUp"), // order tracking, balance operations, watch list
     QStringLiteral("OrderTools"), // order closing, merging, locking
     QStringLiteral("CustomerAccount"), // customer switch, account, aging
@@ -115,8 +116,16 @@ TEST_P(WiringTest, EverySeamIsConnected)
     EXPECT_TRUE(TDataListeModul::instance().endSession);
     EXPECT_TRUE(w->shutdown.stopConnectionCheck && w->shutdown.disconnectPresence && w->shutdown.closeConnection);
 
+    // The product lists, the catalogue page and the parts-catalogue browser.
+    ASSERT_EQ(program->productLists.size(), 5);
+    for (const ProductListPage *list : program->productLists)
+        EXPECT_TRUE(list->hooks.db && list->hooks.sessionActive);
+    EXPECT_TRUE(program->cataloguePage);
+    EXPECT_TRUE(w->teccatBrowser);
+    EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("btnMuadil")));
+    EXPECT_TRUE(program->searchPage->mmMuadilleriniGoster->isEnabled());
+
     // Actions of features not built yet are disabled, not silent.
-    EXPECT_FALSE(program->searchPage->mmMuadilleriniGoster->isEnabled());
     EXPECT_FALSE(program->searchPage->mmTakipListesineEkle->isEnabled());
     EXPECT_FALSE(w->btnTakipDenetle->isEnabled());
 }

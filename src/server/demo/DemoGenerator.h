@@ -68,6 +68,8 @@ private:
     void people();
     void documents();
     void messages();
+    // Ledger years, arrivals, price changes and relations for the product lists (DemoRelations.cpp).
+    void relations();
 
     // helpers
     void progress(int percent, const char *step);
