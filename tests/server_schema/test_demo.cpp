@@ -98,9 +98,10 @@ TEST_F(DemoDataTest, IsADatabaseOfThisProgram)
     EXPECT_NO_THROW(Schema::ensure(c));
     EXPECT_EQ(c.count("PRAGMA user_version"), Schema::currentVersion());
     EXPECT_EQ(c.scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
-    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2000);
+    // the products asked for, and the complementary group's product with a quote in its code
+    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2001);
     EXPECT_EQ(s_summary.products, 2000);
-    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA"), 2000);
+    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA"), 2001);
     EXPECT_GT(c.count("SELECT count(*) FROM TBLEVRAK"), 100);
     EXPECT_EQ(c.count("SELECT count(*) FROM tb_carisabit"), s_summary.customers);
 }
@@ -237,7 +238,7 @@ TEST_F(DemoDataTest, FailedOrRefusedGenerationLeavesNoFile)
     o.overwrite = true;
     DemoData::generate(target, o);
     Connection c(target);
-    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2000);
+    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2001);
     EXPECT_EQ(filesIn(m_dir.path()), QStringList {QStringLiteral("iptal.db")});
 
     EXPECT_THROW(DemoData::generate(path(QStringLiteral("yok/demo.db")), smallDemo()), DbError);
