@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/OrderFollowUpService.h"
 #include "widgets/Seams.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@ class OrderPlacement;
 class BasketPage;
 class SearchPage;
 class ApprovalQueuePage;
+class OrderPages;
 class TfrmListeMain;
 
 struct ProgramOptions
@@ -44,6 +46,7 @@ public:
     SearchPage *searchPage = nullptr;
     BasketPage *basketPage = nullptr;
     ApprovalQueuePage *approvalQueue = nullptr;
+    OrderPages *orderPages = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -59,6 +62,8 @@ private:
     void buildSearchPage();
     void buildBasketPage();
     void buildOrderPages();
+    void buildOrderFollowUp();
+    OrderFollowUpService::Hooks orderFollowUpHooks();
     void connectSession();
 
     std::function<Db &()> m_db;
