@@ -294,7 +294,7 @@ TfrmTakipListesiEkle::TfrmTakipListesiEkle(
 
 void TfrmTakipListesiEkle::btnEkleClick()
 {
-    // Text or a negative number is refused here; the window stays so nothing typed is lost.
+    // Text or a negative number is refused and the window stays, so nothing typed is lost.
     const QString t = edtMiktar->text().trimmed();
     bool ok = false;
     const qlonglong q = t.toLongLong(&ok);
@@ -304,9 +304,17 @@ void TfrmTakipListesiEkle::btnEkleClick()
         edtMiktar->selectAll();
         return;
     }
-    const WatchList::AddResult r = WatchList::add(m_db, m_cari, edtStokKodu->text(), ok ? double(q) : 0.0);
-    if (r == WatchList::AddResult::AlreadyWatched)
+    // An empty box or 0 adds nothing; the window closes after saying so.
+    switch (WatchList::add(m_db, m_cari, edtStokKodu->text(), ok ? double(q) : 0.0)) {
+    case WatchList::AddResult::AlreadyWatched:
         ShowMessageDialog(QStringLiteral("Daha önce Takip listesine eklemişsiniz."), MessageKind::Attention);
+        break;
+    case WatchList::AddResult::NothingAdded:
+        ShowMessageDialog(*WatchList::quantityError(QStringLiteral("0")), MessageKind::Attention);
+        break;
+    case WatchList::AddResult::Added:
+        break;
+    }
     accept();
 }
 

@@ -157,7 +157,7 @@ RecordSet apMSiparisBak(ProcContext &c)
                     " ROUND((T.STHAR_GCMIK - T.FIRMA_DOVTUT) * T.STHAR_NF, 2) AS NETTUTAR"
                     " FROM TBLSIPATRA T%3 LEFT JOIN TB_MUADILOZET M ON M.MUADILID = K.MUADILID"
                     " WHERE T.STHAR_ACIKLAMA = :CARI AND %4 AND T.STHAR_TARIH >= :ILK AND T.STHAR_TARIH < :SON"
-                    " ORDER BY T.STHAR_TARIH, T.FISNO, T.STRA_SIPKONT")
+                    " ORDER BY T.STHAR_TARIH, T.FISNO, T.STRA_SIPKONT, T.INCKEYNO")
                     .arg(kEquivalents, kStockState, kProductJoins, kOpenLine),
             {{QStringLiteral("CARI"), c.str(u"CARKODS").trimmed()}, {QStringLiteral("ILK"), dayText(from)},
                 {QStringLiteral("SON"), dayText(to.addDays(1))}});
@@ -190,7 +190,7 @@ RecordSet apPlsSiparisBakiye(ProcContext &c)
         sql += QStringLiteral(" AND T.SUBE_KODU = :SUBE");
         p.set(QStringLiteral("SUBE"), c.integer(u"SUBEKODU"));
     }
-    sql += QStringLiteral(" ORDER BY C.CARI_ISIM, T.STHAR_TARIH, T.FISNO, T.STRA_SIPKONT");
+    sql += QStringLiteral(" ORDER BY C.CARI_ISIM, T.STHAR_TARIH, T.FISNO, T.STRA_SIPKONT, T.INCKEYNO");
     return withColumns(c.query(sql, p),
         {QStringLiteral("PLASIYER_KODU"), QStringLiteral("cari_isim"), QStringLiteral("IL"), QStringLiteral("ILCE"),
             QStringLiteral("fisno"), QStringLiteral("tarih"), QStringLiteral("STOK_KODU"), QStringLiteral("stok_adi"),
@@ -212,7 +212,7 @@ QString shipmentSql(const QString &extraColumns, const QString &stockCondition)
         " T.FIRMA_DOVTUT AS TESLIMMIK, T.STHAR_GCMIK - T.FIRMA_DOVTUT AS KALANMIK,"
         " ROUND((T.STHAR_GCMIK - T.FIRMA_DOVTUT) * T.STHAR_NF, 2) AS kalantutar"
         " FROM TBLSIPATRA T JOIN tb_carisabit C ON C.CARI_KOD = T.STHAR_ACIKLAMA%2"
-        " WHERE %3 AND %4 ORDER BY kod1, C.PLASIYER_KODU, C.CARI_ISIM, T.STHAR_TARIH, T.FISNO")
+        " WHERE %3 AND %4 ORDER BY kod1, C.PLASIYER_KODU, C.CARI_ISIM, T.STHAR_TARIH, T.FISNO, T.INCKEYNO")
         .arg(extraColumns, kProductJoins, kOpenLine, stockCondition);
 }
 
