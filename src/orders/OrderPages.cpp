@@ -308,7 +308,7 @@ void OrderPages::buildSalesmanSheets()
         column(m, QStringLiteral("cari_isim"), QStringLiteral("Cari İsim"), 200),
         column(m, QStringLiteral("IL"), QStringLiteral("İl"), 80),
         column(m, QStringLiteral("ILCE"), QStringLiteral("İlçe"), 80),
-        column(m, QStringLiteral("fisno"), QStringLiteral("Siparis No"), 100),
+        column(m, QStringLiteral("fisno"), QStringLiteral("Siparis No"), 130),
         column(m, QStringLiteral("tarih"), QStringLiteral("Tarih"), 80, {}, GridColumn::Kind::Date),
         column(m, QStringLiteral("STOK_KODU"), QStringLiteral("Stok Kodu"), 110),
         column(m, QStringLiteral("stok_adi"), QStringLiteral("Stok Adı"), 200),
@@ -321,6 +321,7 @@ void OrderPages::buildSalesmanSheets()
         column(m, QStringLiteral("kalantutar"), QStringLiteral("Kalan Tutar"), 100, kMoney)});
     for (const char *f : {"miktar", "TESLIMMIK", "KALANMIK", "kalantutar"})
         shtMusteriBakiye->grid->setFooter(m + QLatin1String(f), FooterKind::Sum);
+    shtMusteriBakiye->grid->setFooterVisible(true);
     btnSiparisBakiye =
         shtMusteriBakiye->addButton("btnSiparisBakiye", QStringLiteral("Yenile"), QStringLiteral("refresh"));
     shtMusteriBakiye->bar->addStretch();
@@ -355,7 +356,7 @@ void OrderPages::buildSupportSheets()
             column(g, QStringLiteral("CARI_KOD"), QStringLiteral("Cari Kod"), 90),
             column(g, QStringLiteral("cari_isim"), QStringLiteral("Cari İsim"), 200),
             column(
-                g, QStringLiteral("fisno"), ready ? QStringLiteral("Siparis No") : QStringLiteral("Sipariş No"), 100),
+                g, QStringLiteral("fisno"), ready ? QStringLiteral("Siparis No") : QStringLiteral("Sipariş No"), 130),
             column(g, QStringLiteral("tarih"), QStringLiteral("Tarih"), 80, {}, GridColumn::Kind::Date),
             column(g, QStringLiteral("stok_kodu"), QStringLiteral("Stok Kodu"), 110),
             column(g, QStringLiteral("stok_adi"), QStringLiteral("Stok Adı"), 200),
@@ -383,6 +384,7 @@ void OrderPages::buildSupportSheets()
             sums << QStringLiteral("stok_satsipmik");
         for (const QString &f : sums)
             sheet->grid->setFooter(g + f, FooterKind::Sum);
+        sheet->grid->setFooterVisible(true);
         return sheet;
     };
     shtSevkHazir = shipment(QStringLiteral("grdSevkHazir"), true);
@@ -405,7 +407,7 @@ void OrderPages::buildSupportSheets()
         column(g, QStringLiteral("islem_tarih"), QStringLiteral("Tarih"), 80, {}, GridColumn::Kind::Date),
         column(g, QStringLiteral("stok_kodu"), QStringLiteral("Stok Kodu"), 110),
         column(g, QStringLiteral("stok_adi"), QStringLiteral("Stok Adı"), 200),
-        column(g, QStringLiteral("siparis_no"), QStringLiteral("Sipariş No"), 100),
+        column(g, QStringLiteral("siparis_no"), QStringLiteral("Sipariş No"), 130),
         column(g, QStringLiteral("kalan_miktar"), QStringLiteral("Kalan Miktar"), 80, kWhole),
         operation(g, QStringLiteral("islem"), QStringLiteral("İşlem")),
         column(g, QStringLiteral("ACIKLAMA"), QStringLiteral("Not"), 240)});

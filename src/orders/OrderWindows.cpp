@@ -71,6 +71,7 @@ QPushButton *listWindow(QDialog *dlg, DataGrid *grid, const char *name, const QS
     ok->setDefault(true);
     layout->addLayout(bar);
     QObject::connect(ok, &QPushButton::clicked, dlg, &QDialog::accept);
+    QObject::connect(grid, &DataGrid::enterPressed, dlg, &QDialog::accept);
     auto *menu = new QMenu(dlg);
     QAction *close = menu->addAction(QStringLiteral("Kapat"));
     QObject::connect(close, &QAction::triggered, dlg, &QDialog::accept);
@@ -92,7 +93,7 @@ TfrmSiparisBakiyeIslem::TfrmSiparisBakiyeIslem(Db &db, const RecordSet &balances
     setObjectName(QStringLiteral("frmSiparisBakiyeIslem"));
     setWindowTitle(QStringLiteral("Sipariş Bakiye İşlemleri"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(1080, 480);
+    resize(1220, 480);
     auto *layout = new QVBoxLayout(this);
 
     grdBakiye = new QTableWidget(m_rows.recordCount(), ColumnCount, this);
@@ -140,7 +141,8 @@ TfrmSiparisBakiyeIslem::TfrmSiparisBakiyeIslem(Db &db, const RecordSet &balances
     }
     grdBakiye->resizeColumnsToContents();
     grdBakiye->setColumnWidth(Islem, 110);
-    grdBakiye->setColumnWidth(StokAdi, 220);
+    grdBakiye->setColumnWidth(StokAdi, 170);
+    grdBakiye->setColumnWidth(Aciklama, 220);
     layout->addWidget(grdBakiye, 1);
 
     auto *bar = new QHBoxLayout;
@@ -215,7 +217,7 @@ TfrmMusteriSiparis::TfrmMusteriSiparis(Db &db, const QString &stokKodu, QWidget 
     const QString g = QStringLiteral("grdMusteriSiparis");
     grdMusteriSiparis->setColumns(
         {column(g, QStringLiteral("STHAR_TARIH"), QStringLiteral("Tarih"), 80, {}, GridColumn::Kind::Date),
-            column(g, QStringLiteral("FISNO"), QStringLiteral("Fiş No"), 100),
+            column(g, QStringLiteral("FISNO"), QStringLiteral("Fiş No"), 130),
             column(g, QStringLiteral("STOK_KODU"), QStringLiteral("Stok Kodu"), 110),
             column(g, QStringLiteral("CARI_ISIM"), QStringLiteral("Cari İsim"), 240),
             column(g, QStringLiteral("STHAR_GCMIK"), QStringLiteral("Sipariş Miktarı"), 90, kWhole),
@@ -223,6 +225,7 @@ TfrmMusteriSiparis::TfrmMusteriSiparis(Db &db, const QString &stokKodu, QWidget 
             column(g, QStringLiteral("KALANMIK"), QStringLiteral("Kalan Miktar"), 90, kWhole)});
     for (const char *f : {"STHAR_GCMIK", "TESLIMMIK", "KALANMIK"})
         grdMusteriSiparis->setFooter(g + QLatin1String(f), FooterKind::Sum);
+    grdMusteriSiparis->setFooterVisible(true);
     btnTamam = listWindow(this, grdMusteriSiparis, "frmMusteriSiparis", QStringLiteral("Müşteri Sipariş Bakiyeleri"));
     grdMusteriSiparis->setRecordSet(
         db.open(SqlStokMusteriSiparis, {{QStringLiteral("STOKKODU"), stokKodu}, {QStringLiteral("SUBEKODU"), 0}}));
@@ -243,6 +246,7 @@ TfrmMusteriSiparisCari::TfrmMusteriSiparisCari(Db &db, const QString &cariKodu, 
             column(g, QStringLiteral("KALANMIK"), QStringLiteral("Kalan Miktar"), 90, kWhole)});
     for (const char *f : {"STHAR_GCMIK", "TESLIMMIK", "KALANMIK"})
         grdMusteriSiparisCari->setFooter(g + QLatin1String(f), FooterKind::Sum);
+    grdMusteriSiparisCari->setFooterVisible(true);
     btnTamam = listWindow(
         this, grdMusteriSiparisCari, "frmMusteriSiparisCari", QStringLiteral("Müşteri bazında sipariş bakiyeleri"));
     grdMusteriSiparisCari->setRecordSet(db.open(SqlMSiparisBak,
@@ -401,7 +405,7 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(Db &db, const ProgramSeams &seams, const Op
 {
     setObjectName(QStringLiteral("frmMuadilSiparis"));
     setWindowTitle(QStringLiteral("Muadil"));
-    resize(1120, 360);
+    resize(1340, 380);
     const TProgramUser &user = ProgramUser();
     m_rows = db.open(SqlMuadilStok,
         {{QStringLiteral("CARIKOD"), user.CariKodu}, {QStringLiteral("MUADILID"), o.fMuadilID},
@@ -480,7 +484,7 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(Db &db, const ProgramSeams &seams, const Op
     grdMuadil->setColumnHidden(Bakiye2, !o.fStokBakiye2Visible);
     grdMuadil->setColumnHidden(KoliAdet, !o.koliAdetVisible);
     grdMuadil->resizeColumnsToContents();
-    grdMuadil->setColumnWidth(StokAdi, 240);
+    grdMuadil->setColumnWidth(StokAdi, 170);
     layout->addWidget(grdMuadil, 1);
 
     ppMuadil = new QMenu(this);
