@@ -67,7 +67,8 @@ Setup *setup()
     s->pages->hooks.db = [p]() -> Db & { return *p->db; };
     // 200 watched items, half of them in stock
     s->db->beginTransaction();
-    s->db->execute(QStringLiteral("DELETE FROM tb_stoktakiplistesi WHERE CARI_KODU = :C"), {{QStringLiteral("C"), kWatcher}});
+    s->db->execute(
+        QStringLiteral("DELETE FROM tb_stoktakiplistesi WHERE CARI_KODU = :C"), {{QStringLiteral("C"), kWatcher}});
     s->db->execute(QStringLiteral("INSERT INTO tb_stoktakiplistesi (CARI_KODU, STOK_KODU, MIKTAR, onay)"
                                   " SELECT :C, STOK_KODU, 2, 0 FROM (SELECT STOK_KODU FROM TB_STOKSABIT S"
                                   "  JOIN TB_STOKOZET O ON O.STOK_ID = S.STOK_ID WHERE O.BAKIYE > O.ASGARI"

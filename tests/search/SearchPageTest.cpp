@@ -582,7 +582,7 @@ TEST_F(SearchTest, MenuItemsOfFeaturesNotBuiltAreDisabled)
     options.db = [this]() -> Db & { return *db; };
     Program &program = composeProgram(other, options);
     program.searchPage->sessionStarted();
-    EXPECT_FALSE(program.searchPage->mmTakipListesineEkle->isEnabled());
+    EXPECT_TRUE(program.searchPage->mmTakipListesineEkle->isEnabled()); // the watch list is built
     EXPECT_FALSE(program.searchPage->mmMuadilleriniGoster->isEnabled());
     EXPECT_TRUE(program.searchPage->mmAlanAyarlari->isEnabled());
     EXPECT_FALSE(program.searchPage->mmTamamlayiciUrunler->isVisible());
