@@ -76,13 +76,17 @@ GridColumn column(const QString &grid, const QString &field, const QString &capt
     return c;
 }
 
-GridColumn stockState(const QString &grid, const QString &field, const QString &caption)
+GridColumn stockState(
+    const QString &grid, const QString &field, const QString &caption, std::function<QString(const QString &)> hint)
 {
     GridColumn c = column(grid, field, caption, 70);
     c.alignment = Qt::AlignCenter;
     c.icon = [field](const RecordSet &rs, int row) { return StockIcons::icon(fieldText(rs, row, field)); };
     c.text = [](const RecordSet &, int) -> QString { return QString(); };
-    c.hint = [field](const RecordSet &rs, int row) -> QString { return StockIcons::hint(fieldText(rs, row, field)); };
+    c.hint = [field, hint](const RecordSet &rs, int row) -> QString {
+        const QString code = fieldText(rs, row, field);
+        return hint ? hint(code) : StockIcons::hint(code);
+    };
     return c;
 }
 

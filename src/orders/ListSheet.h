@@ -3,6 +3,7 @@
 #include "widgets/DataGrid.h"
 
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QHBoxLayout;
@@ -35,8 +36,10 @@ inline const QString kWhole = QStringLiteral(",0.;-,0.");
 
 GridColumn column(const QString &grid, const QString &field, const QString &caption, int width,
     const QString &format = {}, GridColumn::Kind kind = GridColumn::Kind::Auto);
-// Stock state as its picture, the state's hint on hover.
-GridColumn stockState(const QString &grid, const QString &field, const QString &caption);
+// Stock state as its picture, the state's hint on hover (the catalogue's
+// hint when given, e.g. the company's text for "3ARA").
+GridColumn stockState(const QString &grid, const QString &field, const QString &caption,
+    std::function<QString(const QString &code)> hint = {});
 // Equivalents code (1 in stock, 2 none in stock) as a picture.
 GridColumn equivalents(const QString &grid, const QString &field, const QString &caption);
 // Operation "IPTAL" / "SEVK" as its picture with the text.

@@ -10,6 +10,7 @@
 #include "orders/OrdersSql.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ModalDialogs.h"
+#include "widgets/StockIcons.h"
 #include "widgets/WaitCursor.h"
 
 #include <QAction>
@@ -194,6 +195,7 @@ void OrderPages::buildOrderSheets()
     std::tie(shtOnaylanmis, mmOncekiSiparisOnaylanmis) = orderSheet(true);
 
     // the watch list
+    const auto stateHint = [this](const QString &code) { return stockStateHint(code); };
     const QString t = QStringLiteral("grdTakipListesiView");
     shtTakip = new ListSheet(t);
     shtTakip->setObjectName(QStringLiteral("shtTakip"));
@@ -202,7 +204,7 @@ void OrderPages::buildOrderSheets()
         column(t, QStringLiteral("MARKA"), QStringLiteral("Marka"), 90),
         column(t, QStringLiteral("URETICI_KODU"), QStringLiteral("Üretici Kodu"), 110),
         column(t, QStringLiteral("miktar"), QStringLiteral("Miktar"), 70, kMoney),
-        stockState(t, QStringLiteral("stok_durum"), QStringLiteral("Stok Durumu"))});
+        stockState(t, QStringLiteral("stok_durum"), QStringLiteral("Stok Durumu"), stateHint)});
     QToolButton *refresh = shtTakip->addButton("btnTakipYenile", QStringLiteral("Yenile"), QStringLiteral("refresh"));
     connect(refresh, &QToolButton::clicked, this, &OrderPages::tab_stoktakibiShow);
     shtTakip->bar->addStretch();
@@ -222,6 +224,7 @@ void OrderPages::buildOrderSheets()
 
 void OrderPages::buildBalanceSheet()
 {
+    const auto stateHint = [this](const QString &code) { return stockStateHint(code); };
     const QString b = QStringLiteral("grdSiparisBakiyeView");
     shtBakiye = new ListSheet(b);
     shtBakiye->setObjectName(QStringLiteral("shtBakiye"));
@@ -234,7 +237,7 @@ void OrderPages::buildBalanceSheet()
         column(b, QStringLiteral("URETICI_KODU"), QStringLiteral("Üretici Kodu"), 110),
         column(b, QStringLiteral("MARKA"), QStringLiteral("Marka"), 90),
         equivalents(b, QStringLiteral("muadil"), QStringLiteral("Muadil")),
-        stockState(b, QStringLiteral("STOK_DURUM"), QStringLiteral("Stok Durumu")), bakiye,
+        stockState(b, QStringLiteral("STOK_DURUM"), QStringLiteral("Stok Durumu"), stateHint), bakiye,
         column(b, QStringLiteral("STHAR_GCMIK"), QStringLiteral("Sipariş Miktarı"), 90, kWhole),
         column(b, QStringLiteral("TESLIMMIK"), QStringLiteral("Gönderilen Miktar"), 100, kWhole),
         column(b, QStringLiteral("KALANMIK"), QStringLiteral("Kalan Miktar"), 90, kWhole)});
@@ -433,6 +436,11 @@ void OrderPages::showCurrentSheet()
         tab_stoktakibiShow();
     else if (tab == shtBakiye->parentWidget())
         tab_SiparisBakiyeShow();
+}
+
+QString OrderPages::stockStateHint(const QString &code) const
+{
+    return m_seams.search ? m_seams.search->stockStateHint(code) : StockIcons::hint(code);
 }
 
 DataGrid *OrderPages::grdSiparisBakiye() const

@@ -114,6 +114,7 @@ private:
     void showOrders(bool approved);
     void showLines(bool approved);
     Db &db() const { return hooks.db(); }
+    QString stockStateHint(const QString &code) const;
 
     const ProgramSeams &m_seams;
     QTabWidget *m_pgcSiparis;
