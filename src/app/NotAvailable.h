@@ -6,16 +6,6 @@
 
 #include "widgets/Seams.h"
 
-class NotAvailableOrderFollowUp final : public OrderFollowUp
-{
-public:
-    bool available() const override { return false; }
-    bool fetchOrderBalances() override { return false; }
-    void showStockOrderBalances(QWidget *, const QString &) override {}
-    void showCustomerOrderBalances(QWidget *, const QString &) override {}
-    void orderEquivalents(QWidget *, const QString &) override {}
-    void addToWatchList(QWidget *, const QString &, const QString &) override {}
-    void checkWatchList() override {}
 };
 
 class NotAvailableOrderTools final : public OrderTools

@@ -19,6 +19,7 @@
 #include "basket/TFrmSiparisDetay.h"
 #include "catalogue/CatalogueRelationsWindows.h"
 #include "catalogue/ProductLists.h"
+#include "basket/TStokBilgiOps.h"
 #include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
 #include "core/Prompter.h"
@@ -31,6 +32,8 @@
 #include "dialogs/TRehber.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
+#include "orders/OrderFollowUpService.h"
+#include "orders/OrderPages.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/Browser.h"
 #include "widgets/DataGrid.h"
@@ -203,6 +206,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     buildBasketPage();
     buildOrderPages();
     buildCatalogueLists();
+    buildOrderFollowUp();
     connectSession();
     w.setSeams(&m_seams);
 }
@@ -216,7 +220,6 @@ Program::~Program()
 void Program::buildSeams(const ProgramSeams &r)
 {
     // Features still to come: "not available yet", their actions disabled.
-    m_seams.orders = pick(r.orders, m_owned, std::make_unique<NotAvailableOrderFollowUp>());
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
     m_seams.customers = pick(r.customers, m_owned, std::make_unique<NotAvailableCustomerAccount>());
     m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
@@ -229,6 +232,8 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.basket = pick(r.basket, m_owned, std::make_unique<BasketPageSeam>(basketPage));
     m_seams.relations = pick(r.relations, m_owned,
         std::make_unique<CatalogueRelationsWindows>(m_db, m_seams, searchPage, relationLookups(m_db)));
+    m_seams.orders =
+        pick(r.orders, m_owned, std::make_unique<OrderFollowUpService>(m_seams, orderPages, orderFollowUpHooks()));
 }
 
 // ---------------------------------------------------------------- search page
@@ -551,6 +556,78 @@ void Program::buildCatalogueLists()
     QObject::connect(btnTamamlayici, &QPushButton::clicked, this, [db, win] {
         TfrmTamamlayici dlg(db(), relationLookups(db), win);
         runModal(dlg);
+    });
+}
+
+// ---------------------------------------------------------------- order follow-up
+
+OrderFollowUpService::Hooks Program::orderFollowUpHooks()
+{
+    QPointer<TfrmListeMain> win(&window);
+    OrderFollowUpService::Hooks h;
+    h.db = m_db;
+    h.stopTimer = [win] {
+        if (win)
+            win->tmrTakipListesi->stop();
+    };
+    h.startTimer = [win] {
+        if (win)
+            win->tmrTakipListesi->start();
+    };
+    // The equivalents' dialog shows the stock columns as the catalogue grid does.
+    SearchPage *const &search = searchPage;
+    h.equivalentsView = [&search] {
+        TfrmMuadilSiparis::Options o;
+        DataGrid *g = search ? search->grdArama : nullptr;
+        if (!g)
+            return o;
+        const auto shown = [g](const char *name) { return g->isColumnVisible(QLatin1String(name)); };
+        const auto caption = [g](const char *name) {
+            const GridColumn *c = g->column(QLatin1String(name));
+            return c ? c->caption : QString();
+        };
+        o.fStokDurumVisible = shown("grdAramaViewStokDurumu");
+        o.fStokDurum1Visible = shown("grdAramaViewStokDurumu1");
+        o.fStokDurum2Visible = shown("grdAramaViewStokDurumu2");
+        o.fstokDurumFVisible = shown("grdAramaViewStokDurumu3");
+        o.fStokBakiyeVisible = shown("grdAramaViewBakiye");
+        o.fStokBakiye1Visible = shown("grdAramaViewBakiye1");
+        o.fStokBakiye2Visible = shown("grdAramaViewBakiye2");
+        o.fStokBakiyeCaption = caption("grdAramaViewBakiye");
+        o.fStokBakiye1Caption = caption("grdAramaViewBakiye1");
+        o.fStokBakiye2Caption = caption("grdAramaViewBakiye2");
+        o.koliAdetVisible = shown("grdAramaViewKoliAdet");
+        o.stokHareketVisible = search->mmStokHareket->isVisible();
+        return o;
+    };
+    return h;
+}
+
+void Program::buildOrderFollowUp()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    auto *pages = new OrderPages(m_seams, w.pgcSiparis, w.pgcPlasiyer, w.pgcSatisDestek, this);
+    orderPages = pages;
+    m_participants << pages;
+    OrderPages::Hooks &h = pages->hooks;
+    h.db = m_db;
+    const std::function<Db &()> db = m_db;
+    h.addBalanceToBasket = [db](QWidget *, const QString &stok, const QString &fisNo, double kalan, bool rows) {
+        SiparisBakiyeSepeteEkle(db(), ProgramUser(), stok, fisNo, kalan, rows);
+    };
+    SearchPage *const &search = searchPage;
+    h.balanceColumnVisible = [&search] {
+        return search && search->grdArama->isColumnVisible(QStringLiteral("grdAramaViewBakiye"));
+    };
+    // The orders tab's sheets: each list is read when its sheet or the tab is shown.
+    QObject::connect(w.pgcSiparis, &QTabWidget::currentChanged, pages, [win, pages](int) {
+        if (win && win->pgcWorkArea->currentWidget() == win->tabSiparis)
+            pages->showCurrentSheet();
+    });
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, pages, [win, pages](int) {
+        if (win && win->pgcWorkArea->currentWidget() == win->tabSiparis)
+            pages->showCurrentSheet();
     });
 }
 

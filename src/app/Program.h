@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/OrderFollowUpService.h"
 #include "widgets/Seams.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@ class CataloguePage;
 class ProductListPage;
 class SearchPage;
 class ApprovalQueuePage;
+class OrderPages;
 class TfrmListeMain;
 
 struct ProgramOptions
@@ -50,6 +52,7 @@ public:
     // stock, changed prices, critical stock) and the web catalogues.
     QList<ProductListPage *> productLists;
     CataloguePage *cataloguePage = nullptr;
+    OrderPages *orderPages = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -66,6 +69,8 @@ private:
     void buildBasketPage();
     void buildOrderPages();
     void buildCatalogueLists();
+    void buildOrderFollowUp();
+    OrderFollowUpService::Hooks orderFollowUpHooks();
     void connectSession();
 
     std::function<Db &()> m_db;

@@ -14,7 +14,9 @@
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
+#include "orders/OrderPages.h"
 #include "server/demo/DemoData.h"
+#include "widgets/DataGrid.h"
 #include <QToolButton>
 
 #include <QAction>
@@ -26,7 +28,6 @@ namespace {
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
-    QStringLiteral("OrderFollowUp"), // order tracking, balance operations, watch list
     QStringLiteral("OrderTools"), // order closing, merging, locking
     QStringLiteral("CustomerAccount"), // customer switch, account, aging
     QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
@@ -126,8 +127,19 @@ TEST_P(WiringTest, EverySeamIsConnected)
     EXPECT_TRUE(program->searchPage->mmMuadilleriniGoster->isEnabled());
 
     // Actions of features not built yet are disabled, not silent.
-    EXPECT_FALSE(program->searchPage->mmTakipListesineEkle->isEnabled());
-    EXPECT_FALSE(w->btnTakipDenetle->isEnabled());
+    // The order follow-up is built: its actions are enabled and its pages have their hooks.
+    EXPECT_TRUE(program->searchPage->mmTakipListesineEkle->isEnabled());
+    EXPECT_TRUE(w->btnTakipDenetle->isEnabled());
+    ASSERT_TRUE(program->orderPages);
+    const OrderPages::Hooks &o = program->orderPages->hooks;
+    EXPECT_TRUE(o.db && o.addBalanceToBasket && o.balanceColumnVisible);
+    for (const char *tab : {"tab_bekleyensiparistakibi", "tab_onaylanmissiparistakibi", "tab_stoktakibi",
+             "tab_SiparisBakiye", "tabMusteriSiparisBakiye", "tabTakipListesiKontrol", "tabSevkeHazir",
+             "tabSevkEdilemeyen", "tabSiparisBakiyeIslem"}) {
+        QWidget *page = w->findChild<QWidget *>(QLatin1String(tab));
+        ASSERT_TRUE(page) << tab;
+        EXPECT_TRUE(page->findChild<DataGrid *>()) << tab;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, WiringTest,

@@ -271,6 +271,7 @@ DemoData::Summary Generator::run()
     documents();
     messages();
     relations();
+    orderFollowUp();
 
     progress(80, "İndeksler oluşturuluyor");
     Schema::finishBulkLoad(m_db);

@@ -70,6 +70,7 @@ private:
     void messages();
     // Ledger years, arrivals, price changes and relations for the product lists (DemoRelations.cpp).
     void relations();
+    void orderFollowUp();
 
     // helpers
     void progress(int percent, const char *step);

@@ -1,0 +1,5 @@
+#pragma once
+
+class ProcedureRegistry;
+
+void registerOrderFollowUpProcedures(ProcedureRegistry &registry);
