@@ -6,8 +6,6 @@
 
 #include "widgets/Seams.h"
 
-};
-
 class NotAvailableOrderTools final : public OrderTools
 {
 public:
