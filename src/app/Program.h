@@ -13,6 +13,7 @@ class OrderPlacement;
 class BasketPage;
 class SearchPage;
 class ApprovalQueuePage;
+class FinancePages;
 class TfrmListeMain;
 
 struct ProgramOptions
@@ -44,6 +45,7 @@ public:
     SearchPage *searchPage = nullptr;
     BasketPage *basketPage = nullptr;
     ApprovalQueuePage *approvalQueue = nullptr;
+    FinancePages *financePages = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -58,6 +60,7 @@ private:
     void buildSeams(const ProgramSeams &replace);
     void buildSearchPage();
     void buildBasketPage();
+    void buildAccountPages(const ProgramSeams &replace);
     void buildOrderPages();
     void connectSession();
 

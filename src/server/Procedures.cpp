@@ -1,6 +1,7 @@
 #include "server/Procedures.h"
 
 #include "db/Db.h"
+#include "server/procedures/AccountProcedures.h"
 #include "server/procedures/BasketProcedures.h"
 #include "server/procedures/CatalogueProcedures.h"
 #include "server/procedures/LoginProcedures.h"
@@ -178,6 +179,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerCatalogueProcedures(registry);
     registerBasketProcedures(registry);
     registerOrderDetailProcedures(registry);
+    registerAccountProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)
