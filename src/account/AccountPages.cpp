@@ -193,6 +193,7 @@ void FinancePages::buildOtherPages(QTabWidget *pgcPlasiyer)
                 col("ORTALAMA", QStringLiteral("Ortalama"), 60, Money), col("KirmiziMi", QString(), 40)});
         grdYaslandirmaHesapView->setColumnVisible(QStringLiteral("KirmiziMi"), false);
         grdYaslandirmaHesapView->setFooter(QStringLiteral("tutar"), FooterKind::Sum, QStringLiteral("#,###.##"));
+        grdYaslandirmaHesapView->setFooterVisible(true);
         // StyleVade: 7829503 is BGR for a light red
         grdYaslandirmaHesapView->setRowStyle([](const RecordSet &rs, int row) -> std::optional<QColor> {
             if (rs.boolean(row, rs.col(u"KirmiziMi")))
@@ -213,6 +214,7 @@ void FinancePages::buildOtherPages(QTabWidget *pgcPlasiyer)
                 col("CIRO_TARIH", QStringLiteral("Ciro Tarihi"), 80, QStringLiteral("date"), "grdEvrakViewCiroTarih"),
                 col("CIRO_ISIM", QStringLiteral("Ciro Edilen"), 150), col("SERINO", QStringLiteral("Seri No"), 70)});
         grdEvrakView->setFooter(QStringLiteral("TUTAR"), FooterKind::Sum, QStringLiteral("###,##0.00"));
+        grdEvrakView->setFooterVisible(true);
         connect(btnEvrakGetir, &QPushButton::clicked, this, &FinancePages::btnEvrakGetirClick);
     }
     if (QWidget *t = tabBankaHesaplari) {
@@ -229,6 +231,7 @@ void FinancePages::buildOtherPages(QTabWidget *pgcPlasiyer)
                 col("BELGE_NO", QStringLiteral("Belge No"), 110), col("ACIKLAMA", QStringLiteral("Açıklama"), 250),
                 col("PUAN", QStringLiteral("Puan"), 80, QStringLiteral(",0.##;-,0.##"))});
         grdPuanView->setFooter(QStringLiteral("PUAN"), FooterKind::Sum);
+        grdPuanView->setFooterVisible(true);
         connect(btnPuanGetir, &QPushButton::clicked, this, &FinancePages::btnPuanGetirClick);
     }
     if (QWidget *t = tab(pgcPlasiyer, "tabBolgeYaslandirma")) {
@@ -247,6 +250,7 @@ void FinancePages::buildOtherPages(QTabWidget *pgcPlasiyer)
                 col("S5", QStringLiteral("[46..90]"), 90, bucket), col("S6", QStringLiteral("[91..360]"), 90, bucket)});
         for (const char *f : {"BAKIYE", "S1", "S2", "S3", "S4", "S5", "S6"})
             grdYaslandirmaView->setFooter(QLatin1String(f), FooterKind::Sum, QStringLiteral("###,###,##0.00"));
+        grdYaslandirmaView->setFooterVisible(true);
         auto *hareket = new QAction(QStringLiteral("Cari Hareket Göster"), grdYaslandirmaView);
         auto *yas = new QAction(QStringLiteral("Yaşlandırma Göster"), grdYaslandirmaView);
         QTableView *v = grdYaslandirmaView->view();
@@ -477,6 +481,9 @@ CustomerPanel::CustomerPanel(QWidget *parent) : QWidget(parent)
     cvPersons->setWordWrap(true);
     cvPersons->setSpacing(3);
     cvPersons->setAlternatingRowColors(true);
+    cvPersons->setResizeMode(QListView::Adjust);
+    cvPersons->setTextElideMode(Qt::ElideNone);
+    cvPersons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->addWidget(cvPersons, 1);
     connect(btnTumCari, &QPushButton::clicked, this, &CustomerPanel::btnTumCariClick);
     connect(btnSepetCari, &QPushButton::clicked, this, &CustomerPanel::btnSepetCariClick);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,20 @@ void Generator::accounts()
     };
     for (const Move &m : moves)
         cah.row(m.code, day(m.daysAgo), day(m.daysAgo - m.term), m.no, m.text, m.kind, m.borc, m.alacak, salesman);
+
+    // the default dealer and the one who pays first keep up with their payments:
+    // nothing of theirs is more than a month overdue
+    int receipt = 0;
+    for (const char *code : {Dealer, PosDealer}) {
+        const std::string sql = "SELECT TOTAL(CASE WHEN VADE_TARIHI < '" + day(30)
+            + "' THEN BORC ELSE 0 END) - TOTAL(ALACAK) FROM tblcahar WHERE CARI_KOD = '" + code + "'";
+        const double overdue = cents(std::atof(text(m_db, sql.c_str()).c_str()));
+        char no[16];
+        std::snprintf(no, sizeof no, "GT90003%d", ++receipt);
+        if (overdue > 0)
+            cah.row(code, day(2), day(2), no, "Havale / EFT", "G", 0.0, overdue, salesman);
+    }
+    m_summary.customers += 3;
 
     // cheques in the portfolio: one falling due today, one later
     Insert cek(m_db,
