@@ -95,29 +95,39 @@ QString code(ProcContext &c)
 
 // Movements of one customer between two dates with the running balance, led
 // by the balance carried from before the first date ("DEVİR").
-RecordSet movements(ProcContext &c, const QString &cariKod, const QString &from, const QString &to)
+RecordSet movements(ProcContext &c, const QString &cariKod, const QString &from, const QString &to, double carried)
 {
-    return c.query(
+    RecordSet rs = c.query(
         QStringLiteral(
-            "WITH D AS (SELECT ROUND(TOTAL(BORC - ALACAK), 2) AS X FROM tblcahar WHERE CARI_KOD = :K AND TARIH < :FROM),"
-            " M AS (SELECT :FROM AS TARIH, 0 AS SEQ, 'DEVİR' AS BELGE_NO, 'Devir bakiyesi' AS ACIKLAMA,"
-            " '' AS PLASIYER_KODU, :FROM AS VADE_TARIHI, MAX(X, 0) AS BORC, MAX(-X, 0) AS ALACAK, '' AS KARGO_FIRMA,"
-            " '' AS KARGO_TAKIPNO, 'A' AS HAREKET_TURU FROM D WHERE ABS(X) > 0.005"
-            " UNION ALL SELECT TARIH, INCKEYNO, BELGE_NO, ACIKLAMA, PLASIYER_KODU, VADE_TARIHI, BORC, ALACAK,"
-            " KARGO_FIRMA, KARGO_TAKIPNO, HAREKET_TURU FROM tblcahar"
-            " WHERE CARI_KOD = :K AND TARIH >= :FROM AND TARIH < :TO)"
-            " SELECT H.TARIH, H.BELGE_NO, H.ACIKLAMA, H.PLASIYER_KODU, H.VADE_TARIHI, H.BORC, H.ALACAK,"
-            " ROUND(SUM(H.BORC - H.ALACAK) OVER (ORDER BY H.TARIH, H.SEQ), 2) AS BAKIYE,"
-            " CASE WHEN E.UUID IS NULL THEN '' ELSE 'Getir' END AS EBELGE,"
-            " TRIM(H.KARGO_FIRMA || ' ' || H.KARGO_TAKIPNO) AS KARGO, IFNULL(E.UUID, '') AS UUID,"
-            " IFNULL(E.TIP, '') AS TIP, '' AS KARGOHTML, H.HAREKET_TURU"
-            " FROM M H LEFT JOIN TB_EBELGE E ON E.BELGE_NO = H.BELGE_NO AND E.CARI_KOD = :K"
-            " ORDER BY H.TARIH, H.SEQ"),
-        {{QStringLiteral("K"), cariKod}, {QStringLiteral("FROM"), from}, {QStringLiteral("TO"), to}});
+            "SELECT :FROM AS TARIH, 'DEVİR' AS BELGE_NO, 'Devir bakiyesi' AS ACIKLAMA, '' AS PLASIYER_KODU,"
+            " :FROM AS VADE_TARIHI, :DB AS BORC, :DA AS ALACAK, 0.0 AS BAKIYE, '' AS EBELGE, '' AS KARGO, '' AS UUID,"
+            " '' AS TIP, '' AS KARGOHTML, 'A' AS HAREKET_TURU WHERE :DEVIR = 1"
+            " UNION ALL SELECT * FROM (SELECT H.TARIH, H.BELGE_NO, H.ACIKLAMA, H.PLASIYER_KODU, H.VADE_TARIHI, H.BORC,"
+            " H.ALACAK, 0.0, CASE WHEN E.UUID IS NULL THEN '' ELSE 'Getir' END,"
+            " TRIM(H.KARGO_FIRMA || ' ' || H.KARGO_TAKIPNO), IFNULL(E.UUID, ''), IFNULL(E.TIP, ''), '', H.HAREKET_TURU"
+            " FROM tblcahar H LEFT JOIN TB_EBELGE E ON E.BELGE_NO = H.BELGE_NO AND E.CARI_KOD = H.CARI_KOD"
+            " WHERE H.CARI_KOD = :K AND H.TARIH >= :FROM AND H.TARIH < :TO ORDER BY H.TARIH, H.INCKEYNO)"),
+        {{QStringLiteral("K"), cariKod}, {QStringLiteral("FROM"), from}, {QStringLiteral("TO"), to},
+            {QStringLiteral("DB"), std::max(carried, 0.0)}, {QStringLiteral("DA"), std::max(-carried, 0.0)},
+            {QStringLiteral("DEVIR"), std::abs(carried) > 0.005 ? 1 : 0}});
+    if (rs.isEmpty())
+        return rs;
+    const int borc = rs.col(u"BORC"), alacak = rs.col(u"ALACAK"), bakiye = rs.col(u"BAKIYE");
+    double running = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        running += rs.real(r, borc) - rs.real(r, alacak);
+        rs.setValue(r, bakiye, std::round(running * 100.0) / 100.0);
+    }
+    return rs;
 }
 
+struct Totals
+{
+    double borc = 0, alacak = 0, carried = 0;
+};
+
 // Total debit and credit between two dates, the carried balance counted.
-std::pair<double, double> totals(ProcContext &c, const QString &cariKod, const QString &from, const QString &to)
+Totals totals(ProcContext &c, const QString &cariKod, const QString &from, const QString &to)
 {
     const RecordSet t = c.query(QStringLiteral("SELECT TOTAL(CASE WHEN TARIH >= :FROM THEN BORC ELSE 0 END),"
                                                " TOTAL(CASE WHEN TARIH >= :FROM THEN ALACAK ELSE 0 END),"
@@ -126,7 +136,7 @@ std::pair<double, double> totals(ProcContext &c, const QString &cariKod, const Q
         {{QStringLiteral("K"), cariKod}, {QStringLiteral("FROM"), from}, {QStringLiteral("TO"), to}});
     const double carried = std::round(t.real(0, 2) * 100.0) / 100.0;
     return {std::round((t.real(0, 0) + std::max(carried, 0.0)) * 100.0) / 100.0,
-        std::round((t.real(0, 1) + std::max(-carried, 0.0)) * 100.0) / 100.0};
+        std::round((t.real(0, 1) + std::max(-carried, 0.0)) * 100.0) / 100.0, carried};
 }
 
 // Heading values of a customer into the outputs @CARIISIM ... @CARITEL (and @CARIKOSULKOD).
@@ -154,25 +164,26 @@ RecordSet thisYear(ProcContext &c, bool withHeading)
 {
     const QString k = code(c);
     const QString from = yearStart(QDate::currentDate().year());
-    const auto [borc, alacak] = totals(c, k, from, NextYear);
-    c.setOutput(QStringLiteral("@TBORC"), borc);
-    c.setOutput(QStringLiteral("@TALACAK"), alacak);
+    const Totals t = totals(c, k, from, NextYear);
+    c.setOutput(QStringLiteral("@TBORC"), t.borc);
+    c.setOutput(QStringLiteral("@TALACAK"), t.alacak);
     if (withHeading)
         heading(c, k);
-    return movements(c, k, from, NextYear);
+    return movements(c, k, from, NextYear, t.carried);
 }
 
 RecordSet apOncekiSeneCariHareket(ProcContext &c)
 {
     const int y = QDate::currentDate().year();
-    return movements(c, code(c), yearStart(y - 1), yearStart(y));
+    const QString k = code(c);
+    return movements(c, k, yearStart(y - 1), yearStart(y), totals(c, k, yearStart(y - 1), yearStart(y)).carried);
 }
 
 RecordSet apOncekiSeneCariToplam(ProcContext &c)
 {
     const int y = QDate::currentDate().year();
-    const auto [borc, alacak] = totals(c, code(c), yearStart(y - 1), yearStart(y));
-    return ProcContext::result({{QStringLiteral("TBORC"), borc}, {QStringLiteral("TALACAK"), alacak}});
+    const Totals t = totals(c, code(c), yearStart(y - 1), yearStart(y));
+    return ProcContext::result({{QStringLiteral("TBORC"), t.borc}, {QStringLiteral("TALACAK"), t.alacak}});
 }
 
 // ap_CekSenet: the customer's cheques and bonds in the portfolio, not yet due.
@@ -275,46 +286,47 @@ RecordSet apBolgeYaslandirmaListesi(ProcContext &c)
                                " FROM tb_carisabit C LEFT JOIN TB_BOLGE B ON B.BOLGE_KODU = C.BOLGE_KODU")
                 + where + QStringLiteral(" ORDER BY C.CARI_KOD"),
             p);
-    // one pass over the debits of these customers, one over their credits
+    // one pass over the movements of these customers, due dates as day numbers
     const QString sub = all ? QString() : QStringLiteral(" AND C.PLASIYER_KODU = :P");
-    const RecordSet debits =
-        c.query(QStringLiteral("SELECT H.CARI_KOD, H.TARIH, IFNULL(H.VADE_TARIHI, H.TARIH), H.BORC FROM tblcahar H"
-                               " JOIN tb_carisabit C ON C.CARI_KOD = H.CARI_KOD WHERE H.BORC > 0")
-                + sub + QStringLiteral(" ORDER BY H.CARI_KOD, IFNULL(H.VADE_TARIHI, H.TARIH), H.TARIH, H.INCKEYNO"),
-            p);
-    const RecordSet credits = c.query(QStringLiteral("SELECT H.CARI_KOD, TOTAL(H.ALACAK), TOTAL(H.BORC) FROM tblcahar H"
-                                                     " JOIN tb_carisabit C ON C.CARI_KOD = H.CARI_KOD WHERE 1 = 1")
-            + sub + QStringLiteral(" GROUP BY H.CARI_KOD"),
+    const RecordSet moves = c.query(
+        QStringLiteral("SELECT H.CARI_KOD, CAST(julianday(IFNULL(H.VADE_TARIHI, H.TARIH)) + 0.5 AS INTEGER), H.BORC,"
+                       " H.ALACAK FROM tblcahar H JOIN tb_carisabit C ON C.CARI_KOD = H.CARI_KOD WHERE 1 = 1")
+            + sub + QStringLiteral(" ORDER BY H.CARI_KOD, 2, H.TARIH, H.INCKEYNO"),
         p);
-    std::map<QString, std::pair<double, double>> creditOf;
-    for (int r = 0; r < credits.recordCount(); ++r)
-        creditOf[credits.text(r, 0)] = {credits.real(r, 1), credits.real(r, 2)};
-
     const QDate today = QDate::currentDate();
-    std::map<QString, std::vector<OpenItem>> openOf;
-    for (int r = 0; r < debits.recordCount();) {
-        const QString k = debits.text(r, 0);
+    struct Account
+    {
+        std::vector<OpenItem> open;
+        double bakiye = 0;
+    };
+    std::map<QString, Account> accounts;
+    for (int r = 0; r < moves.recordCount();) {
+        const QString k = moves.text(r, 0);
         std::vector<OpenItem> d;
-        for (; r < debits.recordCount() && debits.text(r, 0) == k; ++r)
-            d.push_back({debits.dateTime(r, 1).date(), debits.dateTime(r, 2).date(), {}, {}, debits.real(r, 3), 0});
-        const auto it = creditOf.find(k);
-        openOf[k] = allocate(std::move(d), it == creditOf.end() ? 0.0 : it->second.first, today);
+        double credit = 0, debit = 0;
+        for (; r < moves.recordCount() && moves.text(r, 0) == k; ++r) {
+            credit += moves.real(r, 3);
+            if (const double b = moves.real(r, 2); b > 0) {
+                debit += b;
+                d.push_back({{}, QDate::fromJulianDay(moves.integer64(r, 1)), {}, {}, b, 0});
+            }
+        }
+        accounts[k] = {allocate(std::move(d), credit, today), std::round((debit - credit) * 100.0) / 100.0};
     }
 
     std::vector<QVariantList> rows;
     rows.reserve(size_t(cust.recordCount()));
     for (int r = 0; r < cust.recordCount(); ++r) {
         const QString k = cust.text(r, 4);
-        const auto oi = openOf.find(k);
-        const std::vector<OpenItem> none;
-        const std::vector<OpenItem> &items = oi == openOf.end() ? none : oi->second;
+        const auto ai = accounts.find(k);
+        const Account none;
+        const Account &a = ai == accounts.end() ? none : ai->second;
+        const std::vector<OpenItem> &items = a.open;
         double s[6] = {};
         for (const OpenItem &i : items)
             if (const int b = bucket(i.gun); b >= 0)
                 s[b] += i.tutar;
-        const auto ci = creditOf.find(k);
-        const double bakiye =
-            ci == creditOf.end() ? 0.0 : std::round((ci->second.second - ci->second.first) * 100) / 100;
+        const double bakiye = a.bakiye;
         QVariantList row {cust.text(r, 0), cust.text(r, 1), cust.text(r, 2), cust.text(r, 3), k, cust.text(r, 5),
             cust.text(r, 6), averageDays(items), bakiye, cust.text(r, 7)};
         for (double v : s)
