@@ -135,7 +135,7 @@ void FinancePages::buildMovements()
 
     grdCarihareketView = grid(t, "grdCarihareketView",
         {col("TARIH", QStringLiteral("Tarih"), 80, QStringLiteral("date")),
-            col("BELGE_NO", QStringLiteral("Belge No"), 100), col("ACIKLAMA", QStringLiteral("Açıklama"), 220),
+            col("BELGE_NO", QStringLiteral("Belge No"), 140), col("ACIKLAMA", QStringLiteral("Açıklama"), 220),
             col("PLASIYER_KODU", QStringLiteral("Plasiyer Kodu"), 80),
             col("VADE_TARIHI", QStringLiteral("Vade Tarihi"), 80, QStringLiteral("date")),
             col("BORC", QStringLiteral("Borç"), 100, Money), col("ALACAK", QStringLiteral("Alacak"), 100, Money),

@@ -147,8 +147,8 @@ void drawPage(ReportPage &pg, const ReportDocument &doc, int page, int pages)
         double sy = y + 3;
         for (const auto &[label, value] : doc.summary) {
             pg.font(9, true);
-            pg.text(96, sy, 56, 5, label);
-            pg.text(146, sy, 40, 5, value, Qt::AlignRight | Qt::AlignVCenter);
+            pg.text(80, sy, 72, 5, label);
+            pg.text(150, sy, 36, 5, value, Qt::AlignRight | Qt::AlignVCenter);
             sy += 5;
         }
         if (!doc.amountInWords.isEmpty()) {
