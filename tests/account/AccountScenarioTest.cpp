@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
+#include "basket/BasketPage.h"
 #include "basket/OrderPlacement.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
@@ -25,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -169,11 +171,53 @@ TEST_F(AccountScenario, SalesmanFollowsALatePayer)
     EXPECT_EQ(w->pgcFinans->currentWidget(), f.tabYaslandirma);
     EXPECT_GT(f.grdYaslandirmaHesapView->rowCount(), 0);
 
+    // a card of a customer that is gone leaves the current customer as it was
+    auto *seam = dynamic_cast<AccountSeam *>(program->seams().customers);
+    ASSERT_TRUE(seam);
+    seam->panelCustomerChosen(QStringLiteral("999.99.999"));
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+
     // a customer without debt: no aging report, a message
     session.prompter->clear();
     program->seams().customers->agingReport(w.get(), QLatin1String(Users::NoDebtDealer));
     EXPECT_EQ(previews.size(), 3u);
     EXPECT_EQ(messages(), QStringList {QStringLiteral("Müşterinin borcu bulunmamaktadır.")});
+}
+
+TEST_F(AccountScenario, QuickCustomerPanelFiltersAndCards)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::SlightlyLatePayer)));
+    Properties().SepetRehber_HizliCari = true;
+    auto *panel = program->basketPage->pnlCari->findChild<CustomerPanel *>();
+    ASSERT_TRUE(panel);
+    w->ShowPage(w->tabSepet);
+    const int all = panel->cvPersons->count();
+    EXPECT_GT(all, 3);
+
+    // "Ara" with an empty box changes nothing; with text it filters by code and name
+    panel->btnAraCariClick();
+    EXPECT_EQ(panel->filter(), Account::PanelFilter::All);
+    EXPECT_EQ(panel->cvPersons->count(), all);
+    panel->edtSepetCari->setText(QStringLiteral("KAYA'NIN"));
+    panel->btnAraCariClick();
+    EXPECT_EQ(panel->filter(), Account::PanelFilter::Search);
+    ASSERT_EQ(panel->cvPersons->count(), 1);
+    EXPECT_TRUE(panel->cvPersons->item(0)->text().contains(QStringLiteral("Vadesi Geçmiş: 32.040,75")));
+
+    // the company database of no live connection: nobody online
+    panel->btnOnlineCariClick();
+    EXPECT_EQ(panel->filter(), Account::PanelFilter::Online);
+    EXPECT_EQ(panel->cvPersons->count(), 0);
+    panel->btnTumCariClick();
+    EXPECT_EQ(panel->cvPersons->count(), all);
+
+    // a double-click on a card loads that customer, with the status message and no warnings
+    session.prompter->clear();
+    for (int i = 0; i < panel->cvPersons->count(); ++i)
+        if (panel->cvPersons->item(i)->data(Qt::UserRole).toString() == QLatin1String(Users::LatePayer))
+            emit panel->cvPersons->itemDoubleClicked(panel->cvPersons->item(i));
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+    EXPECT_EQ(countStarting(messages(), Overdue), 0);
 }
 
 TEST_F(AccountScenario, DealerGivesTheAccessPasswordOncePerVisit)

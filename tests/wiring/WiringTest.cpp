@@ -4,6 +4,7 @@
 
 #include "DemoSession.h"
 #include "DialogDriver.h"
+#include "account/AccountPages.h"
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
@@ -105,6 +106,8 @@ TEST_P(WiringTest, EverySeamIsConnected)
     for (bool set :
         {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
         EXPECT_TRUE(set);
+    const FinancePages::Hooks &f = program->financePages->hooks;
+    EXPECT_TRUE(f.db && f.showSearchTab && f.agingReport);
     const ErrorHooks &e = errorHooks();
     for (bool set : {bool(e.mainWindow), bool(e.reconnect), bool(e.endSession), bool(e.company), bool(e.customerCode),
              bool(e.customerName), bool(e.emailPass)})
