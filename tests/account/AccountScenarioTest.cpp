@@ -272,10 +272,36 @@ TEST_F(AccountScenario, DealerGivesTheAccessPasswordOncePerVisit)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(w->pgcWorkArea->currentWidget(), w->tabArama);
 
+    // "Getir" opens the electronic document in the browser; an empty cell opens nothing
+    give = true;
+    w->ShowPage(w->tabFinans);
+    EXPECT_EQ(asked, 3);
+    QTest::mouseClick(f.btnCariHesap, Qt::LeftButton);
+    const RecordSet &rs = f.grdCarihareketView->recordSet();
+    int withDoc = -1, without = -1;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        (rs.text(r, rs.col(u"EBELGE")) == u"Getir" ? withDoc : without) = r;
+    ASSERT_GE(withDoc, 0);
+    ASSERT_GE(without, 0);
+    const auto urls = [&] {
+        QStringList u;
+        for (const auto &e : session.prompter->log)
+            if (e.what == u"url")
+                u << e.text;
+        return u;
+    };
+    f.movementDoubleClick(without, QStringLiteral("EBELGE"));
+    EXPECT_TRUE(urls().isEmpty());
+    f.movementDoubleClick(withDoc, QStringLiteral("EBELGE"));
+    ASSERT_EQ(urls().size(), 1);
+    EXPECT_TRUE(urls()[0].contains(QStringLiteral("/home/index?MusteriId=") + Properties().MusteriID
+        + QStringLiteral("&uuid=") + rs.text(withDoc, rs.col(u"UUID"))));
+
     // a salesman is never asked (the dealer's user now acts as one)
     ProgramUser().Plasiyermi = QStringLiteral("E");
+    w->ShowPage(w->tabArama);
     w->ShowPage(w->tabFinans);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(AccountScenario, TheOrderOfALatePayerIsWarnedAndGoesOn)
