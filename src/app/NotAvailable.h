@@ -16,21 +16,6 @@ public:
     void shipBalanceRequests(QWidget *, const QString &) override {}
 };
 
-class NotAvailableCustomerAccount final : public CustomerAccount
-{
-public:
-    bool available() const override { return false; }
-    void switchCustomer(QWidget *) override {}
-    void showCustomerInfo(QWidget *) override {}
-    void dueDateCalculator(QWidget *) override {}
-    void rebuildCustomerPanel() override {}
-    void showRepresentativeBox() override {}
-    void overdueWarning(QWidget *) override {}
-    void dueDateWarning() override {}
-    void agingReport(QWidget *, const QString &) override {}
-    bool specialAgingHasContent(const QString &) override { return false; }
-};
-
 class NotAvailableFinanceTools final : public FinanceTools
 {
 public:

@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 
+#include "account/AccountPages.h"
 #include "app/ActiveClock.h"
 #include "app/AppState.h"
 #include "app/BayiApplication.h"
@@ -204,6 +205,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     buildSeams(options.replace);
     buildSearchPage();
     buildBasketPage();
+    buildAccountPages(options.replace);
     buildOrderPages();
     buildCatalogueLists();
     buildOrderFollowUp();
@@ -221,7 +223,6 @@ void Program::buildSeams(const ProgramSeams &r)
 {
     // Features still to come: "not available yet", their actions disabled.
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
-    m_seams.customers = pick(r.customers, m_owned, std::make_unique<NotAvailableCustomerAccount>());
     m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<NotAvailableDistributorVoice>());
 
@@ -398,6 +399,75 @@ void Program::buildBasketPage()
         if (current == win->tabSepet && before != win->tabSepet)
             page->tabSepetShow();
     });
+}
+
+// ---------------------------------------------------------------- customer account
+
+void Program::buildAccountPages(const ProgramSeams &r)
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    const std::function<Db &()> db = m_db;
+
+    // The finance tab's pages and the salesman's regional aging list.
+    auto *finance = new FinancePages(w.pgcFinans, w.pgcPlasiyer, &w);
+    financePages = finance;
+    m_participants << finance;
+    finance->hooks.db = db;
+    finance->hooks.showSearchTab = [win] {
+        if (win)
+            win->ShowPage(win->tabArama);
+    };
+    auto previous = std::make_shared<QPointer<QWidget>>(w.pgcWorkArea->currentWidget());
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, finance, [win, finance, previous](int) {
+        QWidget *current = win->pgcWorkArea->currentWidget();
+        QWidget *before = *previous;
+        *previous = current;
+        if (before == win->tabFinans && current != win->tabFinans)
+            finance->tabFinansHide();
+        if (current == win->tabFinans && before != win->tabFinans)
+            finance->tabFinansShow();
+    });
+
+    // The quick customer panel on the basket tab.
+    auto *panel = new CustomerPanel(basketPage->pnlCari);
+    panel->db = db;
+    basketPage->pnlCari->layout()->addWidget(panel);
+
+    AccountSeam::Hooks h;
+    h.db = db;
+    h.window = [win]() -> QWidget * { return win; };
+    h.connectionOk = [] { return TDataListeModul::instance().BaglantiKontrol(); };
+    const ProgramSeams &seams = m_seams;
+    h.clearSearch = [&seams] { seams.search->clearSearch(); };
+    h.cariLookup = [db](QWidget *parent) {
+        TRehber rehber(db(), parent);
+        return rehber.RehberCreate(TRehberListType::rbCari, RehberKisit::serverLines(ProgramUser().PlasiyerCariKisit));
+    };
+    h.groupLookup = [db](QWidget *parent, const QString &ayniCari) {
+        TRehber rehber(db(), parent);
+        return rehber.RehberCreate(TRehberListType::rbMusteri, RehberKisit::ayniCari(ayniCari));
+    };
+    h.loadCustomer = [win, db](const QString &code) {
+        if (win)
+            MusteriYukle(db(), *win, code, 1);
+    };
+    h.chequeWarning = [&seams] { seams.finance->chequeWarning(); };
+    h.specialAgingPage = [win](bool show) {
+        QWidget *page = win->pgcFinans->findChild<QWidget *>(QStringLiteral("tabYaslandirma"));
+        sessionView().setVisible(ViewLayer::ServerSettings, QStringLiteral("tabYaslandirma"), true);
+        win->pgcFinans->setTabVisible(win->pgcFinans->indexOf(page), true);
+        if (!show)
+            return;
+        win->ShowPage(win->tabFinans);
+        win->pgcFinans->setCurrentWidget(page);
+        win->btnFinans->setChecked(true);
+    };
+    h.grpTemsilci = w.grpTemsilci;
+    auto own = std::make_unique<AccountSeam>(std::move(h), finance, panel);
+    m_seams.customers = pick(r.customers, m_owned, std::move(own));
+    CustomerAccount *customers = m_seams.customers;
+    finance->hooks.agingReport = [customers, win](const QString &code) { customers->agingReport(win, code); };
 }
 
 // ---------------------------------------------------------------- orders

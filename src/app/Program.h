@@ -17,6 +17,7 @@ class ProductListPage;
 class SearchPage;
 class ApprovalQueuePage;
 class OrderPages;
+class FinancePages;
 class TfrmListeMain;
 
 struct ProgramOptions
@@ -53,6 +54,7 @@ public:
     QList<ProductListPage *> productLists;
     CataloguePage *cataloguePage = nullptr;
     OrderPages *orderPages = nullptr;
+    FinancePages *financePages = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -67,6 +69,7 @@ private:
     void buildSeams(const ProgramSeams &replace);
     void buildSearchPage();
     void buildBasketPage();
+    void buildAccountPages(const ProgramSeams &replace);
     void buildOrderPages();
     void buildCatalogueLists();
     void buildOrderFollowUp();

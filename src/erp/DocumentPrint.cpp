@@ -6,15 +6,10 @@
 #include "core/TProperties.h"
 #include "db/Db.h"
 #include "erp/ErpInterface.h"
-#include "widgets/ModalDialogs.h"
+#include "reports/Report.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace ErpDocumentPrint {
 
@@ -163,33 +158,6 @@ QString pdfFileName(const QString &dir, const ErpPrintDocument &doc)
 
 namespace {
 
-class Page
-{
-public:
-    Page(QPainter &p, double dpi) : m_p(p), m_dpi(dpi) {}
-    double mm(double v) const { return v * m_dpi / 25.4; }
-    QRectF rect(double x, double y, double w, double h) const { return QRectF(mm(x), mm(y), mm(w), mm(h)); }
-    void font(double pt, bool bold = false)
-    {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(std::max(1, int(pt * m_dpi / 72.0)));
-        f.setBold(bold);
-        m_p.setFont(f);
-    }
-    void text(double x, double y, double w, double h, const QString &t, int flags = Qt::AlignLeft | Qt::AlignVCenter)
-    {
-        const QRectF r = rect(x, y, w, h);
-        const QString shown =
-            (flags & Qt::TextWordWrap) ? t : m_p.fontMetrics().elidedText(t, Qt::ElideRight, int(r.width()));
-        m_p.drawText(r, flags, shown);
-    }
-    QPainter &painter() { return m_p; }
-
-private:
-    QPainter &m_p;
-    double m_dpi;
-};
-
 struct Column
 {
     const char16_t *caption;
@@ -212,10 +180,9 @@ constexpr double TableTop = 56;
 constexpr double HeadHeight = 7;
 constexpr double RowHeight = 5.5;
 
-void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
+void drawPage(ReportPage &pg, const ErpPrintDocument &doc, int page, int pages)
 {
     QPainter &p = pg.painter();
-    p.setPen(QPen(Qt::black, pg.mm(0.25)));
 
     pg.font(12, true);
     pg.text(0, 0, 112, 8, doc.firmaUnvan);
@@ -302,43 +269,28 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
 
 void render(const ErpPrintDocument &doc, QPagedPaintDevice &device)
 {
-    device.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw ErpError(S(u"Yazdırma başlatılamadı."));
-    painter.setRenderHint(QPainter::Antialiasing);
-    Page pg(painter, device.logicalDpiX());
     const int pages = pageCount(doc);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            device.newPage();
-        drawPage(pg, doc, i, pages);
-    }
-    painter.end();
+    ReportOutput::renderPages(device, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
 }
 
 void writePdf(const ErpPrintDocument &doc, const QString &file)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(300);
-        writer.setTitle(title(doc.tip) + u' ' + doc.belgeNo);
-        writer.setCreator(QStringLiteral("BayiSiparis"));
-        render(doc, writer);
+    const int pages = pageCount(doc);
+    try {
+        ReportOutput::writePdf(file, title(doc.tip) + u' ' + doc.belgeNo, pages,
+            [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
+    } catch (const ErpError &) {
+        throw;
+    } catch (const BayiError &e) {
+        throw ErpError(e.message());
     }
-    if (QFileInfo(file).size() == 0)
-        throw ErpError(S(u"PDF dosyası yazılamadı: %1").arg(file));
 }
 
 void preview(const ErpPrintDocument &doc)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dlg(&printer);
-    dlg.setWindowTitle(title(doc.tip) + u' ' + doc.belgeNo);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter *p) { render(doc, *p); });
-    runModal(dlg);
+    const int pages = pageCount(doc);
+    ReportOutput::preview(
+        title(doc.tip) + u' ' + doc.belgeNo, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
 }
 
 } // namespace ErpDocumentPrint

@@ -1,6 +1,7 @@
 #include "server/Procedures.h"
 
 #include "db/Db.h"
+#include "server/procedures/AccountProcedures.h"
 #include "server/procedures/BasketProcedures.h"
 #include "server/procedures/CatalogueProcedures.h"
 #include "server/procedures/CatalogueRelationsProcedures.h"
@@ -184,6 +185,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerOrderDetailProcedures(registry);
     registerQuickOrderProcedures(registry);
     registerOrderFollowUpProcedures(registry);
+    registerAccountProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

@@ -4,6 +4,7 @@
 
 #include "DemoSession.h"
 #include "DialogDriver.h"
+#include "account/AccountPages.h"
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
@@ -29,7 +30,6 @@ namespace {
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
     QStringLiteral("OrderTools"), // order closing, merging, locking
-    QStringLiteral("CustomerAccount"), // customer switch, account, aging
     QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
     QStringLiteral("DistributorVoice"), // banners, messages, the update
 };
@@ -108,6 +108,8 @@ TEST_P(WiringTest, EverySeamIsConnected)
     for (bool set :
         {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
         EXPECT_TRUE(set);
+    const FinancePages::Hooks &f = program->financePages->hooks;
+    EXPECT_TRUE(f.db && f.showSearchTab && f.agingReport);
     const ErrorHooks &e = errorHooks();
     for (bool set : {bool(e.mainWindow), bool(e.reconnect), bool(e.endSession), bool(e.company), bool(e.customerCode),
              bool(e.customerName), bool(e.emailPass)})

@@ -269,6 +269,7 @@ DemoData::Summary Generator::run()
     products();
     people();
     documents();
+    accounts();
     messages();
     relations();
     orderFollowUp();

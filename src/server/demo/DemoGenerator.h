@@ -67,6 +67,7 @@ private:
     void pictures(std::vector<QByteArray> &blobs);
     void people();
     void documents();
+    void accounts();
     void messages();
     // Ledger years, arrivals, price changes and relations for the product lists (DemoRelations.cpp).
     void relations();

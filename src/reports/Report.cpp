@@ -1,0 +1,207 @@
+#include "reports/Report.h"
+
+#include "core/BayiError.h"
+#include "widgets/ModalDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+void ReportPage::font(double pt, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(std::max(1, int(pt * m_dpi / 72.0)));
+    f.setBold(bold);
+    m_p.setFont(f);
+}
+
+void ReportPage::text(double x, double y, double w, double h, const QString &t, int flags)
+{
+    const QRectF r = rect(x, y, w, h);
+    const QString shown =
+        (flags & Qt::TextWordWrap) ? t : m_p.fontMetrics().elidedText(t, Qt::ElideRight, int(r.width()));
+    m_p.drawText(r, flags, shown);
+}
+
+void ReportPage::line(double x1, double y1, double x2, double y2)
+{
+    m_p.drawLine(QPointF(mm(x1), mm(y1)), QPointF(mm(x2), mm(y2)));
+}
+
+namespace ReportOutput {
+
+void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(ReportPage &, int)> &draw)
+{
+    device.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw BayiError(QStringLiteral("Yazdırma başlatılamadı."));
+    painter.setRenderHint(QPainter::Antialiasing);
+    ReportPage page(painter, device.logicalDpiX());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device.newPage();
+        painter.setPen(QPen(Qt::black, page.mm(0.25)));
+        draw(page, i);
+    }
+    painter.end();
+}
+
+void writePdf(const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(300);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("BayiSiparis"));
+        renderPages(writer, pages, draw);
+    }
+    if (QFileInfo(file).size() == 0)
+        throw BayiError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
+}
+
+void preview(const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dlg(&printer, dialogHost());
+    dlg.setWindowTitle(title);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+        [pages, &draw](QPrinter *p) { renderPages(*p, pages, draw); });
+    runModal(dlg);
+}
+
+} // namespace ReportOutput
+
+namespace Report {
+
+namespace {
+
+constexpr double Width = 186;
+constexpr double TableTop = 50;
+constexpr double HeadHeight = 7;
+constexpr double RowHeight = 5.2;
+constexpr double FootTop = 266;
+
+double summaryHeight(const ReportDocument &doc)
+{
+    return 4 + 5.0 * doc.summary.size() + (doc.amountInWords.isEmpty() ? 0 : 14);
+}
+
+void drawHeading(ReportPage &pg, const ReportDocument &doc)
+{
+    pg.font(12, true);
+    pg.text(0, 0, 120, 8, doc.company);
+    pg.text(120, 0, 66, 8, doc.heading, Qt::AlignRight | Qt::AlignVCenter);
+    pg.painter().drawRect(pg.rect(0, 10, Width, 36));
+    double y = 11;
+    for (const auto &[label, value] : doc.fields) {
+        pg.font(9, true);
+        pg.text(2, y, 26, 4.8, label);
+        pg.font(9);
+        pg.text(28, y, Width - 30, 4.8, value);
+        y += 5;
+    }
+}
+
+void drawTableHead(ReportPage &pg, const ReportDocument &doc)
+{
+    pg.painter().fillRect(pg.rect(0, TableTop, Width, HeadHeight), QColor(225, 225, 225));
+    pg.painter().drawRect(pg.rect(0, TableTop, Width, HeadHeight));
+    pg.font(8.5, true);
+    double x = 0;
+    for (const ReportColumn &c : doc.columns) {
+        pg.text(x + 1, TableTop, c.width - 2, HeadHeight, c.caption, int(c.align | Qt::AlignVCenter));
+        x += c.width;
+    }
+}
+
+void drawPage(ReportPage &pg, const ReportDocument &doc, int page, int pages)
+{
+    drawHeading(pg, doc);
+    drawTableHead(pg, doc);
+    pg.font(8.5);
+    const int first = page * RowsPerPage;
+    const int last = std::min<int>(int(doc.rows.size()), first + RowsPerPage);
+    double y = TableTop + HeadHeight;
+    for (int i = first; i < last; ++i) {
+        const QStringList &cells = doc.rows[size_t(i)];
+        if ((i - first) % 2 == 1)
+            pg.painter().fillRect(pg.rect(0, y, Width, RowHeight), QColor(245, 245, 245));
+        double x = 0;
+        for (size_t c = 0; c < doc.columns.size(); ++c) {
+            const QString cell = c < size_t(cells.size()) ? cells[int(c)] : QString();
+            pg.text(x + 1, y, doc.columns[c].width - 2, RowHeight, cell, int(doc.columns[c].align | Qt::AlignVCenter));
+            x += doc.columns[c].width;
+        }
+        y += RowHeight;
+    }
+    pg.line(0, y, Width, y);
+
+    if (page == pages - 1) {
+        double sy = y + 3;
+        for (const auto &[label, value] : doc.summary) {
+            pg.font(9, true);
+            pg.text(80, sy, 72, 5, label);
+            pg.text(150, sy, 36, 5, value, Qt::AlignRight | Qt::AlignVCenter);
+            sy += 5;
+        }
+        if (!doc.amountInWords.isEmpty()) {
+            pg.font(9, true);
+            pg.text(0, sy + 1, 20, 5, QStringLiteral("Yalnız :"));
+            pg.font(9);
+            pg.text(20, sy + 1, Width - 20, 12, doc.amountInWords, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        }
+    }
+    pg.font(8);
+    pg.text(0, FootTop, Width, 5, QStringLiteral("Sayfa %1 / %2").arg(page + 1).arg(pages),
+        Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
+int pageCount(const ReportDocument &doc)
+{
+    const int n = int(doc.rows.size());
+    int pages = std::max(1, (n + RowsPerPage - 1) / RowsPerPage);
+    const int lastRows = n - (pages - 1) * RowsPerPage;
+    // the summary goes on a page of its own when the last page is full
+    if (TableTop + HeadHeight + lastRows * RowHeight + summaryHeight(doc) > FootTop - 2)
+        ++pages;
+    return pages;
+}
+
+void render(const ReportDocument &doc, QPagedPaintDevice &device)
+{
+    const int pages = pageCount(doc);
+    ReportOutput::renderPages(device, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
+}
+
+void writePdf(const ReportDocument &doc, const QString &file)
+{
+    const int pages = pageCount(doc);
+    ReportOutput::writePdf(file, doc.title, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
+}
+
+std::function<void(const ReportDocument &)> &previewHook()
+{
+    static std::function<void(const ReportDocument &)> hook;
+    return hook;
+}
+
+void preview(const ReportDocument &doc)
+{
+    if (previewHook()) {
+        previewHook()(doc);
+        return;
+    }
+    const int pages = pageCount(doc);
+    ReportOutput::preview(doc.title, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
+}
+
+} // namespace Report

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPair>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// Drawing on an A4 page in millimetres, shared by every printed document.
+class ReportPage
+{
+public:
+    ReportPage(QPainter &p, double dpi) : m_p(p), m_dpi(dpi) {}
+    double mm(double v) const { return v * m_dpi / 25.4; }
+    QRectF rect(double x, double y, double w, double h) const { return QRectF(mm(x), mm(y), mm(w), mm(h)); }
+    void font(double pt, bool bold = false);
+    // Text in a box; cut with "…" unless it may wrap (Qt::TextWordWrap).
+    void text(double x, double y, double w, double h, const QString &t, int flags = Qt::AlignLeft | Qt::AlignVCenter);
+    void line(double x1, double y1, double x2, double y2);
+    QPainter &painter() { return m_p; }
+
+private:
+    QPainter &m_p;
+    double m_dpi;
+};
+
+namespace ReportOutput {
+
+// Draws `pages` A4 portrait pages on the device, one call of draw per page.
+// Throws BayiError when the device cannot be painted on.
+void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(ReportPage &, int page)> &draw);
+// The same into a PDF file; throws BayiError when the file cannot be written.
+void writePdf(
+    const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int page)> &draw);
+// A modal print preview (print or save as PDF from there).
+void preview(const QString &title, int pages, const std::function<void(ReportPage &, int page)> &draw);
+
+} // namespace ReportOutput
+
+// A listing report: a heading with the distributor's name and labelled
+// values, a table of rows, a summary under the last row and "Sayfa n / m"
+// at the foot of each page. Every value is printed as it stands.
+struct ReportColumn
+{
+    QString caption;
+    double width = 20; // mm; the columns together take 186
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct ReportDocument
+{
+    QString title; // of the preview window and the PDF
+    QString company; // FirmaUnvan, top left
+    QString heading; // top right, e.g. "CARİ HESAP EKSTRESİ"
+    QList<QPair<QString, QString>> fields; // label and value under the heading
+    std::vector<ReportColumn> columns;
+    std::vector<QStringList> rows;
+    QList<QPair<QString, QString>> summary; // label and value after the table
+    QString amountInWords; // "Yalnız :" line of the summary, when set
+};
+
+namespace Report {
+
+inline constexpr int RowsPerPage = 40;
+
+int pageCount(const ReportDocument &doc);
+void render(const ReportDocument &doc, QPagedPaintDevice &device);
+void writePdf(const ReportDocument &doc, const QString &file);
+// Shows the print preview, or hands the document to the preview hook when one is set.
+void preview(const ReportDocument &doc);
+// Tests watch the previews through it.
+std::function<void(const ReportDocument &)> &previewHook();
+
+} // namespace Report

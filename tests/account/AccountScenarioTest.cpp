@@ -1,0 +1,320 @@
+// A salesman and a dealer through the real windows: the overdue warning after
+// a customer load, the movements, the statements of this and last year, the
+// aging report, the access password once per visit of the finance tab and the
+// warning before an order.
+
+#include "DemoSession.h"
+#include "DialogDriver.h"
+#include "account/AccountDialogs.h"
+#include "account/AccountPages.h"
+#include "app/Program.h"
+#include "app/SessionSetup.h"
+#include "app/TfrmListeMain.h"
+#include "basket/BasketPage.h"
+#include "basket/OrderPlacement.h"
+#include "core/Session.h"
+#include "core/TProgramUser.h"
+#include "core/TProperties.h"
+#include "data/TDataListeModul.h"
+#include "reports/Report.h"
+#include "server/demo/DemoData.h"
+#include "widgets/DataGrid.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Users = DemoData::Users;
+
+const QString Overdue = QStringLiteral("Vadesi Geçmiş Ödenmeyen Borç Tutarınız ");
+
+int countStarting(const QStringList &texts, const QString &head)
+{
+    int n = 0;
+    for (const QString &t : texts)
+        n += t.startsWith(head) ? 1 : 0;
+    return n;
+}
+
+class AccountScenario : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.start());
+        w = std::make_unique<TfrmListeMain>();
+        program = &composeProgram(*w);
+        Report::previewHook() = [this](const ReportDocument &doc) {
+            const QString file = session.dir.filePath(QStringLiteral("report-%1.pdf").arg(previews.size()));
+            Report::writePdf(doc, file);
+            previews.push_back(doc);
+            pdfs << file;
+        };
+    }
+    void TearDown() override
+    {
+        Report::previewHook() = nullptr;
+        driver.reset();
+        w.reset();
+        session.stop();
+    }
+    bool start(const char *code, int mp, const QString &customer)
+    {
+        TDataListeModul &dm = TDataListeModul::instance();
+        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(code));
+        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
+        dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
+        driver = std::make_unique<DialogDriver>();
+        driver->code = QLatin1String(code);
+        driver->password = QString::fromLatin1(Users::Password);
+        driver->customer = customer;
+        SessionSetupHooks hooks;
+        hooks.terminateApplication = [] {};
+        return SessionSetup(*w, hooks).run();
+    }
+    QStringList messages() const { return session.prompter->messages(); }
+
+    DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
+    std::unique_ptr<TfrmListeMain> w;
+    std::unique_ptr<DialogDriver> driver;
+    Program *program = nullptr;
+    std::vector<ReportDocument> previews;
+    QStringList pdfs;
+};
+
+} // namespace
+
+TEST_F(AccountScenario, SalesmanFollowsALatePayer)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::SlightlyLatePayer)));
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::SlightlyLatePayer));
+    // below the limit: no warning at start
+    EXPECT_EQ(countStarting(messages(), Overdue), 0);
+
+    FinancePages &f = *program->financePages;
+    w->ShowPage(w->tabFinans);
+    QTest::mouseClick(f.btnCariHesap, Qt::LeftButton);
+    EXPECT_GT(f.grdCarihareketView->rowCount(), 0);
+
+    // the switch to the late payer: loaded, statement cleared, warned once
+    driver->customer = QLatin1String(Users::LatePayer);
+    session.prompter->clear();
+    w->ackCariSecim->trigger();
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+    EXPECT_EQ(f.grdCarihareketView->rowCount(), 0);
+    EXPECT_EQ(f.numBakiye->text(), QStringLiteral("0,00"));
+    ASSERT_EQ(countStarting(messages(), Overdue), 1);
+    EXPECT_TRUE(messages().filter(Overdue).first().endsWith(Properties().Vade_Mesaj));
+    EXPECT_TRUE(w->pnlMusteriAdi->text().startsWith(QStringLiteral("KAYA'NIN")));
+
+    // a cancelled switch keeps the customer but warns again
+    driver->customer.clear();
+    session.prompter->clear();
+    w->ackCariSecim->trigger();
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+    EXPECT_EQ(countStarting(messages(), Overdue), 1);
+
+    // movements, totals and the balance box
+    QTest::mouseClick(f.btnCariHesap, Qt::LeftButton);
+    ASSERT_GT(f.grdCarihareketView->rowCount(), 1);
+    EXPECT_EQ(f.grpBakiye->title(), QStringLiteral("Borç Bakiye"));
+    EXPECT_NE(f.numBakiye->text(), QStringLiteral("0,00"));
+
+    // this year's and last year's statements, then the aging report
+    QTest::mouseClick(f.btnCariPrint, Qt::LeftButton);
+    QTest::mouseClick(f.btnOncekiSene, Qt::LeftButton);
+    QTest::mouseClick(f.btnYaslandirma, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 3u);
+    for (const ReportDocument &doc : previews) {
+        EXPECT_EQ(doc.fields[1].second, QStringLiteral("KAYA'NIN OTO YEDEK PARÇA LTD. ŞTİ."))
+            << doc.title.toStdString();
+        EXPECT_FALSE(doc.rows.empty());
+    }
+    EXPECT_EQ(previews[2].heading, QStringLiteral("BORÇ YAŞLANDIRMA"));
+    for (const QString &pdf : pdfs) {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(5).startsWith("%PDF")) << pdf.toStdString();
+    }
+
+    // the regional list holds the late payer with his overdue buckets
+    QTest::mouseClick(f.btnBolgeYenile, Qt::LeftButton);
+    const RecordSet &list = f.grdYaslandirmaView->recordSet();
+    int row = -1;
+    for (int r = 0; r < list.recordCount(); ++r)
+        if (list.text(r, list.col(u"CARI_KOD")) == QLatin1String(Users::LatePayer))
+            row = r;
+    ASSERT_GE(row, 0);
+    double buckets = 0;
+    for (const char16_t *s : {u"S1", u"S2", u"S3", u"S4", u"S5", u"S6"})
+        buckets += list.real(row, list.col(s));
+    EXPECT_GT(buckets, 1000);
+
+    // the special aging shows the late rows and moves to its page
+    Properties().OzelYaslandirma = true;
+    w->ShowPage(w->tabArama);
+    driver->customer = QLatin1String(Users::LatePayer);
+    w->ackCariSecim->trigger();
+    EXPECT_EQ(w->pgcWorkArea->currentWidget(), w->tabFinans);
+    EXPECT_EQ(w->pgcFinans->currentWidget(), f.tabYaslandirma);
+    EXPECT_GT(f.grdYaslandirmaHesapView->rowCount(), 0);
+
+    // a card of a customer that is gone leaves the current customer as it was
+    auto *seam = dynamic_cast<AccountSeam *>(program->seams().customers);
+    ASSERT_TRUE(seam);
+    seam->panelCustomerChosen(QStringLiteral("999.99.999"));
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+
+    // a customer without debt: no aging report, a message
+    session.prompter->clear();
+    program->seams().customers->agingReport(w.get(), QLatin1String(Users::NoDebtDealer));
+    EXPECT_EQ(previews.size(), 3u);
+    EXPECT_EQ(messages(), QStringList {QStringLiteral("Müşterinin borcu bulunmamaktadır.")});
+}
+
+TEST_F(AccountScenario, QuickCustomerPanelFiltersAndCards)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::SlightlyLatePayer)));
+    Properties().SepetRehber_HizliCari = true;
+    auto *panel = program->basketPage->pnlCari->findChild<CustomerPanel *>();
+    ASSERT_TRUE(panel);
+    w->ShowPage(w->tabSepet);
+    const int all = panel->cvPersons->count();
+    EXPECT_GT(all, 3);
+
+    // "Ara" with an empty box changes nothing; with text it filters by code and name
+    panel->btnAraCariClick();
+    EXPECT_EQ(panel->filter(), Account::PanelFilter::All);
+    EXPECT_EQ(panel->cvPersons->count(), all);
+    panel->edtSepetCari->setText(QStringLiteral("KAYA'NIN"));
+    panel->btnAraCariClick();
+    EXPECT_EQ(panel->filter(), Account::PanelFilter::Search);
+    ASSERT_EQ(panel->cvPersons->count(), 1);
+    EXPECT_TRUE(panel->cvPersons->item(0)->text().contains(QStringLiteral("Vadesi Geçmiş: 32.040,75")));
+
+    // the company database of no live connection: nobody online
+    panel->btnOnlineCariClick();
+    EXPECT_EQ(panel->filter(), Account::PanelFilter::Online);
+    EXPECT_EQ(panel->cvPersons->count(), 0);
+    panel->btnTumCariClick();
+    EXPECT_EQ(panel->cvPersons->count(), all);
+
+    // a double-click on a card loads that customer, with the status message and no warnings
+    session.prompter->clear();
+    for (int i = 0; i < panel->cvPersons->count(); ++i)
+        if (panel->cvPersons->item(i)->data(Qt::UserRole).toString() == QLatin1String(Users::LatePayer))
+            emit panel->cvPersons->itemDoubleClicked(panel->cvPersons->item(i));
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+    EXPECT_EQ(countStarting(messages(), Overdue), 0);
+}
+
+TEST_F(AccountScenario, DealerGivesTheAccessPasswordOncePerVisit)
+{
+    ASSERT_TRUE(start(Users::Dealer, 1, QString()));
+    Properties().IsHesapPassword = true;
+    FinancePages &f = *program->financePages;
+
+    // the real window: a wrong password keeps it open, the right one passes
+    int wrongSeen = 0;
+    driver.reset();
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<TfrmNetsisSifre *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (wrongSeen == 0) {
+            dlg->edtSifre->setText(QStringLiteral("yanlis"));
+            ++wrongSeen;
+            dlg->btnTamamClick();
+            return;
+        }
+        dlg->edtSifre->setText(QString::fromLatin1(Users::Password));
+        dlg->btnTamamClick();
+    });
+    answer.start();
+    w->ShowPage(w->tabFinans);
+    answer.stop();
+    EXPECT_EQ(f.accessTag(), 1);
+    EXPECT_EQ(w->pgcFinans->currentWidget(), f.tabCariHareket);
+    EXPECT_TRUE(messages().contains(QStringLiteral("Gridiğiniz bilgiler yanlış tekrar deneyiniz..")));
+
+    // within the visit: not asked again; a new visit asks again; a cancel leaves for the search
+    int asked = 0;
+    bool give = true;
+    f.hooks.askPassword = [&](QWidget *) {
+        ++asked;
+        return give;
+    };
+    w->pgcFinans->setCurrentWidget(f.tabBankaHesaplari);
+    EXPECT_GT(f.view_banka_hesap_numaralari->rowCount(), 0);
+    w->pgcFinans->setCurrentWidget(f.tabCariHareket);
+    EXPECT_EQ(asked, 0);
+    w->ShowPage(w->tabArama);
+    EXPECT_EQ(f.accessTag(), 0);
+    w->ShowPage(w->tabFinans);
+    EXPECT_EQ(asked, 1);
+    w->ShowPage(w->tabArama);
+    give = false;
+    w->ShowPage(w->tabFinans);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(w->pgcWorkArea->currentWidget(), w->tabArama);
+
+    // "Getir" opens the electronic document in the browser; an empty cell opens nothing
+    give = true;
+    w->ShowPage(w->tabFinans);
+    EXPECT_EQ(asked, 3);
+    QTest::mouseClick(f.btnCariHesap, Qt::LeftButton);
+    const RecordSet &rs = f.grdCarihareketView->recordSet();
+    int withDoc = -1, without = -1;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        (rs.text(r, rs.col(u"EBELGE")) == u"Getir" ? withDoc : without) = r;
+    ASSERT_GE(withDoc, 0);
+    ASSERT_GE(without, 0);
+    const auto urls = [&] {
+        QStringList u;
+        for (const auto &e : session.prompter->log)
+            if (e.what == u"url")
+                u << e.text;
+        return u;
+    };
+    f.movementDoubleClick(without, QStringLiteral("EBELGE"));
+    EXPECT_TRUE(urls().isEmpty());
+    f.movementDoubleClick(withDoc, QStringLiteral("EBELGE"));
+    ASSERT_EQ(urls().size(), 1);
+    EXPECT_TRUE(urls()[0].contains(QStringLiteral("/home/index?MusteriId=") + Properties().MusteriID
+        + QStringLiteral("&uuid=") + rs.text(withDoc, rs.col(u"UUID"))));
+
+    // a salesman is never asked (the dealer's user now acts as one)
+    ProgramUser().Plasiyermi = QStringLiteral("E");
+    w->ShowPage(w->tabArama);
+    w->ShowPage(w->tabFinans);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(AccountScenario, TheOrderOfALatePayerIsWarnedAndGoesOn)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::LatePayer)));
+    EXPECT_EQ(countStarting(messages(), Overdue), 1);
+    // the warning blocks nothing: the order goes on to the next check (an empty basket here)
+    Properties().KargoLimitTutar = 0;
+    Properties().IsCokluSube = false;
+    session.prompter->clear();
+    program->placement().actHemenSiparisExecute();
+    const QStringList m = messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].startsWith(Overdue));
+    EXPECT_EQ(m[1], QStringLiteral("Sipariş geçmek için en az bir tane stok işaretlemelisiniz..."));
+}
