@@ -14,6 +14,7 @@ class BasketPage;
 class SearchPage;
 class ApprovalQueuePage;
 class TfrmListeMain;
+class VoiceAreas;
 
 struct ProgramOptions
 {
@@ -23,6 +24,8 @@ struct ProgramOptions
     // `db` empty: one more connection like the data module's, else none (the
     // search then runs on `db`).
     std::function<std::unique_ptr<Db>()> searchConnection;
+    // A connection for each banner load; empty: the search's.
+    std::function<std::unique_ptr<Db>()> bannerConnection;
     // Stand-ins a test puts in place of the program's own seams (not owned);
     // null members: the program's own.
     ProgramSeams replace;
@@ -44,6 +47,7 @@ public:
     SearchPage *searchPage = nullptr;
     BasketPage *basketPage = nullptr;
     ApprovalQueuePage *approvalQueue = nullptr;
+    VoiceAreas *voiceAreas = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -57,12 +61,14 @@ public:
 private:
     void buildSeams(const ProgramSeams &replace);
     void buildSearchPage();
+    void buildVoice();
     void buildBasketPage();
     void buildOrderPages();
     void connectSession();
 
     std::function<Db &()> m_db;
     std::function<std::unique_ptr<Db>()> m_searchConnection;
+    std::function<std::unique_ptr<Db>()> m_bannerConnection;
     ProgramSeams m_seams;
     std::vector<std::unique_ptr<Seam>> m_owned;
     std::unique_ptr<OrderPlacement> m_placement;

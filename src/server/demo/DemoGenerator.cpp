@@ -270,6 +270,7 @@ DemoData::Summary Generator::run()
     people();
     documents();
     messages();
+    voice();
 
     progress(80, "İndeksler oluşturuluyor");
     Schema::finishBulkLoad(m_db);

@@ -68,6 +68,7 @@ private:
     void people();
     void documents();
     void messages();
+    void voice(); // DemoVoice.cpp
 
     // helpers
     void progress(int percent, const char *step);
