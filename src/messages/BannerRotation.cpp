@@ -105,8 +105,13 @@ void BannerRotation::show()
 {
     if (!m_image)
         return;
-    if (const BannerRow *row = current())
-        m_image->setPixmap(QPixmap::fromImage(row->resim));
+    if (const BannerRow *row = current()) {
+        // Scaled boxes fill themselves; the others keep the picture's proportions.
+        const QPixmap pm = QPixmap::fromImage(row->resim);
+        m_image->setPixmap(m_image->hasScaledContents() || m_image->height() <= 0
+                ? pm
+                : pm.scaled(m_image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     else
         m_image->clear();
 }

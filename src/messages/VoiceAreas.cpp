@@ -49,7 +49,6 @@ VoiceAreas::VoiceAreas(const Place &place, Hooks hooks, QObject *parent)
     for (QObject *child : place.pnlBanner->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && w->objectName().startsWith(u"btn"))
             w->raise();
-    place.imgFooter->setScaledContents(true);
 
     left = new BannerRotation(BannerArea::Left, place.tmrBannerLeft, imgRightBanner, m_hooks.bannerConnection, this);
     right = new BannerRotation(BannerArea::Right, place.tmrBannerRight, imgLeftBanner, m_hooks.bannerConnection, this);
