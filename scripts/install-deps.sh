@@ -10,7 +10,7 @@ PKGS=(
   unixodbc-dev unixodbc tdsodbc libsqliteodbc
   libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core python3-aiosmtpd
+  xvfb xauth fonts-dejavu-core python3-aiosmtpd python3-pyftpdlib
 )
 if [ "${WITH_DEV_TOOLS:-0}" = 1 ]; then
   PKGS+=(imagemagick x11-apps poppler-utils)

@@ -16,6 +16,18 @@ const QString kDefaultHost = QStringLiteral("guncelleme.dorvin.com.tr");
 const QString kDefaultUser = QStringLiteral("bayiguncelle");
 const QString kDefaultPassword = QStringLiteral("Qm5yNTcrR3VuY2VsbGU=");
 
+QByteArray &testKey()
+{
+    static QByteArray key;
+    return key;
+}
+
+QString &testInstallDir()
+{
+    static QString dir;
+    return dir;
+}
+
 QString ini(const QString &key, const QString &fallback = {})
 {
     return ReadIni(QString::fromUtf16(kAyarlarIni), QStringLiteral("Guncelleme"), key, fallback);
@@ -50,9 +62,15 @@ UpdateSettings UpdateSettingsFromIni(const QString &companyBr)
     s.ftp.user = ini(QStringLiteral("Kullanici"), kDefaultUser);
     s.ftp.password = OwnBase64Decode(ini(QStringLiteral("Sifre"), kDefaultPassword));
     s.folder = companyBr;
-    s.publicKey = BuiltInUpdateKey();
-    s.installDir = QCoreApplication::applicationDirPath();
+    s.publicKey = testKey().isEmpty() ? BuiltInUpdateKey() : testKey();
+    s.installDir = testInstallDir().isEmpty() ? QCoreApplication::applicationDirPath() : testInstallDir();
     return s;
+}
+
+void SetUpdateTargetsForTests(const QByteArray &publicKey, const QString &installDir)
+{
+    testKey() = publicKey;
+    testInstallDir() = installDir;
 }
 
 bool UpdateServerConfigured()

@@ -56,5 +56,9 @@ QString StageUpdate(
 // or the new one. Removes the staging folder afterwards.
 void InstallStaged(const QString &stagingDir, const UpdateManifest &manifest, const QString &installDir);
 
+// Tests point the update at their own key and program folder; empty values
+// restore the built-in key and the running program's folder.
+void SetUpdateTargetsForTests(const QByteArray &publicKey, const QString &installDir);
+
 // The staging folder of a version.
 QString StagingDir(const QString &installDir, const QString &version);
