@@ -207,6 +207,9 @@ private:
     }
     static bool wizard(std::optional<UpdateOffer> offer)
     {
+        // The login's wait window would cover the wizard.
+        if (TfrmPreloader *p = TfrmPreloader::instance())
+            p->hide();
         TfrmGuncelleme dlg(settingsNow(), std::move(offer), dialogHost());
         runModal(dlg);
         return dlg.outcome() == TfrmGuncelleme::Outcome::Installed;
