@@ -554,7 +554,7 @@ void Program::buildVoice()
     QObject::connect(w.tmrYuruyenYazi, &QTimer::timeout, areas, &VoiceAreas::yuruyenYaziTick);
     QObject::connect(w.actFooter, &QAction::triggered, areas, [win = &w] {
         if (sessionState().Properties && Properties().FooterIsActive)
-            win->pnlFooter->setVisible(!win->pnlFooter->isVisible());
+            win->pnlFooter->setVisible(!win->pnlFooter->isVisibleTo(win));
     });
     // Periodic messages: the window of one timer does not stop the other.
     const std::function<Db &()> db = m_db;

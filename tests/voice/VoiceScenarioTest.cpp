@@ -10,6 +10,7 @@
 #include "app/TfrmListeMain.h"
 #include "catalogue/SearchPage.h"
 #include "core/Ciphers.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
@@ -24,6 +25,7 @@
 #include "update/Updater.h"
 #include "widgets/DataGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -168,6 +170,22 @@ TEST_F(VoiceTest, ADealersDay)
     EXPECT_EQ(serverValue(QStringLiteral("SELECT KAYITID FROM TB_ISTEKSIKAYET WHERE MESSAGE = :M"),
                   {{QStringLiteral("M"), QStringLiteral("Katalogda resimler eksik.")}}),
         QLatin1String(DemoData::Users::Dealer));
+}
+
+TEST_F(VoiceTest, F11ShowsOrHidesOnlyAnActiveFooter)
+{
+    server(QStringLiteral("UPDATE TB_AYARLAR SET ALTBANNER = 'H'"));
+    ASSERT_TRUE(login(DemoData::Users::Dealer));
+    EXPECT_FALSE(w->pnlFooter->isVisibleTo(w.get()));
+    w->actFooter->trigger();
+    EXPECT_FALSE(w->pnlFooter->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->tmrFooter->isActive());
+
+    Properties().FooterIsActive = true;
+    w->actFooter->trigger();
+    EXPECT_TRUE(w->pnlFooter->isVisibleTo(w.get()));
+    w->actFooter->trigger();
+    EXPECT_FALSE(w->pnlFooter->isVisibleTo(w.get()));
 }
 
 TEST_F(VoiceTest, ANewVersionAtLoginIsInstalledBeforeAnySession)
