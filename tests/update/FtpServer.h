@@ -11,7 +11,8 @@
 class FtpServer
 {
 public:
-    bool start(const QString &root, bool slow = false)
+    // tls: explicit TLS with this certificate and key (PEM files).
+    bool start(const QString &root, bool slow = false, const QString &tlsCert = {}, const QString &tlsKey = {})
     {
         const QString script = m_dir.filePath(QStringLiteral("ftpd.py"));
         QFile f(script);
@@ -19,13 +20,19 @@ public:
             return false;
         f.write(R"(import sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 logging.basicConfig(level=logging.ERROR)
 root, slow = sys.argv[1], sys.argv[2] == '1'
 a = DummyAuthorizer()
 a.add_user('bayi', 'gizli', root, perm='elr')
 h = FTPHandler
+if len(sys.argv) > 4:
+    h = TLS_FTPHandler
+    h.certfile = sys.argv[3]
+    h.keyfile = sys.argv[4]
+    h.tls_control_required = True
+    h.tls_data_required = True
 h.authorizer = a
 if slow:
     d = ThrottledDTPHandler
@@ -37,8 +44,10 @@ print(s.address[1], flush=True)
 s.serve_forever()
 )");
         f.close();
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-            {script, root, slow ? QStringLiteral("1") : QStringLiteral("0")});
+        QStringList args {script, root, slow ? QStringLiteral("1") : QStringLiteral("0")};
+        if (!tlsCert.isEmpty())
+            args << tlsCert << tlsKey;
+        m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(10000))
             return false;
         port = quint16(m_process.readLine().trimmed().toUInt());

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSslConfiguration>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -288,4 +289,34 @@ TEST(UpdateSign, TheReleaseToolSignsAFolder)
     EXPECT_TRUE(VerifyManifestSignature(text, readFile(dir.filePath(QStringLiteral("rel/MOupdate.inf.sig"))),
         PublicKeyOf(readFile(dir.filePath(QStringLiteral("key.pem"))))));
     EXPECT_EQ(ParseManifest(text).files.size(), 1u);
+}
+
+TEST_F(UpdateTest, AServerOfferingTlsIsSpokenToOverTls)
+{
+    // a certificate for 127.0.0.1, trusted by this test only
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    const QString certKey = dir.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+            QStringLiteral("-keyout"), certKey, QStringLiteral("-out"), cert});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    ASSERT_TRUE(ftp.start(server, false, cert, certKey));
+    QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificates(cert);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    UpdateSettings s;
+    s.ftp = {QStringLiteral("127.0.0.1"), ftp.port, QStringLiteral("bayi"), QStringLiteral("gizli"), 5000};
+    s.folder = QStringLiteral("Norsel");
+    s.publicKey = PublicKeyOf(key);
+    s.installDir = install;
+    const QString error = update(s);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(readFile(install + QStringLiteral("/sounds/yeni.wav")), "new sound");
 }
