@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,15 +75,16 @@ protected:
         return rs.isEmpty() ? QString() : rs.text(0, 0);
     }
 
-    bool login(const char *code)
+    bool login(const char *code, int mp = 1)
     {
         TDataListeModul &dm = TDataListeModul::instance();
         dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(code));
         dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QStringLiteral("1"));
+        dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
         driver = std::make_unique<DialogDriver>();
         driver->code = QLatin1String(code);
         driver->password = QString::fromLatin1(DemoData::Users::Password);
+        driver->customer = QStringLiteral("*");
         SessionSetupHooks hooks;
         hooks.terminateApplication = [] {};
         return SessionSetup(*w, hooks).run();
@@ -170,6 +172,20 @@ TEST_F(VoiceTest, ADealersDay)
     EXPECT_EQ(serverValue(QStringLiteral("SELECT KAYITID FROM TB_ISTEKSIKAYET WHERE MESSAGE = :M"),
                   {{QStringLiteral("M"), QStringLiteral("Katalogda resimler eksik.")}}),
         QLatin1String(DemoData::Users::Dealer));
+}
+
+TEST_F(VoiceTest, ASalesmanReadsTheNotices)
+{
+    ASSERT_TRUE(login(DemoData::Users::Salesman, 0));
+    w->show();
+    w->ShowPage(w->tabPlasiyer);
+    QWidget *sheet = w->pgcPlasiyer->findChild<QWidget *>(QStringLiteral("tabPlasiyerBildirim"));
+    w->pgcPlasiyer->setCurrentWidget(sheet);
+    DataGrid *grid = program->voiceAreas->grdPlasiyerBildirim;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->recordSet().recordCount() > 0; }, 3000));
+    EXPECT_EQ(grid->recordSet().recordCount(), 3);
+    EXPECT_EQ(grid->columns().front().caption, u"Başlık");
+    EXPECT_EQ(grid->columns().back().caption, u"Açıklama");
 }
 
 TEST_F(VoiceTest, F11ShowsOrHidesOnlyAnActiveFooter)

@@ -13,6 +13,7 @@
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
+#include "messages/VoiceAreas.h"
 #include "server/demo/DemoData.h"
 #include <QToolButton>
 
@@ -105,6 +106,10 @@ TEST_P(WiringTest, EverySeamIsConnected)
     for (bool set :
         {bool(b.db), bool(b.openBasketLookup), bool(b.cariLookup), bool(b.loadCustomer), bool(b.programAktifMi)})
         EXPECT_TRUE(set);
+    ASSERT_NE(program->voiceAreas, nullptr);
+    for (const BannerRotation *area :
+        {program->voiceAreas->left, program->voiceAreas->right, program->voiceAreas->footer})
+        EXPECT_TRUE(area->hooks.search && area->hooks.clearSearchBoxes && area->hooks.openLink);
     const ErrorHooks &e = errorHooks();
     for (bool set : {bool(e.mainWindow), bool(e.reconnect), bool(e.endSession), bool(e.company), bool(e.customerCode),
              bool(e.customerName), bool(e.emailPass)})
