@@ -209,7 +209,12 @@ void TfrmBildirim::done(int r)
     // After the window is gone, so that a failing write cannot keep it open.
     if (!m_closed) {
         m_closed = true;
-        FormClose();
+        // Only periodic messages write, and they fail silently, their
+        // acknowledgement too.
+        try {
+            FormClose();
+        } catch (const std::exception &) {
+        }
     }
 }
 

@@ -46,9 +46,13 @@ VoiceAreas::VoiceAreas(const Place &place, Hooks hooks, QObject *parent)
     strip->addWidget(imgRightBanner);
     strip->addWidget(imgLeftBanner);
     strip->addWidget(rest, 1);
+    // (collected first: raising reorders the children)
+    QList<QWidget *> buttons;
     for (QObject *child : place.pnlBanner->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && w->objectName().startsWith(u"btn"))
-            w->raise();
+            buttons << w;
+    for (QWidget *button : std::as_const(buttons))
+        button->raise();
 
     left = new BannerRotation(BannerArea::Left, place.tmrBannerLeft, imgRightBanner, m_hooks.bannerConnection, this);
     right = new BannerRotation(BannerArea::Right, place.tmrBannerRight, imgLeftBanner, m_hooks.bannerConnection, this);

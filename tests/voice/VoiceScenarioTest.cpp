@@ -133,6 +133,10 @@ TEST_F(VoiceTest, ADealersDay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return areas->footer->isOpen(); }, 10000));
     EXPECT_EQ(areas->footer->count(), 9) << "the ended footer picture is not shown";
 
+    // The step buttons lie on top of the strip.
+    for (QToolButton *button : {w->btnPrior, w->btnNext})
+        EXPECT_EQ(w->pnlBanner->childAt(button->geometry().center()), button) << qPrintable(button->objectName());
+
     // They turn with their timer.
     const int before = areas->left->position();
     ASSERT_TRUE(QTest::qWaitFor([&] { return areas->left->position() != before; }, 5000));
