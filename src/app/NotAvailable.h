@@ -27,14 +27,3 @@ public:
     void showReturns(QWidget *) override {}
 };
 
-class NotAvailableDistributorVoice final : public DistributorVoice
-{
-public:
-    bool available() const override { return false; }
-    void bannerLeftTick() override {}
-    void bannerRightTick() override {}
-    void footerTick() override {}
-    void runUpdateWizard() override {}
-    bool updateAtLogin() override { return false; }
-    void requestsAndComplaints(QWidget *) override {}
-};

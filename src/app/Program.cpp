@@ -24,7 +24,9 @@
 #include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
 #include "core/Prompter.h"
+#include "core/ErrorLogFile.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "data/DbFactory.h"
@@ -35,6 +37,11 @@
 #include "messages/ErrorHandler.h"
 #include "orders/OrderFollowUpService.h"
 #include "orders/OrderPages.h"
+#include "messages/TfrmBildirim.h"
+#include "messages/TfrmIstekSikayet.h"
+#include "messages/VoiceAreas.h"
+#include "update/TfrmGuncelleme.h"
+#include "update/Updater.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/Browser.h"
 #include "widgets/DataGrid.h"
@@ -46,6 +53,9 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -57,6 +67,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
+
+#include <thread>
 
 namespace {
 
@@ -152,6 +165,67 @@ private:
     BasketPage *const &m_page;
 };
 
+// Banners, footer, messages, requests and the program update.
+class VoiceSeam final : public DistributorVoice
+{
+public:
+    VoiceSeam(std::function<Db &()> db, VoiceAreas *const &areas) : m_db(std::move(db)), m_areas(areas) {}
+    void bannerLeftTick() override { m_areas->bannerLeftTick(); }
+    void bannerRightTick() override { m_areas->bannerRightTick(); }
+    void footerTick() override { m_areas->footerTick(); }
+    bool runUpdateWizard() override { return wizard(std::nullopt); }
+    bool updateAtLogin() override
+    {
+        // A newer signed version on the update server: the wizard, and no
+        // session. An unreachable server does not keep anyone out.
+        if (!UpdateServerConfigured())
+            return false;
+        const UpdateSettings settings = settingsNow();
+        std::optional<UpdateOffer> offer;
+        std::atomic_bool cancel {false};
+        QEventLoop loop;
+        std::thread check([&] {
+            try {
+                offer = FetchUpdateOffer(settings, cancel);
+            } catch (const std::exception &e) {
+                appendErrorLog(errorLogLine(QDateTime::currentDateTime(), QStringLiteral("TfrmGirisEkrani"),
+                    QStringLiteral("Update"), exceptionMessage(e)));
+            }
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+        loop.exec();
+        check.join();
+        if (!offer || CompareVersions(offer->manifest.version, ProgramVersionText()) <= 0)
+            return false;
+        wizard(std::move(offer));
+        return true;
+    }
+    void requestsAndComplaints(QWidget *parent) override
+    {
+        TfrmIstekSikayet dlg(m_db(), ProgramUser(), parent);
+        runModal(dlg);
+    }
+
+private:
+    static UpdateSettings settingsNow()
+    {
+        const TProperties *p = sessionState().Properties;
+        return UpdateSettingsFromIni(p ? p->CompanyBr() : QStringLiteral("Norsel"));
+    }
+    static bool wizard(std::optional<UpdateOffer> offer)
+    {
+        // The login's wait window would cover the wizard.
+        if (TfrmPreloader *p = TfrmPreloader::instance())
+            p->hide();
+        TfrmGuncelleme dlg(settingsNow(), std::move(offer), dialogHost());
+        runModal(dlg);
+        return dlg.outcome() == TfrmGuncelleme::Outcome::Installed;
+    }
+
+    std::function<Db &()> m_db;
+    VoiceAreas *const &m_areas;
+};
+
 // The test's stand-in when there is one, else the program's own (kept alive by `owned`).
 template <typename T, typename Own>
 T *pick(T *replacement, std::vector<std::unique_ptr<Seam>> &owned, std::unique_ptr<Own> own)
@@ -195,6 +269,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     , window(w)
     , m_db(std::move(options.db))
     , m_searchConnection(std::move(options.searchConnection))
+    , m_bannerConnection(std::move(options.bannerConnection))
 {
     setObjectName(QStringLiteral("Program"));
     if (!m_db) {
@@ -204,6 +279,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     }
     buildSeams(options.replace);
     buildSearchPage();
+    buildVoice();
     buildBasketPage();
     buildAccountPages(options.replace);
     buildOrderPages();
@@ -224,7 +300,6 @@ void Program::buildSeams(const ProgramSeams &r)
     // Features still to come: "not available yet", their actions disabled.
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
     m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
-    m_seams.voice = pick(r.voice, m_owned, std::make_unique<NotAvailableDistributorVoice>());
 
     // Built: pictures, adding to the basket, the search and basket pages.
     m_seams.pictures = pick(r.pictures, m_owned, std::make_unique<ResimViewer>(m_db));
@@ -235,6 +310,7 @@ void Program::buildSeams(const ProgramSeams &r)
         std::make_unique<CatalogueRelationsWindows>(m_db, m_seams, searchPage, relationLookups(m_db)));
     m_seams.orders =
         pick(r.orders, m_owned, std::make_unique<OrderFollowUpService>(m_seams, orderPages, orderFollowUpHooks()));
+    m_seams.voice = pick(r.voice, m_owned, std::make_unique<VoiceSeam>(m_db, voiceAreas));
 }
 
 // ---------------------------------------------------------------- search page
@@ -698,6 +774,59 @@ void Program::buildOrderFollowUp()
     QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, pages, [win, pages](int) {
         if (win && win->pgcWorkArea->currentWidget() == win->tabSiparis)
             pages->showCurrentSheet();
+    });
+}
+
+// ---------------------------------------------------------------- distributor's voice
+
+void Program::buildVoice()
+{
+    TfrmListeMain &w = window;
+    VoiceAreas::Place place;
+    place.pnlBanner = w.pnlBanner;
+    place.imgFooter = w.imgFooter;
+    place.tmrBannerLeft = w.tmrBannerLeft;
+    place.tmrBannerRight = w.tmrBannerRight;
+    place.tmrFooter = w.tmrFooter;
+    place.tmrYuruyenYazi = w.tmrYuruyenYazi;
+    place.tabPlasiyerBildirim = innerPage(w.pgcPlasiyer, "tabPlasiyerBildirim");
+    VoiceAreas::Hooks hooks;
+    hooks.db = m_db;
+    hooks.bannerConnection = m_bannerConnection ? m_bannerConnection : m_searchConnection;
+    // A picture's search fills the quick-search and supplier boxes of the
+    // search page and runs it.
+    hooks.picture.search = [this](const QString &text, const QString &marka) {
+        searchPage->edtHizliArama->setText(text);
+        searchPage->cmbMarka->setEditText(marka);
+        m_seams.search->runSearch();
+    };
+    hooks.picture.clearSearchBoxes = [this] {
+        searchPage->edtHizliArama->clear();
+        searchPage->cmbMarka->setEditText(QString());
+    };
+    hooks.picture.openLink = [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); };
+    auto *areas = new VoiceAreas(place, hooks, this);
+    voiceAreas = areas;
+    // The scrolling text sits between the banner strip and the result pages.
+    auto *tabLayout = qobject_cast<QBoxLayout *>(w.tabArama->layout());
+    tabLayout->insertWidget(tabLayout->indexOf(w.pgcAna), areas->ledHaber);
+
+    QObject::connect(w.btnNext, &QToolButton::clicked, areas, &VoiceAreas::bannerNext);
+    QObject::connect(w.btnPrior, &QToolButton::clicked, areas, &VoiceAreas::bannerPrior);
+    QObject::connect(w.btnFooterNext, &QToolButton::clicked, areas, &VoiceAreas::footerNext);
+    QObject::connect(w.btnFooterPrior, &QToolButton::clicked, areas, &VoiceAreas::footerPrior);
+    QObject::connect(w.tmrYuruyenYazi, &QTimer::timeout, areas, &VoiceAreas::yuruyenYaziTick);
+    QObject::connect(w.actFooter, &QAction::triggered, areas, [win = &w] {
+        if (sessionState().Properties && Properties().FooterIsActive)
+            win->pnlFooter->setVisible(!win->pnlFooter->isVisibleTo(win));
+    });
+    // Periodic messages: the window of one timer does not stop the other.
+    const std::function<Db &()> db = m_db;
+    QObject::connect(w.tmrReklam, &QTimer::timeout, areas, [db, win = &w] {
+        RunPeriodicMessage(PeriodicMessage::Reklam, win->tmrReklam, db(), ProgramUser(), win);
+    });
+    QObject::connect(w.tmrReklam2, &QTimer::timeout, areas, [db, win = &w] {
+        RunPeriodicMessage(PeriodicMessage::Reklam2, win->tmrReklam2, db(), ProgramUser(), win);
     });
 }
 

@@ -19,6 +19,7 @@ class ApprovalQueuePage;
 class OrderPages;
 class FinancePages;
 class TfrmListeMain;
+class VoiceAreas;
 
 struct ProgramOptions
 {
@@ -28,6 +29,8 @@ struct ProgramOptions
     // `db` empty: one more connection like the data module's, else none (the
     // search then runs on `db`).
     std::function<std::unique_ptr<Db>()> searchConnection;
+    // A connection for each banner load; empty: the search's.
+    std::function<std::unique_ptr<Db>()> bannerConnection;
     // Stand-ins a test puts in place of the program's own seams (not owned);
     // null members: the program's own.
     ProgramSeams replace;
@@ -55,6 +58,7 @@ public:
     CataloguePage *cataloguePage = nullptr;
     OrderPages *orderPages = nullptr;
     FinancePages *financePages = nullptr;
+    VoiceAreas *voiceAreas = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -68,6 +72,7 @@ public:
 private:
     void buildSeams(const ProgramSeams &replace);
     void buildSearchPage();
+    void buildVoice();
     void buildBasketPage();
     void buildAccountPages(const ProgramSeams &replace);
     void buildOrderPages();
@@ -78,6 +83,7 @@ private:
 
     std::function<Db &()> m_db;
     std::function<std::unique_ptr<Db>()> m_searchConnection;
+    std::function<std::unique_ptr<Db>()> m_bannerConnection;
     ProgramSeams m_seams;
     std::vector<std::unique_ptr<Seam>> m_owned;
     std::unique_ptr<OrderPlacement> m_placement;

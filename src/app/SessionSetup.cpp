@@ -463,8 +463,9 @@ bool SessionSetup::versionCheck()
 {
     if (Properties().Versiyon.trimmed() == ProgramVersionText())
         return true;
-    m_program.seams().voice->runUpdateWizard();
-    ShowMessageDialog(QStringLiteral("Güncelleme başarısız.."), MessageKind::Attention);
+    // The wizard says itself what it installed; only a failed update says so here.
+    if (!m_program.seams().voice->runUpdateWizard())
+        ShowMessageDialog(QStringLiteral("Güncelleme başarısız.."), MessageKind::Attention);
     endSession();
     terminate();
     return false;

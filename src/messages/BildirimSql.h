@@ -5,6 +5,7 @@
 // Statements of the server messages.
 
 BAYI_SQL(SqlGetMessage, "EXEC ap_GetMessage :PLAKODU,:CARIKOD,:TERMINALNO,:YERI")
+BAYI_SQL(SqlGetMessage2, "EXEC ap_GetMessage2 :PLAKODU,:CARIKOD,:TERMINALNO")
 BAYI_SQL(SqlReklamDetayEkle,
     "insert into tb_reklamdetay(reklam_id,terminal_no,musteri_id) values(:reklam_id,:terminal_no,:musteri_id)")
 BAYI_SQL(SqlReklamDetayGuncelle,

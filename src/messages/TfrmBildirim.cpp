@@ -5,6 +5,7 @@
 #include "core/TProperties.h"
 #include "db/Db.h"
 #include "messages/BildirimSql.h"
+#include "widgets/ModalDialogs.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,11 +37,10 @@ QString MessageCariKod(const TProgramUser &user)
     return user.IsSalesman() ? QString() : user.CariKodu;
 }
 
-std::optional<BildirimMesaji> GetServerMessage(Db &db, const TProgramUser &user, const QString &yeri)
+namespace {
+
+std::optional<BildirimMesaji> firstMessage(RecordSet rs, QStringView keyColumn)
 {
-    RecordSet rs = db.open(SqlGetMessage,
-        {{QStringLiteral("PLAKODU"), MessagePlaKodu(user)}, {QStringLiteral("CARIKOD"), MessageCariKod(user)},
-            {QStringLiteral("TERMINALNO"), user.TerninalNo}, {QStringLiteral("YERI"), yeri}});
     if (rs.isEmpty())
         return std::nullopt;
     rs.first();
@@ -47,8 +49,46 @@ std::optional<BildirimMesaji> GetServerMessage(Db &db, const TProgramUser &user,
     m.aciklama = rs.asString(u"ACIKLAMA");
     if (m.tip == u"R")
         m.resim = rs.asBlob(u"RESIM");
-    m.inckeyno = rs.asInt(u"INCKEYNO");
+    m.inckeyno = rs.asInt(keyColumn);
     return m;
+}
+
+Params messageUser(const TProgramUser &user)
+{
+    return {{QStringLiteral("PLAKODU"), MessagePlaKodu(user)}, {QStringLiteral("CARIKOD"), MessageCariKod(user)},
+        {QStringLiteral("TERMINALNO"), user.TerninalNo}};
+}
+
+} // namespace
+
+std::optional<BildirimMesaji> GetServerMessage(Db &db, const TProgramUser &user, const QString &yeri)
+{
+    Params p = messageUser(user);
+    p.set(QStringLiteral("YERI"), yeri);
+    return firstMessage(db.open(SqlGetMessage, p), u"INCKEYNO");
+}
+
+std::optional<BildirimMesaji> GetServerMessage2(Db &db, const TProgramUser &user)
+{
+    return firstMessage(db.open(SqlGetMessage2, messageUser(user)), u"inckeyno");
+}
+
+void RunPeriodicMessage(PeriodicMessage which, QTimer *timer, Db &db, const TProgramUser &user, QWidget *parent)
+{
+    timer->stop();
+    const auto again = qScopeGuard([timer] { timer->start(); });
+    try {
+        const bool second = which == PeriodicMessage::Reklam2;
+        const std::optional<BildirimMesaji> message =
+            second ? GetServerMessage2(db, user) : GetServerMessage(db, user, QStringLiteral("P"));
+        if (!message)
+            return;
+        TfrmBildirim dlg(&db, &user, parent);
+        dlg.setMessage(*message, QStringLiteral("P"), second ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"));
+        runModal(dlg);
+    } catch (const std::exception &) {
+        // periodic messages fail silently; the next one comes an interval later
+    }
 }
 
 TfrmBildirim::TfrmBildirim(Db *db, const TProgramUser *user, QWidget *parent)
@@ -169,7 +209,12 @@ void TfrmBildirim::done(int r)
     // After the window is gone, so that a failing write cannot keep it open.
     if (!m_closed) {
         m_closed = true;
-        FormClose();
+        // Only periodic messages write, and they fail silently, their
+        // acknowledgement too.
+        try {
+            FormClose();
+        } catch (const std::exception &) {
+        }
     }
 }
 

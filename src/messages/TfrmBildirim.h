@@ -9,6 +9,8 @@ class Db;
 class QFrame;
 class QLabel;
 class TProgramUser;
+class QTimer;
+class QWidget;
 
 // One server message (first row of ap_GetMessage / ap_GetMessage2).
 struct BildirimMesaji
@@ -27,6 +29,15 @@ QString MessageCariKod(const TProgramUser &user);
 // Runs ap_GetMessage for the user at the place yeri ("A" login, "P"
 // periodic); the first row, or nothing. Database errors pass on.
 std::optional<BildirimMesaji> GetServerMessage(Db &db, const TProgramUser &user, const QString &yeri);
+// Runs ap_GetMessage2 (key column "inckeyno"); the first row, or nothing.
+std::optional<BildirimMesaji> GetServerMessage2(Db &db, const TProgramUser &user);
+
+// The periodic messages: tmrReklam (ap_GetMessage "P", acknowledged by an
+// insert) and tmrReklam2 (ap_GetMessage2, acknowledged by an update). The
+// timer is off while its window is open and runs again afterwards, whatever
+// happened; errors are swallowed.
+enum class PeriodicMessage { Reklam, Reklam2 };
+void RunPeriodicMessage(PeriodicMessage which, QTimer *timer, Db &db, const TProgramUser &user, QWidget *parent);
 
 // The notification window: borderless, on top, 400 × 250, centred on the
 // desktop; a text message under the heading MesajBaslik, or a picture that

@@ -10,6 +10,7 @@
 #include "server/procedures/OrderDetailProcedures.h"
 #include "server/procedures/QuickOrderProcedures.h"
 #include "server/procedures/OrderFollowUpProcedures.h"
+#include "server/procedures/VoiceProcedures.h"
 
 #include <mutex>
 
@@ -186,6 +187,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerQuickOrderProcedures(registry);
     registerOrderFollowUpProcedures(registry);
     registerAccountProcedures(registry);
+    registerVoiceProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

@@ -139,7 +139,8 @@ public:
     virtual void bannerLeftTick() = 0;
     virtual void bannerRightTick() = 0;
     virtual void footerTick() = 0;
-    virtual void runUpdateWizard() = 0;
+    // The update wizard; true when it installed a new version.
+    virtual bool runUpdateWizard() = 0;
     // The update check at login; true when an update was started (no session then).
     virtual bool updateAtLogin() = 0;
     // Requests and complaints (btnIstekSikayet).

@@ -109,7 +109,11 @@ public:
     void bannerLeftTick() override { calls << QStringLiteral("bannerLeft"); }
     void bannerRightTick() override { calls << QStringLiteral("bannerRight"); }
     void footerTick() override { calls << QStringLiteral("footer"); }
-    void runUpdateWizard() override { calls << QStringLiteral("updateWizard"); }
+    bool runUpdateWizard() override
+    {
+        calls << QStringLiteral("updateWizard");
+        return false;
+    }
     bool updateAtLogin() override { return false; }
     void requestsAndComplaints(QWidget *) override { calls << QStringLiteral("request"); }
 };

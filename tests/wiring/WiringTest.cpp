@@ -16,6 +16,7 @@
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
 #include "orders/OrderPages.h"
+#include "messages/VoiceAreas.h"
 #include "server/demo/DemoData.h"
 #include "widgets/DataGrid.h"
 #include <QToolButton>
@@ -31,7 +32,6 @@ namespace {
 const QStringList kNotAvailableYet = {
     QStringLiteral("OrderTools"), // order closing, merging, locking
     QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
-    QStringLiteral("DistributorVoice"), // banners, messages, the update
 };
 
 struct UserKind
@@ -110,6 +110,10 @@ TEST_P(WiringTest, EverySeamIsConnected)
         EXPECT_TRUE(set);
     const FinancePages::Hooks &f = program->financePages->hooks;
     EXPECT_TRUE(f.db && f.showSearchTab && f.agingReport);
+    ASSERT_NE(program->voiceAreas, nullptr);
+    for (const BannerRotation *area :
+        {program->voiceAreas->left, program->voiceAreas->right, program->voiceAreas->footer})
+        EXPECT_TRUE(area->hooks.search && area->hooks.clearSearchBoxes && area->hooks.openLink);
     const ErrorHooks &e = errorHooks();
     for (bool set : {bool(e.mainWindow), bool(e.reconnect), bool(e.endSession), bool(e.company), bool(e.customerCode),
              bool(e.customerName), bool(e.emailPass)})

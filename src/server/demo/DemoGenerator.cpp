@@ -273,6 +273,7 @@ DemoData::Summary Generator::run()
     messages();
     relations();
     orderFollowUp();
+    voice();
 
     progress(80, "İndeksler oluşturuluyor");
     Schema::finishBulkLoad(m_db);

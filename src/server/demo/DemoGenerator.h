@@ -72,6 +72,7 @@ private:
     // Ledger years, arrivals, price changes and relations for the product lists (DemoRelations.cpp).
     void relations();
     void orderFollowUp();
+    void voice(); // DemoVoice.cpp
 
     // helpers
     void progress(int percent, const char *step);
