@@ -309,6 +309,11 @@ TfrmTamamlayici::TfrmTamamlayici(Db &db, Lookups lookups, QWidget *parent)
         if (row != previous && !m_filling)
             openMembers();
     });
+    // Only the code can be typed: the keyboard stays on that column.
+    connect(grdUye, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0 && column > 0)
+            grdUye->setCurrentCell(row, 0);
+    });
     connect(btnGrupSil, &QPushButton::clicked, this, &TfrmTamamlayici::deleteGroup);
     connect(btnUyeSil, &QPushButton::clicked, this, &TfrmTamamlayici::deleteMember);
     connect(btnGrupRehber, &QPushButton::clicked, this, &TfrmTamamlayici::groupLookupClick);
@@ -402,8 +407,21 @@ void TfrmTamamlayici::groupEdited(QTableWidgetItem *item)
         return;
     const int row = item->row();
     const QString typed = item->text();
-    if (!postGroup(row, typed))
+    if (postGroup(row, typed))
+        keepFocus(grdGrup);
+    else
         keepEditing(grdGrup, row, typed);
+}
+
+void TfrmTamamlayici::keepFocus(QTableWidget *grid)
+{
+    // The rows were rebuilt under the closing editor: the grid takes the
+    // focus back so that typing goes on.
+    QPointer<QTableWidget> g(grid);
+    QTimer::singleShot(0, this, [g] {
+        if (g)
+            g->setFocus();
+    });
 }
 
 void TfrmTamamlayici::keepEditing(QTableWidget *grid, int row, const QString &typed)
@@ -475,9 +493,10 @@ void TfrmTamamlayici::memberEdited(QTableWidgetItem *item)
         return;
     const int row = item->row();
     const QString typed = item->text();
-    if (postMember(row, typed))
+    if (postMember(row, typed)) {
         grdUye->setCurrentCell(grdUye->rowCount() - 1, 0); // the next code goes on the new-row line
-    else if (currentGroupId() > 0)
+        keepFocus(grdUye);
+    } else if (currentGroupId() > 0)
         keepEditing(grdUye, row, typed);
 }
 
