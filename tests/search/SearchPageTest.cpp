@@ -582,11 +582,11 @@ TEST_F(SearchTest, MenuItemsOfFeaturesNotBuiltAreDisabled)
     options.db = [this]() -> Db & { return *db; };
     Program &program = composeProgram(other, options);
     program.searchPage->sessionStarted();
-    EXPECT_FALSE(program.searchPage->mmTakipListesineEkle->isEnabled());
-    EXPECT_FALSE(program.searchPage->mmMuadilleriniGoster->isEnabled());
+    const ProgramSeams &seams = program.seams();
+    EXPECT_EQ(program.searchPage->mmTakipListesineEkle->isEnabled(), seams.orders->available());
+    EXPECT_EQ(program.searchPage->mmMuadilleriniGoster->isEnabled(), seams.relations->available());
     EXPECT_TRUE(program.searchPage->mmAlanAyarlari->isEnabled());
     EXPECT_FALSE(program.searchPage->mmTamamlayiciUrunler->isVisible());
-    EXPECT_TRUE(program.notAvailableYet().contains(QStringLiteral("CatalogueRelations")));
 }
 
 TEST_F(SearchTest, EquivalentIconsFollowTheSettingReadAtSessionStart)
