@@ -18,15 +18,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kNewGroupRow = QStringLiteral("Yeni Kayıt Ekleyiniz..");
 const QString kNewMemberRow = QStringLiteral("Yeni Kayıt Ekleyiniz...");
+// The text a cell holds on the server (or the new-row caption).
+constexpr int kStoredText = Qt::UserRole + 1;
 
 QLineEdit *upperEdit(const char *name, QWidget *parent)
 {
@@ -305,6 +309,11 @@ TfrmTamamlayici::TfrmTamamlayici(Db &db, Lookups lookups, QWidget *parent)
         if (row != previous && !m_filling)
             openMembers();
     });
+    // Only the code can be typed: the keyboard stays on that column.
+    connect(grdUye, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0 && column > 0)
+            grdUye->setCurrentCell(row, 0);
+    });
     connect(btnGrupSil, &QPushButton::clicked, this, &TfrmTamamlayici::deleteGroup);
     connect(btnUyeSil, &QPushButton::clicked, this, &TfrmTamamlayici::deleteMember);
     connect(btnGrupRehber, &QPushButton::clicked, this, &TfrmTamamlayici::groupLookupClick);
@@ -318,6 +327,7 @@ void TfrmTamamlayici::fillNewRow(QTableWidget *grid, const QString &caption)
     grid->insertRow(row);
     auto *item = new QTableWidgetItem(caption);
     item->setData(Qt::UserRole, QStringLiteral("new"));
+    item->setData(kStoredText, caption);
     item->setForeground(Qt::gray);
     QFont f = item->font();
     f.setItalic(true);
@@ -343,6 +353,7 @@ void TfrmTamamlayici::openGroups()
         grdGrup->insertRow(r);
         auto *item = new QTableWidgetItem(rs.text(r, cAd));
         item->setData(Qt::UserRole, rs.integer(r, cId));
+        item->setData(kStoredText, rs.text(r, cAd));
         grdGrup->setItem(r, 0, item);
         if (rs.integer(r, cId) == keep)
             current = r;
@@ -379,6 +390,7 @@ void TfrmTamamlayici::openMembers()
             grdUye->insertRow(r);
             auto *code = new QTableWidgetItem(rs.text(r, c));
             code->setData(Qt::UserRole, rs.text(r, c));
+            code->setData(kStoredText, rs.text(r, c));
             grdUye->setItem(r, 0, code);
             auto *name = new QTableWidgetItem(adlar.value(rs.text(r, c)));
             name->setFlags(name->flags() & ~Qt::ItemIsEditable);
@@ -393,10 +405,45 @@ void TfrmTamamlayici::groupEdited(QTableWidgetItem *item)
 {
     if (m_filling)
         return;
-    if (!postGroup(item->row(), item->text())) {
-        // Refused: the row stays as the user left it, unsaved.
+    const int row = item->row();
+    const QString typed = item->text();
+    if (postGroup(row, typed))
+        keepFocus(grdGrup);
+    else
+        keepEditing(grdGrup, row, typed);
+}
+
+void TfrmTamamlayici::keepFocus(QTableWidget *grid)
+{
+    // The rows were rebuilt under the closing editor: the grid takes the
+    // focus back so that typing goes on.
+    QPointer<QTableWidget> g(grid);
+    QTimer::singleShot(0, this, [g] {
+        if (g)
+            g->setFocus();
+    });
+}
+
+void TfrmTamamlayici::keepEditing(QTableWidget *grid, int row, const QString &typed)
+{
+    // A refused save: the cell shows what is stored again and its editor
+    // opens once more with what was typed.
+    QTableWidgetItem *item = grid->item(row, 0);
+    if (!item)
         return;
-    }
+    m_filling = true;
+    item->setText(item->data(kStoredText).toString());
+    m_filling = false;
+    QPointer<QTableWidget> g(grid);
+    QTimer::singleShot(0, this, [g, row, typed] {
+        QTableWidgetItem *again = g ? g->item(row, 0) : nullptr;
+        if (!again)
+            return;
+        g->setCurrentItem(again);
+        g->editItem(again);
+        if (auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(row, 0))))
+            editor->setText(typed);
+    });
 }
 
 bool TfrmTamamlayici::postGroup(int row, const QString &aciklama)
@@ -444,7 +491,13 @@ void TfrmTamamlayici::memberEdited(QTableWidgetItem *item)
 {
     if (m_filling || item->column() != 0)
         return;
-    postMember(item->row(), item->text());
+    const int row = item->row();
+    const QString typed = item->text();
+    if (postMember(row, typed)) {
+        grdUye->setCurrentCell(grdUye->rowCount() - 1, 0); // the next code goes on the new-row line
+        keepFocus(grdUye);
+    } else if (currentGroupId() > 0)
+        keepEditing(grdUye, row, typed);
 }
 
 bool TfrmTamamlayici::postMember(int row, const QString &stokKodu)

@@ -104,6 +104,8 @@ private:
     void fillNewRow(QTableWidget *grid, const QString &caption);
     void groupEdited(QTableWidgetItem *item);
     void memberEdited(QTableWidgetItem *item);
+    void keepEditing(QTableWidget *grid, int row, const QString &typed);
+    void keepFocus(QTableWidget *grid);
     Db &m_db;
     Lookups m_lookups;
     bool m_filling = false;

@@ -44,6 +44,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -650,6 +651,9 @@ void SearchPage::buildMenu()
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutVisibleInContextMenu(true);
+            // The keys work while the grid has the focus, not only in the open menu.
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            grdArama->view()->addAction(a);
         }
         pmArama->addAction(a);
         return a;
@@ -699,6 +703,13 @@ void SearchPage::buildMenu()
         withStock([this](const QString &code) { m_seams.relations->showStockMovements(window(), code); }));
     connect(mmCariStokHareket, &QAction::triggered, this,
         withStock([this](const QString &code) { m_seams.relations->showCustomerStockMovements(window(), code); }));
+    // The "Stok Hareket" item is hidden; its key still opens the window.
+    auto *stokHareketKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), grdArama->view());
+    stokHareketKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(stokHareketKey, &QShortcut::activated, this, withStock([this](const QString &code) {
+        if (m_seams.relations->available())
+            m_seams.relations->showStockMovements(window(), code);
+    }));
     connect(mmSiparisBakiye, &QAction::triggered, this,
         withStock([this](const QString &code) { m_seams.orders->showStockOrderBalances(window(), code); }));
     connect(mmSiparisBakiyeCari, &QAction::triggered, this,

@@ -65,7 +65,7 @@ StokHareketForm::StokHareketForm(Db &db, const QString &stokKodu, const QString 
     , fStokAdi(stokAdi)
     , m_db(db)
 {
-    resize(1000, 560);
+    resize(1240, 640);
     edtStokKodu = readOnly("edtStokKodu", this);
     edtStokAdi = readOnly("edtStokAdi", this);
     edtOnceki = readOnly("edtOnceki", this);

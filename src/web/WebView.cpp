@@ -8,6 +8,24 @@
 #include <cfenv>
 #include <unistd.h>
 
+namespace {
+
+// Set once a page has been asked for: from then on the engine runs.
+bool s_engineStarted = false;
+
+void clearCache()
+{
+    // The default profile keeps its cache in memory only. Until a page has
+    // loaded in this run the engine has not started and holds nothing:
+    // starting it only to clear it would hold the window for most of a
+    // second (its objects belong to the window thread). Once it runs, the
+    // call is only a request that the engine carries out on its own threads.
+    if (s_engineStarted)
+        QWebEngineProfile::defaultProfile()->clearHttpCache();
+}
+
+} // namespace
+
 WebView::WebView(QWidget *parent) : BrowserView(parent)
 {
     setObjectName(QStringLiteral("WebView"));
@@ -24,6 +42,7 @@ void WebView::navigate(const QUrl &url)
     // The engine must not see the caller's floating-point trap settings.
     std::fenv_t saved;
     std::feholdexcept(&saved);
+    s_engineStarted = true;
     m_view->load(url);
     std::fesetenv(&saved);
 }
@@ -31,6 +50,11 @@ void WebView::navigate(const QUrl &url)
 void WebView::reload()
 {
     m_view->reload();
+}
+
+bool WebView::engineStarted()
+{
+    return s_engineStarted;
 }
 
 QUrl WebView::url() const
@@ -52,6 +76,6 @@ void WebView::install()
     Q_INIT_RESOURCE(web); // the demo catalogue pages (qrc:/katalog/...)
     installBrowserEngine(BrowserEngine {
         [](QWidget *parent) -> BrowserView * { return new WebView(parent); },
-        [] { QWebEngineProfile::defaultProfile()->clearHttpCache(); },
+        clearCache,
     });
 }

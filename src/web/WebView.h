@@ -21,6 +21,8 @@ public:
     static void prepareProcess();
     // After it exists: makes createBrowser() give web views.
     static void install();
+    // True once a page has been asked for in this run.
+    static bool engineStarted();
 
 private:
     QWebEngineView *m_view = nullptr;

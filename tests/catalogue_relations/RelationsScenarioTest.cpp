@@ -173,6 +173,31 @@ TEST_F(RelationsScenario, SupportDefinesDealerFindsSalesmanFollows)
         ASSERT_TRUE(tamamlayici.postMember(tamamlayici.grdUye->rowCount() - 1, QStringLiteral("KLM'100")));
         EXPECT_EQ(tamamlayici.grdUye->rowCount(), 3); // two members and the new-row line
         EXPECT_EQ(tamamlayici.grdUye->item(1, 1)->text(), QStringLiteral("KLİMA GAZI R134A 1 KG"));
+
+        // Typed into the cells: a refused save shows the stored text again and
+        // reopens the editor with what was typed; a saved member moves on to
+        // the new-row line.
+        const auto refusedAndEditing = [](QTableWidget *grid, int row, const QString &stored, const QString &typed) {
+            const QModelIndex cell = grid->model()->index(row, 0);
+            grid->item(row, 0)->setText(typed);
+            EXPECT_EQ(grid->item(row, 0)->text(), stored);
+            ASSERT_TRUE(QTest::qWaitFor([grid, cell] { return grid->indexWidget(cell) != nullptr; }, kWait));
+            EXPECT_EQ(grid->currentRow(), row);
+            auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->text(), typed);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            EXPECT_EQ(grid->indexWidget(cell), nullptr);
+            EXPECT_EQ(grid->item(row, 0)->text(), stored);
+        };
+        QTableWidget *uye = tamamlayici.grdUye;
+        refusedAndEditing(uye, 2, QStringLiteral("Yeni Kayıt Ekleyiniz..."), QStringLiteral("YOK-BOYLE-KOD"));
+        refusedAndEditing(uye, 0, codes[0], QString());
+        const int g = tamamlayici.grdGrup->currentRow();
+        refusedAndEditing(tamamlayici.grdGrup, g, QStringLiteral("AAA TEST SETİ"), QString());
+        uye->item(2, 0)->setText(codes[2]);
+        EXPECT_EQ(uye->rowCount(), 4);
+        EXPECT_EQ(uye->currentRow(), 3);
     }
     end();
 
@@ -207,7 +232,9 @@ TEST_F(RelationsScenario, SupportDefinesDealerFindsSalesmanFollows)
     program->searchPage->grdAramaCellDblClick(row, QStringLiteral("grdAramaViewtamamlayici"));
     found = column(grid->recordSet(), "stok_kodu");
     found.sort();
-    EXPECT_EQ(found, (QStringList {codes[0], QStringLiteral("KLM'100")}));
+    QStringList members {codes[0], codes[2], QStringLiteral("KLM'100")};
+    members.sort();
+    EXPECT_EQ(found, members);
     EXPECT_TRUE(program->searchPage->edtTamamlayici->text().isEmpty());
     end();
 

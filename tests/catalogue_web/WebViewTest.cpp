@@ -42,8 +42,14 @@ TEST(WebView, LoadsAShippedCataloguePageAndSurvivesABadAddress)
     view->resize(800, 600);
     view->show();
 
+    // The web-cache step after login does not start the engine for nothing;
+    // once a page has loaded it clears, and the view goes on working.
+    clearBrowserCache();
+    EXPECT_FALSE(WebView::engineStarted());
     bool ok = false;
     ASSERT_TRUE(loadAndWait(*view, QUrl(QStringLiteral("qrc:/katalog/fren.html")), &ok));
+    EXPECT_TRUE(WebView::engineStarted());
+    clearBrowserCache();
     EXPECT_TRUE(ok);
     EXPECT_EQ(title(*view), QStringLiteral("Fren Grubu Kataloğu"));
 

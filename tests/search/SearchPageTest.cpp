@@ -582,11 +582,11 @@ TEST_F(SearchTest, MenuItemsOfFeaturesNotBuiltAreDisabled)
     options.db = [this]() -> Db & { return *db; };
     Program &program = composeProgram(other, options);
     program.searchPage->sessionStarted();
-    const QStringList notYet = program.notAvailableYet();
-    EXPECT_EQ(program.searchPage->mmTakipListesineEkle->isEnabled(), !notYet.contains(QStringLiteral("OrderFollowUp")));
-    EXPECT_EQ(
-        program.searchPage->mmMuadilleriniGoster->isEnabled(), !notYet.contains(QStringLiteral("CatalogueRelations")));
+    const ProgramSeams &seams = program.seams();
+    EXPECT_EQ(program.searchPage->mmTakipListesineEkle->isEnabled(), seams.orders->available());
+    EXPECT_EQ(program.searchPage->mmMuadilleriniGoster->isEnabled(), seams.relations->available());
     EXPECT_TRUE(program.searchPage->mmAlanAyarlari->isEnabled());
+    EXPECT_FALSE(program.searchPage->mmTamamlayiciUrunler->isVisible());
 }
 
 TEST_F(SearchTest, EquivalentIconsFollowTheSettingReadAtSessionStart)

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The complementary-group member whose code holds a quote comes on top of the catalogue.
+constexpr int kExtraProducts = 1;
+
 DemoOptions smallDemo(quint64 seed = 4242)
 {
     DemoOptions o;
@@ -98,10 +101,9 @@ TEST_F(DemoDataTest, IsADatabaseOfThisProgram)
     EXPECT_NO_THROW(Schema::ensure(c));
     EXPECT_EQ(c.count("PRAGMA user_version"), Schema::currentVersion());
     EXPECT_EQ(c.scalar("PRAGMA integrity_check"), QStringLiteral("ok"));
-    // the products asked for, and the complementary group's product with a quote in its code
-    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2001);
+    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2000 + kExtraProducts);
     EXPECT_EQ(s_summary.products, 2000);
-    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA"), 2001);
+    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKARAMA"), 2000 + kExtraProducts);
     EXPECT_GT(c.count("SELECT count(*) FROM TBLEVRAK"), 100);
     EXPECT_EQ(c.count("SELECT count(*) FROM tb_carisabit"), s_summary.customers);
 }
@@ -238,7 +240,7 @@ TEST_F(DemoDataTest, FailedOrRefusedGenerationLeavesNoFile)
     o.overwrite = true;
     DemoData::generate(target, o);
     Connection c(target);
-    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2001);
+    EXPECT_EQ(c.count("SELECT count(*) FROM TB_STOKSABIT"), 2000 + kExtraProducts);
     EXPECT_EQ(filesIn(m_dir.path()), QStringList {QStringLiteral("iptal.db")});
 
     EXPECT_THROW(DemoData::generate(path(QStringLiteral("yok/demo.db")), smallDemo()), DbError);

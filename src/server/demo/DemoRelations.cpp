@@ -83,16 +83,6 @@ void Generator::relations()
             0.0, std::string("TEDARIKCI"), std::string(), 0, 0, std::string(), std::string("I") + no, day(0));
     }
 
-    // Every ledger row above belongs to an invoice header, as in the ERP.
-    exec(m_db,
-        "INSERT OR IGNORE INTO TBLFATUIRS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, KDV_DAHILMI,"
-        " ACIKLAMA, FATKALEM_ADEDI, BRUTTUTAR, KDV, GENELTOPLAM, ODEMEGUNU, KAYITTARIHI)"
-        " SELECT 0, H.STHAR_FTIRSIP, H.FISNO, MIN(H.STHAR_CARIKOD), MIN(H.STHAR_TARIH), 2, 'H', 'Stok hareketi',"
-        " COUNT(*), SUM(H.STHAR_GCMIK * H.STHAR_BF), SUM(H.STHAR_GCMIK * H.STHAR_NF) * 0.2,"
-        " SUM(H.STHAR_GCMIK * H.STHAR_NF) * 1.2, 60, MIN(H.STHAR_TARIH) FROM TBLSTHAR H"
-        " WHERE NOT EXISTS (SELECT 1 FROM TBLFATUIRS F WHERE F.FATIRS_NO = H.FISNO AND F.FTIRSIP = H.STHAR_FTIRSIP)"
-        " GROUP BY H.STHAR_FTIRSIP, H.FISNO;");
-
     // Price changes of the last week.
     Insert fiyat(m_db,
         "INSERT INTO TB_FIYATDEGISIM (STOK_KODU, TARIH, ESKI_FIAT, YENI_FIAT)"
@@ -126,6 +116,18 @@ void Generator::relations()
         " WHERE STOK_KODU <> 'KLM''100' ORDER BY STOK_ID LIMIT 2 OFFSET 7;");
     // found by the quick search like every product
     SearchIndex::update(m_db, QStringLiteral("KLM'100"));
+
+    // Every ledger row above belongs to an invoice.
+    exec(m_db,
+        "INSERT INTO TBLFATUIRS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, KDV_DAHILMI, ACIKLAMA,"
+        " FATKALEM_ADEDI, BRUTTUTAR, SAT_ISKT, KDV, GENELTOPLAM, ODEMEGUNU, ODEMETARIHI, KAYITTARIHI)"
+        " SELECT 0, H.STHAR_FTIRSIP, H.FISNO, MIN(H.STHAR_CARIKOD), MIN(H.STHAR_TARIH),"
+        " CASE H.STHAR_FTIRSIP WHEN '2' THEN 2 ELSE 1 END, 'H',"
+        " CASE H.STHAR_FTIRSIP WHEN '2' THEN 'Mal alımı' ELSE 'Satış' END, COUNT(*),"
+        " ROUND(SUM(H.STHAR_BF * H.STHAR_GCMIK), 2), ROUND(SUM((H.STHAR_BF - H.STHAR_NF) * H.STHAR_GCMIK), 2),"
+        " ROUND(SUM(H.STHAR_NF * H.STHAR_GCMIK) * 0.2, 2), ROUND(SUM(H.STHAR_NF * H.STHAR_GCMIK) * 1.2, 2), 60,"
+        " MIN(H.STHAR_TARIH), MIN(H.STHAR_TARIH) FROM TBLSTHAR H WHERE NOT EXISTS (SELECT 1 FROM TBLFATUIRS F"
+        " WHERE F.FATIRS_NO = H.FISNO AND F.FTIRSIP = H.STHAR_FTIRSIP) GROUP BY H.FISNO, H.STHAR_FTIRSIP;");
 
     // The catalogue pages shipped with the program; the last address stays
     // outside (unreachable offline: the browser shows its own error page).
