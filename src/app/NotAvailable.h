@@ -30,16 +30,6 @@ public:
     void checkWatchList() override {}
 };
 
-class NotAvailableOrderTools final : public OrderTools
-{
-public:
-    bool available() const override { return false; }
-    void mergeOrders(QWidget *, const QString &) override {}
-    void lockOrder(QWidget *, int) override {}
-    void closeBalanceRequests(QWidget *, const QString &) override {}
-    void shipBalanceRequests(QWidget *, const QString &) override {}
-};
-
 class NotAvailableCustomerAccount final : public CustomerAccount
 {
 public:

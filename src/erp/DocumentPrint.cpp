@@ -6,6 +6,7 @@
 #include "core/TProperties.h"
 #include "db/Db.h"
 #include "erp/ErpInterface.h"
+#include "erp/PrintPage.h"
 #include "widgets/ModalDialogs.h"
 
 #include <QDir>
@@ -120,6 +121,7 @@ ErpPrintDocument load(Db &db, int tip, const QString &cariKodu, const QString &b
         line.kdvOrani = l.real(r, 5);
         for (int d = 0; d < 6; ++d)
             line.iskonto[d] = l.real(r, 6 + d);
+        line.iskonto[0] *= Erp::Iskonto1Carpan;
         line.tutar = line.miktar * line.netFiyat;
         doc.lines.push_back(line);
     }
@@ -153,51 +155,14 @@ int pageCount(const ErpPrintDocument &doc)
 QString pdfFileName(const QString &dir, const ErpPrintDocument &doc)
 {
     const QString base = dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("bayi-erp")) : dir;
-    QString name = doc.belgeNo;
     // the number comes from the database: keep only safe characters in the file name
-    for (QChar &ch : name)
-        if (!(ch.isLetterOrNumber() || ch == u'-' || ch == u'_'))
-            ch = u'_';
+    const QString name = safeFileNamePart(doc.belgeNo);
     return QDir(base).filePath(QStringLiteral("%1-%2.pdf").arg(doc.tip).arg(name));
 }
 
 namespace {
 
-class Page
-{
-public:
-    Page(QPainter &p, double dpi) : m_p(p), m_dpi(dpi) {}
-    double mm(double v) const { return v * m_dpi / 25.4; }
-    QRectF rect(double x, double y, double w, double h) const { return QRectF(mm(x), mm(y), mm(w), mm(h)); }
-    void font(double pt, bool bold = false)
-    {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(std::max(1, int(pt * m_dpi / 72.0)));
-        f.setBold(bold);
-        m_p.setFont(f);
-    }
-    void text(double x, double y, double w, double h, const QString &t, int flags = Qt::AlignLeft | Qt::AlignVCenter)
-    {
-        const QRectF r = rect(x, y, w, h);
-        const QString shown =
-            (flags & Qt::TextWordWrap) ? t : m_p.fontMetrics().elidedText(t, Qt::ElideRight, int(r.width()));
-        m_p.drawText(r, flags, shown);
-    }
-    QPainter &painter() { return m_p; }
-
-private:
-    QPainter &m_p;
-    double m_dpi;
-};
-
-struct Column
-{
-    const char16_t *caption;
-    double width;
-    Qt::Alignment align;
-};
-
-const Column columns[] = {
+const PrintColumn columns[] = {
     {u"Sıra", 9, Qt::AlignRight},
     {u"Stok Kodu", 30, Qt::AlignLeft},
     {u"Stok Adı", 55, Qt::AlignLeft},
@@ -212,7 +177,7 @@ constexpr double TableTop = 56;
 constexpr double HeadHeight = 7;
 constexpr double RowHeight = 5.5;
 
-void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
+void drawPage(PrintPage &pg, const ErpPrintDocument &doc, int page, int pages)
 {
     QPainter &p = pg.painter();
     p.setPen(QPen(Qt::black, pg.mm(0.25)));
@@ -243,29 +208,15 @@ void drawPage(Page &pg, const ErpPrintDocument &doc, int page, int pages)
     }
 
     // lines table
-    p.fillRect(pg.rect(0, TableTop, Width, HeadHeight), QColor(225, 225, 225));
-    p.drawRect(pg.rect(0, TableTop, Width, HeadHeight));
-    pg.font(8.5, true);
-    double x = 0;
-    for (const Column &c : columns) {
-        pg.text(x + 1, TableTop, c.width - 2, HeadHeight, QString::fromUtf16(c.caption), c.align | Qt::AlignVCenter);
-        x += c.width;
-    }
-    pg.font(8.5);
+    pg.tableHead(columns, TableTop, HeadHeight, Width);
     const int first = page * LinesPerPage;
     const int last = std::min<int>(int(doc.lines.size()), first + LinesPerPage);
     y = TableTop + HeadHeight;
     for (int i = first; i < last; ++i) {
         const ErpPrintLine &l = doc.lines[size_t(i)];
-        if ((i - first) % 2 == 1)
-            p.fillRect(pg.rect(0, y, Width, RowHeight), QColor(245, 245, 245));
         const QString cells[] = {QString::number(i + 1), l.stokKodu, l.stokAdi, quantity(l.miktar), money(l.brutFiyat),
             discounts(l), money(l.tutar)};
-        x = 0;
-        for (size_t c = 0; c < std::size(columns); ++c) {
-            pg.text(x + 1, y, columns[c].width - 2, RowHeight, cells[c], columns[c].align | Qt::AlignVCenter);
-            x += columns[c].width;
-        }
+        pg.tableRow(columns, cells, y, RowHeight, Width, (i - first) % 2 == 1);
         y += RowHeight;
     }
     p.drawLine(QPointF(pg.mm(0), pg.mm(y)), QPointF(pg.mm(Width), pg.mm(y)));
@@ -308,7 +259,7 @@ void render(const ErpPrintDocument &doc, QPagedPaintDevice &device)
     if (!painter.begin(&device))
         throw ErpError(S(u"Yazdırma başlatılamadı."));
     painter.setRenderHint(QPainter::Antialiasing);
-    Page pg(painter, device.logicalDpiX());
+    PrintPage pg(painter, device.logicalDpiX());
     const int pages = pageCount(doc);
     for (int i = 0; i < pages; ++i) {
         if (i > 0)

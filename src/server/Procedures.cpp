@@ -6,6 +6,7 @@
 #include "server/procedures/LoginProcedures.h"
 #include "server/procedures/MessageProcedures.h"
 #include "server/procedures/OrderDetailProcedures.h"
+#include "server/procedures/OrderToolsProcedures.h"
 
 #include <mutex>
 
@@ -178,6 +179,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerCatalogueProcedures(registry);
     registerBasketProcedures(registry);
     registerOrderDetailProcedures(registry);
+    registerOrderToolsProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

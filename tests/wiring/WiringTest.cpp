@@ -13,6 +13,7 @@
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
+#include "ordertools/OrderToolsPages.h"
 #include "server/demo/DemoData.h"
 #include <QToolButton>
 
@@ -26,7 +27,6 @@ namespace {
 const QStringList kNotAvailableYet = {
     QStringLiteral("CatalogueRelations"), // equivalents, complementary products, stock movements, suppliers
     QStringLiteral("OrderFollowUp"), // order tracking, balance operations, watch list
-    QStringLiteral("OrderTools"), // order closing, merging, locking
     QStringLiteral("CustomerAccount"), // customer switch, account, aging
     QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
     QStringLiteral("DistributorVoice"), // banners, messages, the update
@@ -114,6 +114,12 @@ TEST_P(WiringTest, EverySeamIsConnected)
     EXPECT_TRUE(l.musteriYukle && l.updateStarted && l.kullaniciGirisTest && l.installationValue);
     EXPECT_TRUE(TDataListeModul::instance().endSession);
     EXPECT_TRUE(w->shutdown.stopConnectionCheck && w->shutdown.disconnectPresence && w->shutdown.closeConnection);
+
+    // The order tools' pages and their hooks.
+    auto *notes = w->findChild<BekleyenIrsaliyelerPage *>();
+    ASSERT_TRUE(notes && w->findChild<IslemlerPage *>());
+    EXPECT_TRUE(notes->hooks.db && notes->hooks.sessionActive && notes->hooks.showNote);
+    EXPECT_TRUE(program->seams().orderTools->available());
 
     // Actions of features not built yet are disabled, not silent.
     EXPECT_FALSE(program->searchPage->mmMuadilleriniGoster->isEnabled());

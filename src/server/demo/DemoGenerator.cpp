@@ -269,6 +269,7 @@ DemoData::Summary Generator::run()
     products();
     people();
     documents();
+    orderTools();
     messages();
 
     progress(80, "İndeksler oluşturuluyor");

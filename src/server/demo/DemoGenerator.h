@@ -67,6 +67,7 @@ private:
     void pictures(std::vector<QByteArray> &blobs);
     void people();
     void documents();
+    void orderTools();
     void messages();
 
     // helpers
