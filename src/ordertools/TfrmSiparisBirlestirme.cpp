@@ -42,7 +42,7 @@ TfrmSiparisBirlestirme::TfrmSiparisBirlestirme(Db &db, QWidget *parent)
 
     const QString price = QStringLiteral(",0.00;-,0.00");
     grdStokView->setColumns({col("STHAR_TARIH", QStringLiteral("Belge Tarihi"), 80, QStringLiteral("date")),
-        col("FISNO", QStringLiteral("Belge No"), 110), col("STRA_SIPKONT", QStringLiteral("KN"), 30),
+        col("FISNO", QStringLiteral("Belge No"), 130), col("STRA_SIPKONT", QStringLiteral("KN"), 30),
         col("STHAR_TESTAR", QStringLiteral("Teslim Tarihi"), 80, QStringLiteral("date")),
         col("STOK_KODU", QStringLiteral("Stok Kodu"), 110), col("STOK_ADI", QStringLiteral("Stok Adı"), 200),
         col("STHAR_GCMIK", QStringLiteral("Miktar"), 55), col("TESLIMMIK", QStringLiteral("Teslim Miktar"), 55),

@@ -54,7 +54,7 @@ void TfrmSiparisKapatma::setupColumns()
 {
     const QString price = QStringLiteral(",0.00;-,0.00");
     grdStokView->setColumns({col("STHAR_TARIH", QStringLiteral("Belge Tarihi"), 80, QStringLiteral("date")),
-        col("FISNO", QStringLiteral("Belge No"), 110), col("SIPDURUM", QStringLiteral("Sipariş Türü"), 70),
+        col("FISNO", QStringLiteral("Belge No"), 130), col("SIPDURUM", QStringLiteral("Sipariş Türü"), 70),
         col("STRA_SIPKONT", QStringLiteral("KN"), 30),
         col("STHAR_TESTAR", QStringLiteral("Teslim Tarihi"), 80, QStringLiteral("date")),
         col("STOK_KODU", QStringLiteral("Stok Kodu"), 120), col("STOK_ADI", QStringLiteral("Stok Adı"), 220),

@@ -2,16 +2,21 @@
 
 #include "ordertools/ControlSheet.h"
 #include "ordertools/OpenOrderLines.h"
+#include "ordertools/OrderToolsPages.h"
+#include "ordertools/TfrmRobot.h"
 #include "ordertools/TfrmSiparisBirlestirme.h"
 #include "ordertools/TfrmSiparisKilit.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ModalDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <sqlite3.h>
 
 using namespace OpenOrderLines;
@@ -269,4 +274,81 @@ TEST_F(OrderToolsTest, MergingWindow)
     EXPECT_TRUE(w.edtCariKodu->text().isEmpty());
     EXPECT_TRUE(QFileInfo(w.lastPdf).fileName().startsWith(QStringLiteral("kontrol-")));
     EXPECT_DOUBLE_EQ(delivered(stocks[2]), 10);
+}
+
+// Robot words: a known word is loaded and updated, not added again; a save
+// without wrong spellings stores nothing and says nothing; a deletion empties
+// the boxes and the list.
+TEST_F(OrderToolsTest, RobotWords)
+{
+    auto count = [&](const char *word) {
+        return this->count(QStringLiteral("SELECT COUNT(*) FROM tb_robot WHERE d_kelime = :W"),
+            {{QStringLiteral("W"), QString::fromUtf8(word)}});
+    };
+    auto type = [](QLineEdit *e, const QString &t) {
+        e->setText(t);
+        emit e->textEdited(t);
+    };
+    auto *w = new TfrmRobot(*db);
+    w->FormShow();
+    const qint64 balata = count("BALATA");
+    ASSERT_EQ(balata, 1);
+
+    type(w->edtDogru, QStringLiteral("balata"));
+    w->edtDogruExit();
+    EXPECT_FALSE(w->edtYanlis->text().isEmpty());
+    type(w->edtYanlis, QStringLiteral("balate, blata"));
+    w->btnKAYDETClick();
+    EXPECT_EQ(count("BALATA"), 1);
+    EXPECT_EQ(db->open(QStringLiteral("SELECT y_kelime FROM tb_robot WHERE d_kelime = 'BALATA'")).text(0, 0),
+        QStringLiteral("BALATE, BLATA"));
+    EXPECT_TRUE(w->edtDogru->text().isEmpty());
+
+    prompter->clear();
+    type(w->edtDogru, QStringLiteral("şişli"));
+    w->edtDogruExit();
+    w->btnKAYDETClick();
+    EXPECT_EQ(count("SISLI"), 0);
+    EXPECT_TRUE(prompter->log.empty());
+    type(w->edtYanlis, QStringLiteral("sişli"));
+    w->btnKAYDETClick();
+    EXPECT_EQ(count("SISLI"), 1);
+
+    const RecordSet &list = w->grdRobot->recordSet();
+    int row = -1;
+    for (int i = 0; i < list.recordCount(); ++i)
+        if (list.text(i, list.columnIndex(u"d_kelime")) == u"SISLI")
+            row = i;
+    ASSERT_GE(row, 0);
+    w->grdRobotDblClick(row);
+    EXPECT_EQ(w->edtDogru->text(), QStringLiteral("SISLI"));
+    prompter->confirmAnswers = {true};
+    w->btnSILClick();
+    EXPECT_EQ(prompter->questions(), QStringList {QStringLiteral("Kayıt Silinecek eminmisiniz")});
+    EXPECT_EQ(count("SISLI"), 0);
+    EXPECT_TRUE(w->edtDogru->text().isEmpty() && w->edtYanlis->text().isEmpty());
+    delete w;
+}
+
+// No dimming backdrop while the merging window is open (nor behind the windows
+// it opens); the next modal window dims again.
+TEST_F(OrderToolsTest, MergingWindowShowsNoDimming)
+{
+    int dimmed = 0;
+    ModalHooks::setHandlers([&] { ++dimmed; }, [] {});
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        if (auto *w = qobject_cast<TfrmSiparisBirlestirme *>(QApplication::activeModalWidget())) {
+            seen = w->listOpen();
+            w->reject();
+        }
+    });
+    OrderToolsWindows::siparisBirlestirme(nullptr, *db, cari);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dimmed, 0);
+    {
+        ModalScope next;
+    }
+    EXPECT_EQ(dimmed, 1);
+    ModalHooks::clearHandlers();
 }
