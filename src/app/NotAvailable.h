@@ -6,16 +6,6 @@
 
 #include "widgets/Seams.h"
 
-class NotAvailableOrderTools final : public OrderTools
-{
-public:
-    bool available() const override { return false; }
-    void mergeOrders(QWidget *, const QString &) override {}
-    void lockOrder(QWidget *, int) override {}
-    void closeBalanceRequests(QWidget *, const QString &) override {}
-    void shipBalanceRequests(QWidget *, const QString &) override {}
-};
-
 class NotAvailableFinanceTools final : public FinanceTools
 {
 public:

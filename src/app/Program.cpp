@@ -34,6 +34,8 @@
 #include "dialogs/RehberSql.h"
 #include "dialogs/TRehber.h"
 #include "dialogs/TfrmGirisEkrani.h"
+#include "erp/DocumentPrint.h"
+#include "erp/ErpInterface.h"
 #include "messages/ErrorHandler.h"
 #include "orders/OrderFollowUpService.h"
 #include "orders/OrderPages.h"
@@ -42,6 +44,7 @@
 #include "messages/VoiceAreas.h"
 #include "update/TfrmGuncelleme.h"
 #include "update/Updater.h"
+#include "ordertools/OrderToolsPages.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/Browser.h"
 #include "widgets/DataGrid.h"
@@ -298,7 +301,6 @@ Program::~Program()
 void Program::buildSeams(const ProgramSeams &r)
 {
     // Features still to come: "not available yet", their actions disabled.
-    m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
     m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
 
     // Built: pictures, adding to the basket, the search and basket pages.
@@ -311,6 +313,7 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.orders =
         pick(r.orders, m_owned, std::make_unique<OrderFollowUpService>(m_seams, orderPages, orderFollowUpHooks()));
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<VoiceSeam>(m_db, voiceAreas));
+    m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<OrderToolsSeam>(m_db));
 }
 
 // ---------------------------------------------------------------- search page
@@ -621,6 +624,34 @@ void Program::buildOrderPages()
     });
     if (auto *widgets = dynamic_cast<WidgetPrompter *>(&prompter()))
         QObject::connect(widgets, &WidgetPrompter::desktopAlertClicked, page, [win] { ShowApprovalQueue(*win); });
+
+    // Order tools on "İşlemler": closing, closing by brand, merging into a
+    // delivery note (no dimming while it is open), robot words.
+    QWidget *islemler = innerPage(w.pgcSatisDestek, "tabIslemler");
+    auto *tools = new IslemlerPage(islemler);
+    if (!islemler->layout())
+        new QVBoxLayout(islemler);
+    islemler->layout()->addWidget(tools);
+    QObject::connect(tools->btnSiparisKapatma, &QToolButton::clicked, tools,
+        [win, db] { OrderToolsWindows::siparisKapatma(win, db()); });
+    QObject::connect(tools->btnMarkaSiparisKapatma, &QToolButton::clicked, tools,
+        [win, db] { OrderToolsWindows::markaSiparisKapatma(win, db()); });
+    QObject::connect(tools->btnSipToIrs, &QToolButton::clicked, tools,
+        [win, db] { OrderToolsWindows::siparisBirlestirme(win, db()); });
+    QObject::connect(tools->btnRobot, &QToolButton::clicked, tools, [win, db] { OrderToolsWindows::robot(win, db()); });
+
+    // The salesman's waiting delivery notes, each shown as the ERP prints it.
+    QWidget *bekleyen = innerPage(w.pgcPlasiyer, "tabBekleyenIrsaliyeler");
+    auto *notes = new BekleyenIrsaliyelerPage(bekleyen);
+    if (!bekleyen->layout())
+        new QVBoxLayout(bekleyen);
+    bekleyen->layout()->addWidget(notes);
+    m_participants << notes;
+    notes->hooks.db = m_db;
+    notes->hooks.sessionActive = [] { return sessionState().SessionActive; };
+    notes->hooks.showNote = [db](const QString &belgeNo, const QString &cariKodu) {
+        ErpDocumentPrint::preview(ErpDocumentPrint::load(db(), Erp::Irsaliye, cariKodu, belgeNo));
+    };
 }
 
 // ---------------------------------------------------------------- product lists, catalogues

@@ -115,6 +115,7 @@ ErpPrintDocument load(Db &db, int tip, const QString &cariKodu, const QString &b
         line.kdvOrani = l.real(r, 5);
         for (int d = 0; d < 6; ++d)
             line.iskonto[d] = l.real(r, 6 + d);
+        line.iskonto[0] *= Erp::Iskonto1Carpan;
         line.tutar = line.miktar * line.netFiyat;
         doc.lines.push_back(line);
     }
@@ -148,11 +149,8 @@ int pageCount(const ErpPrintDocument &doc)
 QString pdfFileName(const QString &dir, const ErpPrintDocument &doc)
 {
     const QString base = dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("bayi-erp")) : dir;
-    QString name = doc.belgeNo;
     // the number comes from the database: keep only safe characters in the file name
-    for (QChar &ch : name)
-        if (!(ch.isLetterOrNumber() || ch == u'-' || ch == u'_'))
-            ch = u'_';
+    const QString name = safeFileNamePart(doc.belgeNo);
     return QDir(base).filePath(QStringLiteral("%1-%2.pdf").arg(doc.tip).arg(name));
 }
 
@@ -210,29 +208,15 @@ void drawPage(ReportPage &pg, const ErpPrintDocument &doc, int page, int pages)
     }
 
     // lines table
-    p.fillRect(pg.rect(0, TableTop, Width, HeadHeight), QColor(225, 225, 225));
-    p.drawRect(pg.rect(0, TableTop, Width, HeadHeight));
-    pg.font(8.5, true);
-    double x = 0;
-    for (const Column &c : columns) {
-        pg.text(x + 1, TableTop, c.width - 2, HeadHeight, QString::fromUtf16(c.caption), c.align | Qt::AlignVCenter);
-        x += c.width;
-    }
-    pg.font(8.5);
+    pg.tableHead(columns, TableTop, HeadHeight, Width);
     const int first = page * LinesPerPage;
     const int last = std::min<int>(int(doc.lines.size()), first + LinesPerPage);
     y = TableTop + HeadHeight;
     for (int i = first; i < last; ++i) {
         const ErpPrintLine &l = doc.lines[size_t(i)];
-        if ((i - first) % 2 == 1)
-            p.fillRect(pg.rect(0, y, Width, RowHeight), QColor(245, 245, 245));
         const QString cells[] = {QString::number(i + 1), l.stokKodu, l.stokAdi, quantity(l.miktar), money(l.brutFiyat),
             discounts(l), money(l.tutar)};
-        x = 0;
-        for (size_t c = 0; c < std::size(columns); ++c) {
-            pg.text(x + 1, y, columns[c].width - 2, RowHeight, cells[c], columns[c].align | Qt::AlignVCenter);
-            x += columns[c].width;
-        }
+        pg.tableRow(columns, cells, y, RowHeight, Width, (i - first) % 2 == 1);
         y += RowHeight;
     }
     p.drawLine(QPointF(pg.mm(0), pg.mm(y)), QPointF(pg.mm(Width), pg.mm(y)));

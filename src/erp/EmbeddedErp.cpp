@@ -465,7 +465,8 @@ void EmbeddedBelge::writeOrder()
             {QStringLiteral("ODEGUN"), k.odemeGunu()},
             {QStringLiteral("PROJE"),
                 k.has(Kalem::PROJE_KODU) ? textOrNull(k, Kalem::PROJE_KODU) : textOrNull(h, Baslik::PROJE_KODU)}};
-        for (int d = 1; d <= 6; ++d)
+        p.set(QStringLiteral("I1"), k.iskonto(1) / Iskonto1Carpan);
+        for (int d = 2; d <= 6; ++d)
             p.set(QStringLiteral("I%1").arg(d), k.iskonto(d));
         m_db.execute(sql, p);
     }
@@ -515,7 +516,8 @@ void EmbeddedBelge::writeDeliveryNote()
         " :KONT, :NOT, :PLA, :NO, :TARIH)");
     const QString delivered = QStringLiteral(
         "UPDATE TBLSIPATRA SET FIRMA_DOVTUT = FIRMA_DOVTUT + :MIK WHERE FISNO = :SIP AND STHAR_FTIRSIP = '6'"
-        " AND STRA_SIPKONT = :KONT AND STOK_KODU = :STOK AND STHAR_ACIKLAMA = :CARI");
+        " AND STRA_SIPKONT = :KONT AND STOK_KODU = :STOK AND STHAR_ACIKLAMA = :CARI AND STHAR_HTUR = 'H'"
+        " AND STHAR_GCMIK - FIRMA_DOVTUT >= :MIK - 0.0001");
     for (size_t i = 0; i < m_lines.size(); ++i) {
         failHook(int(i) + 1);
         const IFatKalem &k = *m_lines[i].kalem;
@@ -531,15 +533,24 @@ void EmbeddedBelge::writeDeliveryNote()
             {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)},
             {QStringLiteral("NOT"), textOrNull(k, Kalem::EKALAN)},
             {QStringLiteral("PLA"), textOrNull(h, Baslik::PLA_KODU)}};
-        for (int d = 1; d <= 6; ++d)
+        p.set(QStringLiteral("I1"), k.iskonto(1) / Iskonto1Carpan);
+        for (int d = 2; d <= 6; ++d)
             p.set(QStringLiteral("I%1").arg(d), k.iskonto(d));
         m_db.execute(sql, p);
         // the order line records what was shipped against it
-        if (!sip.isEmpty())
-            m_db.execute(delivered,
-                {{QStringLiteral("MIK"), k.miktar()}, {QStringLiteral("SIP"), sip},
-                    {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)}, {QStringLiteral("STOK"), k.stokKodu()},
-                    {QStringLiteral("CARI"), cari}});
+        // and never more than is still open: a line shipped or closed by a
+        // colleague in the meantime refuses the whole note
+        if (!sip.isEmpty()
+            && m_db.execute(delivered,
+                   {{QStringLiteral("MIK"), k.miktar()}, {QStringLiteral("SIP"), sip},
+                       {QStringLiteral("KONT"), k.integer(Kalem::STRA_SIPKONT)}, {QStringLiteral("STOK"), k.stokKodu()},
+                       {QStringLiteral("CARI"), cari}})
+                == 0)
+            throw ErpError(S(u"%1 numaralı siparişin %2. kalemi (%3) bu arada başka bir irsaliyeyle teslim "
+                             u"edilmiş ya da kapatılmış; irsaliye kaydedilmedi.")
+                               .arg(sip)
+                               .arg(k.integer(Kalem::STRA_SIPKONT))
+                               .arg(k.stokKodu()));
     }
 }
 

@@ -87,3 +87,11 @@ IFatKalem::IFatKalem(const QString &stokKodu) : ErpFieldSet(lineNames())
 {
     set(Erp::Kalem::STOK_KODU, stokKodu);
 }
+
+QString Erp::quoted(const QString &value)
+{
+    QString v = value;
+    v.remove(QChar(0));
+    v.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}

@@ -28,6 +28,14 @@ enum BelgeTipi : int {
     MusteriSiparisi = 7, // customer order
 };
 
+// The ERP keeps a line's first discount step (STHAR_SATISK) as the rate
+// divided by this factor; the other five steps as plain rates.
+inline constexpr double Iskonto1Carpan = 100000.0;
+
+// A value as a quoted SQL string literal for the SQL runner, which takes
+// statement text only: single quotes doubled, NUL characters dropped.
+QString quoted(const QString &value);
+
 // Longest document number the ERP keeps.
 inline constexpr int BelgeNoUzunluk = 15;
 

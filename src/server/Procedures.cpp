@@ -11,6 +11,7 @@
 #include "server/procedures/QuickOrderProcedures.h"
 #include "server/procedures/OrderFollowUpProcedures.h"
 #include "server/procedures/VoiceProcedures.h"
+#include "server/procedures/OrderToolsProcedures.h"
 
 #include <mutex>
 
@@ -188,6 +189,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerOrderFollowUpProcedures(registry);
     registerAccountProcedures(registry);
     registerVoiceProcedures(registry);
+    registerOrderToolsProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,21 @@ void clearHandlers()
     hooks().begin = nullptr;
     hooks().end = nullptr;
 }
+
+} // namespace ModalHooks
+
+ModalHooksDetached::ModalHooksDetached()
+    : m_begin(std::exchange(hooks().begin, nullptr))
+    , m_end(std::exchange(hooks().end, nullptr))
+{}
+
+ModalHooksDetached::~ModalHooksDetached()
+{
+    hooks().begin = std::move(m_begin);
+    hooks().end = std::move(m_end);
+}
+
+namespace ModalHooks {
 
 void begin()
 {

@@ -16,6 +16,20 @@ void end();
 int depth();
 } // namespace ModalHooks
 
+// Detaches the handlers while it lives, so that the windows opened meanwhile
+// show no dimming backdrop, and attaches them again when it goes.
+class ModalHooksDetached
+{
+public:
+    ModalHooksDetached();
+    ~ModalHooksDetached();
+    ModalHooksDetached(const ModalHooksDetached &) = delete;
+    ModalHooksDetached &operator=(const ModalHooksDetached &) = delete;
+
+private:
+    std::function<void()> m_begin, m_end;
+};
+
 // begin() on construction, end() on destruction.
 class ModalScope
 {

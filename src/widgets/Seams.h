@@ -93,12 +93,18 @@ public:
 class OrderTools : public Seam
 {
 public:
+    // The merging window with every open order line of the customer listed
+    // (after a transfer, and the double-click on "Sevke Hazır").
     virtual void mergeOrders(QWidget *parent, const QString &cariKodu) = 0;
     virtual void lockOrder(QWidget *parent, int siparisNo) = 0;
     // A balance-operations row: "IPTAL" opens order closing, "SEVK" order
     // merging, each with the balance requests of the customer already fetched.
     virtual void closeBalanceRequests(QWidget *parent, const QString &cariKodu) = 0;
     virtual void shipBalanceRequests(QWidget *parent, const QString &cariKodu) = 0;
+    // "İşlemleri Kapat": asks, then marks every listed balance operation done
+    // (no ERP line is touched); true when they were closed and the list should
+    // be read again. An empty list does nothing and asks nothing.
+    virtual bool closeBalanceOperations(QWidget *parent, const QList<qint64> &incKeyNos) = 0;
 };
 
 // Customer switch and information, account, aging and due dates.

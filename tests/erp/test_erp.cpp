@@ -257,7 +257,7 @@ TEST_F(Erp, OrderWithThreeLinesIsWrittenWithItsFields)
         EXPECT_DOUBLE_EQ(t.asFloat(u"STHAR_GCMIK"), qty[i]);
         EXPECT_DOUBLE_EQ(t.asFloat(u"STHAR_BF"), 100);
         EXPECT_DOUBLE_EQ(t.asFloat(u"STHAR_NF"), 90);
-        EXPECT_DOUBLE_EQ(t.asFloat(u"STHAR_SATISK"), 10);
+        EXPECT_DOUBLE_EQ(t.asFloat(u"STHAR_SATISK") * ::Erp::Iskonto1Carpan, 10);
         EXPECT_EQ(t.asInt(u"DEPO_KODU"), i == 2 ? 1 : 0);
         EXPECT_EQ(t.asString(u"EKALAN1"), QStringLiteral("not %1").arg(i));
     }

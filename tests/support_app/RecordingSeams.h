@@ -84,6 +84,11 @@ public:
     void lockOrder(QWidget *, int no) override { calls << QStringLiteral("lock:") + QString::number(no); }
     void closeBalanceRequests(QWidget *, const QString &cari) override { calls << QStringLiteral("close:") + cari; }
     void shipBalanceRequests(QWidget *, const QString &cari) override { calls << QStringLiteral("ship:") + cari; }
+    bool closeBalanceOperations(QWidget *, const QList<qint64> &keys) override
+    {
+        calls << QStringLiteral("closeOps:%1").arg(keys.size());
+        return !keys.isEmpty();
+    }
 };
 
 class RecordingCustomerAccount final : public CustomerAccount

@@ -17,6 +17,7 @@
 #include "messages/ErrorHandler.h"
 #include "orders/OrderPages.h"
 #include "messages/VoiceAreas.h"
+#include "ordertools/OrderToolsPages.h"
 #include "server/demo/DemoData.h"
 #include "widgets/DataGrid.h"
 #include <QToolButton>
@@ -30,7 +31,6 @@ namespace {
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
-    QStringLiteral("OrderTools"), // order closing, merging, locking
     QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
 };
 
@@ -131,6 +131,11 @@ TEST_P(WiringTest, EverySeamIsConnected)
     EXPECT_TRUE(w->teccatBrowser);
     EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("btnMuadil")));
     EXPECT_TRUE(program->searchPage->mmMuadilleriniGoster->isEnabled());
+    // The order tools' pages and their hooks.
+    auto *notes = w->findChild<BekleyenIrsaliyelerPage *>();
+    ASSERT_TRUE(notes && w->findChild<IslemlerPage *>());
+    EXPECT_TRUE(notes->hooks.db && notes->hooks.sessionActive && notes->hooks.showNote);
+    EXPECT_TRUE(program->seams().orderTools->available());
 
     // Actions of features not built yet are disabled, not silent.
     // The order follow-up is built: its actions are enabled and its pages have their hooks.

@@ -270,6 +270,7 @@ DemoData::Summary Generator::run()
     people();
     documents();
     accounts();
+    orderTools();
     messages();
     relations();
     orderFollowUp();

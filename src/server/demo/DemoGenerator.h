@@ -68,6 +68,7 @@ private:
     void people();
     void documents();
     void accounts();
+    void orderTools();
     void messages();
     // Ledger years, arrivals, price changes and relations for the product lists (DemoRelations.cpp).
     void relations();
