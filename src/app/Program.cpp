@@ -30,6 +30,8 @@
 #include "dialogs/RehberSql.h"
 #include "dialogs/TRehber.h"
 #include "dialogs/TfrmGirisEkrani.h"
+#include "finance/FinancePages.h"
+#include "finance/SanalPosPage.h"
 #include "messages/ErrorHandler.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/Browser.h"
@@ -203,6 +205,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     buildBasketPage();
     buildOrderPages();
     buildCatalogueLists();
+    buildFinancePages();
     connectSession();
     w.setSeams(&m_seams);
 }
@@ -219,7 +222,6 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.orders = pick(r.orders, m_owned, std::make_unique<NotAvailableOrderFollowUp>());
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<NotAvailableOrderTools>());
     m_seams.customers = pick(r.customers, m_owned, std::make_unique<NotAvailableCustomerAccount>());
-    m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<NotAvailableDistributorVoice>());
 
     // Built: pictures, adding to the basket, the search and basket pages.
@@ -229,6 +231,7 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.basket = pick(r.basket, m_owned, std::make_unique<BasketPageSeam>(basketPage));
     m_seams.relations = pick(r.relations, m_owned,
         std::make_unique<CatalogueRelationsWindows>(m_db, m_seams, searchPage, relationLookups(m_db)));
+    m_seams.finance = pick(r.finance, m_owned, std::make_unique<FinanceWindows>(financePages));
 }
 
 // ---------------------------------------------------------------- search page
@@ -423,17 +426,10 @@ void Program::buildOrderPages()
     };
     CustomerAccount *customers = m_seams.customers;
     env.overdueWarning = [customers, win] { customers->overdueWarning(win); };
-    env.showPosPage = [win] {
-        // The POS page skips its own payment request once.
-        win->setProperty("PosOpenedByOrder", true);
-        win->ShowPage(win->tabSanalPOS);
-        if (auto *tabPos = innerPage(win->pgcSanalPOS, "tabPos"))
-            win->pgcSanalPOS->setCurrentWidget(tabPos);
-        if (auto *btnPos = win->findChild<QToolButton *>(QStringLiteral("btnPos")))
-            btnPos->click();
-    };
-    // Without the embedded browser the payment page opens in the system browser.
+    // The POS page skips its own payment request once; without the finance
+    // pages the payment page opens in the system browser.
     FinanceTools *finance = m_seams.finance;
+    env.showPosPage = [finance] { finance->openPosForOrder(); };
     if (finance->available())
         env.loadPosPage = [finance](const QString &url) { finance->loadPosPage(url); };
     m_placement = std::make_unique<OrderPlacement>(std::move(env));
@@ -554,6 +550,38 @@ void Program::buildCatalogueLists()
     });
 }
 
+// ---------------------------------------------------------------- finance
+
+void Program::buildFinancePages()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    FinanceTabs tabs {w.pgcPlasiyer, w.pgcSatisDestek, w.pgcStok, w.pgcSanalPOS, [win] {
+                          if (win)
+                              win->ShowPage(win->tabSanalPOS);
+                      }};
+    ReportPage::Hooks hooks;
+    hooks.db = m_db;
+    hooks.sessionActive = [] { return sessionState().SessionActive; };
+    hooks.searchConnection = m_searchConnection;
+    auto *pages = new FinancePages(m_db, m_seams, tabs, hooks, this);
+    financePages = pages;
+    m_participants << pages->participants();
+
+    // "Sanal Pos": the receipts page; the payment announcement for sales managers.
+    QObject::connect(w.btnSanalPos, &QToolButton::clicked, pages, [win, pages] {
+        if (!win)
+            return;
+        win->ShowPage(win->tabSanalPOS);
+        if (win->pgcSanalPOS->currentWidget() == pages->sanalPos->tabPosMakbuz)
+            pages->sanalPos->tabPosMakbuzShow();
+        else
+            win->pgcSanalPOS->setCurrentWidget(pages->sanalPos->tabPosMakbuz);
+    });
+    FinanceTools *finance = m_seams.finance;
+    QObject::connect(w.TimerPos, &QTimer::timeout, pages, [finance] { finance->posMessageTick(); });
+}
+
 // ---------------------------------------------------------------- session
 
 void Program::connectSession()
@@ -608,7 +636,8 @@ void Program::connectSession()
     };
     feature(customers, {"ackCariSecim", "actMusteriBilgileri", "btnMusteriBilgi", "btnCariRehber", "btnVade"});
     feature(orders, {"btnTakipDenetle"});
-    feature(finance, {"btnIade"});
+    if (!finance->returnsAvailable())
+        view.setEnabled(ViewLayer::Feature, QStringLiteral("btnIade"), false);
     feature(voice, {"btnIstekSikayet"});
     ApplySessionView(&w);
 

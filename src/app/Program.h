@@ -32,6 +32,8 @@ struct ProgramOptions
 
 // The running program: every page of the main window with its seams, built
 // and connected by composeProgram. A child of the main window.
+class FinancePages;
+
 class Program : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
     // stock, changed prices, critical stock) and the web catalogues.
     QList<ProductListPage *> productLists;
     CataloguePage *cataloguePage = nullptr;
+    // The virtual POS tab and the finance reports.
+    FinancePages *financePages = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -66,6 +70,7 @@ private:
     void buildBasketPage();
     void buildOrderPages();
     void buildCatalogueLists();
+    void buildFinancePages();
     void connectSession();
 
     std::function<Db &()> m_db;

@@ -8,6 +8,7 @@
 #include "server/procedures/MessageProcedures.h"
 #include "server/procedures/OrderDetailProcedures.h"
 #include "server/procedures/QuickOrderProcedures.h"
+#include "server/procedures/FinanceProcedures.h"
 
 #include <mutex>
 
@@ -182,6 +183,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerBasketProcedures(registry);
     registerOrderDetailProcedures(registry);
     registerQuickOrderProcedures(registry);
+    registerFinanceProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

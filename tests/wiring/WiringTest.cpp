@@ -29,7 +29,6 @@ const QStringList kNotAvailableYet = {
     QStringLiteral("OrderFollowUp"), // order tracking, balance operations, watch list
     QStringLiteral("OrderTools"), // order closing, merging, locking
     QStringLiteral("CustomerAccount"), // customer switch, account, aging
-    QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
     QStringLiteral("DistributorVoice"), // banners, messages, the update
 };
 
