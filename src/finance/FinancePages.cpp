@@ -63,7 +63,10 @@ FinancePages::FinancePages(std::function<Db &()> db, const ProgramSeams &seams, 
     btnTahsilatKaydet->setObjectName(QStringLiteral("btnTahsilatKaydet"));
     if (auto *bar = qobject_cast<QBoxLayout *>(tahsil->layout()->itemAt(0)->layout()))
         bar->insertWidget(bar->count() - 1, btnTahsilatKaydet);
-    connect(btnTahsilatKaydet, &QPushButton::clicked, this, &FinancePages::collectForCurrentCustomer);
+    connect(btnTahsilatKaydet, &QPushButton::clicked, this, [this, tahsil] {
+        collectForCurrentCustomer();
+        tahsil->Getir();
+    });
     connect(tahsil, &ReportPage::rowDoubleClicked, this, [this, tahsil](int row) {
         const RecordSet &rs = tahsil->grid->recordSet();
         if (row < 0 || row >= rs.recordCount())

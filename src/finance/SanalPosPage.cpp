@@ -6,9 +6,10 @@
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "db/Db.h"
+#include "finance/PosStandIn.h"
+#include "finance/ReportPage.h"
 #include "finance/TfrmPosMakbuz.h"
 #include "widgets/Browser.h"
-#include "finance/ReportPage.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ModalDialogs.h"
 
@@ -147,6 +148,9 @@ QUrl SanalPosPage::secondPaymentAddress(const QString &base, const QString &kull
 void SanalPosPage::sessionStarted()
 {
     const TProperties *p = sessionState().Properties;
+    // The demo's payment pages are served by the program itself.
+    if (p && !m_standIn && m_db().backendName() == u"embedded")
+        m_standIn = PosStandIn::startFor(p->SanalPosUrl, this);
     QPixmap pic;
     if (p && !p->PosResim.isEmpty())
         pic.loadFromData(p->PosResim);

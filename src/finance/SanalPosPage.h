@@ -51,4 +51,5 @@ protected:
 private:
     std::function<Db &()> m_db;
     bool m_openedByOrder = false;
+    class PosStandIn *m_standIn = nullptr;
 };

@@ -153,6 +153,7 @@ TfrmTahsilat::TfrmTahsilat(Db &db, const QString &cariKod, const QString &cariIs
     cmbTahsilatSekli->setCurrentIndex(-1);
     kindChanged();
     loadList();
+    cmbTahsilatSekli->setFocus();
 }
 
 void TfrmTahsilat::kindChanged()

@@ -6,6 +6,7 @@
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "finance/Collections.h"
+#include "finance/PosStandIn.h"
 #include "finance/ReportPage.h"
 #include "finance/ReportSpecs.h"
 #include "finance/SanalPosPage.h"
@@ -301,6 +302,26 @@ TEST_F(FinanceTest, SalesSupportPagesNeedAChosenSalesman)
     page.setSalesmen({QStringLiteral("S91")});
     page.Getir();
     EXPECT_FALSE(page.grid->recordSet().hasColumns());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PosStandInPage, ShowsOnlyANumberAndEscapesTheCustomer)
+{
+    EXPECT_TRUE(PosStandIn::page(QUrl(QStringLiteral("http://127.0.0.1/Home/IndexNewLite?SiparisOnNo=77")))
+                    .contains("<b id=\"no\">77</b>"));
+    const QByteArray bad =
+        PosStandIn::page(QUrl(QStringLiteral("http://127.0.0.1/Home/IndexNewLite?SiparisOnNo=7%3Cscript%3E")));
+    EXPECT_FALSE(bad.contains("<script>"));
+    EXPECT_TRUE(bad.contains("Geçersiz"));
+    EXPECT_TRUE(
+        PosStandIn::page(QUrl(QStringLiteral("http://127.0.0.1/sanalpos3?CariKod=%3Cb%3E"))).contains("&lt;b&gt;"));
+    // Only loopback addresses with a port get a stand-in.
+    EXPECT_EQ(PosStandIn::startFor(QStringLiteral("https://pos.example.com/"), nullptr), nullptr);
+    std::unique_ptr<PosStandIn> local(PosStandIn::startFor(QStringLiteral("http://127.0.0.1:0/"), nullptr));
+    EXPECT_EQ(local, nullptr);
 }
 
 } // namespace

@@ -271,6 +271,7 @@ DemoData::Summary Generator::run()
     documents();
     messages();
     relations();
+    finance();
 
     progress(80, "İndeksler oluşturuluyor");
     Schema::finishBulkLoad(m_db);

@@ -70,6 +70,8 @@ private:
     void messages();
     // Ledger years, arrivals, price changes and relations for the product lists (DemoRelations.cpp).
     void relations();
+    // The demo's payment pages (DemoFinance.cpp).
+    void finance();
 
     // helpers
     void progress(int percent, const char *step);
