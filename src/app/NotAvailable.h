@@ -14,6 +14,9 @@ public:
     void chequeWarning() override {}
     void setupSecondPosPage() override {}
     void loadPosPage(const QString &) override {}
+    void openPosForOrder() override {}
+    void posMessageTick() override {}
+    bool returnsAvailable() const override { return false; }
     void showReturns(QWidget *) override {}
 };
 

@@ -36,6 +36,8 @@
 #include "dialogs/TfrmGirisEkrani.h"
 #include "erp/DocumentPrint.h"
 #include "erp/ErpInterface.h"
+#include "finance/FinanceToolsPages.h"
+#include "finance/SanalPosPage.h"
 #include "messages/ErrorHandler.h"
 #include "orders/OrderFollowUpService.h"
 #include "orders/OrderPages.h"
@@ -288,6 +290,7 @@ Program::Program(TfrmListeMain &w, ProgramOptions options)
     buildOrderPages();
     buildCatalogueLists();
     buildOrderFollowUp();
+    buildFinanceToolsPages();
     connectSession();
     w.setSeams(&m_seams);
 }
@@ -301,7 +304,6 @@ Program::~Program()
 void Program::buildSeams(const ProgramSeams &r)
 {
     // Features still to come: "not available yet", their actions disabled.
-    m_seams.finance = pick(r.finance, m_owned, std::make_unique<NotAvailableFinanceTools>());
 
     // Built: pictures, adding to the basket, the search and basket pages.
     m_seams.pictures = pick(r.pictures, m_owned, std::make_unique<ResimViewer>(m_db));
@@ -314,6 +316,7 @@ void Program::buildSeams(const ProgramSeams &r)
         pick(r.orders, m_owned, std::make_unique<OrderFollowUpService>(m_seams, orderPages, orderFollowUpHooks()));
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<VoiceSeam>(m_db, voiceAreas));
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<OrderToolsSeam>(m_db));
+    m_seams.finance = pick(r.finance, m_owned, std::make_unique<FinanceWindows>(financeToolsPages));
 }
 
 // ---------------------------------------------------------------- search page
@@ -577,17 +580,10 @@ void Program::buildOrderPages()
     };
     CustomerAccount *customers = m_seams.customers;
     env.overdueWarning = [customers, win] { customers->overdueWarning(win); };
-    env.showPosPage = [win] {
-        // The POS page skips its own payment request once.
-        win->setProperty("PosOpenedByOrder", true);
-        win->ShowPage(win->tabSanalPOS);
-        if (auto *tabPos = innerPage(win->pgcSanalPOS, "tabPos"))
-            win->pgcSanalPOS->setCurrentWidget(tabPos);
-        if (auto *btnPos = win->findChild<QToolButton *>(QStringLiteral("btnPos")))
-            btnPos->click();
-    };
-    // Without the embedded browser the payment page opens in the system browser.
+    // The POS page skips its own payment request once; without the finance
+    // pages the payment page opens in the system browser.
     FinanceTools *finance = m_seams.finance;
+    env.showPosPage = [finance] { finance->openPosForOrder(); };
     if (finance->available())
         env.loadPosPage = [finance](const QString &url) { finance->loadPosPage(url); };
     m_placement = std::make_unique<OrderPlacement>(std::move(env));
@@ -861,6 +857,38 @@ void Program::buildVoice()
     });
 }
 
+// ---------------------------------------------------------------- finance
+
+void Program::buildFinanceToolsPages()
+{
+    TfrmListeMain &w = window;
+    QPointer<TfrmListeMain> win(&w);
+    FinanceTabs tabs {w.pgcPlasiyer, w.pgcSatisDestek, w.pgcStok, w.pgcSanalPOS, [win] {
+                          if (win)
+                              win->ShowPage(win->tabSanalPOS);
+                      }};
+    ReportPage::Hooks hooks;
+    hooks.db = m_db;
+    hooks.sessionActive = [] { return sessionState().SessionActive; };
+    hooks.searchConnection = m_searchConnection;
+    auto *pages = new FinanceToolsPages(m_db, m_seams, tabs, hooks, this);
+    financeToolsPages = pages;
+    m_participants << pages->participants();
+
+    // "Sanal Pos": the receipts page; the payment announcement for sales managers.
+    QObject::connect(w.btnSanalPos, &QToolButton::clicked, pages, [win, pages] {
+        if (!win)
+            return;
+        win->ShowPage(win->tabSanalPOS);
+        if (win->pgcSanalPOS->currentWidget() == pages->sanalPos->tabPosMakbuz)
+            pages->sanalPos->tabPosMakbuzShow();
+        else
+            win->pgcSanalPOS->setCurrentWidget(pages->sanalPos->tabPosMakbuz);
+    });
+    FinanceTools *finance = m_seams.finance;
+    QObject::connect(w.TimerPos, &QTimer::timeout, pages, [finance] { finance->posMessageTick(); });
+}
+
 // ---------------------------------------------------------------- session
 
 void Program::connectSession()
@@ -915,7 +943,8 @@ void Program::connectSession()
     };
     feature(customers, {"ackCariSecim", "actMusteriBilgileri", "btnMusteriBilgi", "btnCariRehber", "btnVade"});
     feature(orders, {"btnTakipDenetle"});
-    feature(finance, {"btnIade"});
+    if (!finance->returnsAvailable())
+        view.setEnabled(ViewLayer::Feature, QStringLiteral("btnIade"), false);
     feature(voice, {"btnIstekSikayet"});
     ApplySessionView(&w);
 

@@ -17,7 +17,6 @@ class ProductListPage;
 class SearchPage;
 class ApprovalQueuePage;
 class OrderPages;
-class FinancePages;
 class TfrmListeMain;
 class VoiceAreas;
 
@@ -38,6 +37,9 @@ struct ProgramOptions
 
 // The running program: every page of the main window with its seams, built
 // and connected by composeProgram. A child of the main window.
+class FinancePages;
+class FinanceToolsPages;
+
 class Program : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,8 @@ public:
     OrderPages *orderPages = nullptr;
     FinancePages *financePages = nullptr;
     VoiceAreas *voiceAreas = nullptr;
+    // The virtual POS tab and the finance reports.
+    FinanceToolsPages *financeToolsPages = nullptr;
     OrderPlacement &placement() const { return *m_placement; }
 
     // The session started: every page reads the session and the view is applied.
@@ -79,6 +83,7 @@ private:
     void buildCatalogueLists();
     void buildOrderFollowUp();
     OrderFollowUpService::Hooks orderFollowUpHooks();
+    void buildFinanceToolsPages();
     void connectSession();
 
     std::function<Db &()> m_db;

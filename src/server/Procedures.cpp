@@ -12,6 +12,7 @@
 #include "server/procedures/OrderFollowUpProcedures.h"
 #include "server/procedures/VoiceProcedures.h"
 #include "server/procedures/OrderToolsProcedures.h"
+#include "server/procedures/FinanceProcedures.h"
 
 #include <mutex>
 
@@ -190,6 +191,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerAccountProcedures(registry);
     registerVoiceProcedures(registry);
     registerOrderToolsProcedures(registry);
+    registerFinanceProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

@@ -134,7 +134,12 @@ public:
     virtual void setupSecondPosPage() = 0;
     // The payment page in the embedded browser.
     virtual void loadPosPage(const QString &url) = 0;
+    // Before a payment redirect: shows the POS page without a request of its own.
+    virtual void openPosForOrder() = 0;
+    // TimerPos: announces a card payment that arrived.
+    virtual void posMessageTick() = 0;
     // The returns entry (btnIade).
+    virtual bool returnsAvailable() const = 0;
     virtual void showReturns(QWidget *parent) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "OrderFixture.h"
 
 #include "basket/TfrmSiparisBilgi.h"
+#include "widgets/Browser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -300,12 +301,16 @@ TEST_F(OrderTest, DealerWhoMustPayFirstIsSentToThePosPage)
         for (const auto &e : prompter->log)
             if (e.what == u"url")
                 urls << e.text;
-        EXPECT_EQ(urls,
-            QStringList {
-                p.SanalPosUrl + QStringLiteral("Home/IndexNewLite?SiparisOnNo=") + QString::number(req.integer(0, 0))});
+        const QString address =
+            p.SanalPosUrl + QStringLiteral("Home/IndexNewLite?SiparisOnNo=") + QString::number(req.integer(0, 0));
+        // The default browser with PosExternal, else the POS page's embedded browser.
+        auto *browser = w->findChild<BrowserView *>(QStringLiteral("WebBrowserPos"));
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(urls, external ? QStringList {address} : QStringList());
+        if (!external)
+            EXPECT_EQ(browser->url().toString(), address);
         EXPECT_EQ(w->pgcWorkArea->currentWidget(), w->tabSanalPOS);
         EXPECT_EQ(w->pgcSanalPOS->currentWidget()->objectName(), QStringLiteral("tabPos"));
-        EXPECT_TRUE(w->property("PosOpenedByOrder").toBool());
     }
     // no order, the basket and the note stay
     EXPECT_EQ(orders(), before);

@@ -31,7 +31,6 @@ namespace {
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
-    QStringLiteral("FinanceTools"), // invoices, collections, virtual POS, reports
 };
 
 struct UserKind

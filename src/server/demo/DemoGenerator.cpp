@@ -275,6 +275,7 @@ DemoData::Summary Generator::run()
     relations();
     orderFollowUp();
     voice();
+    finance();
 
     progress(80, "İndeksler oluşturuluyor");
     Schema::finishBulkLoad(m_db);

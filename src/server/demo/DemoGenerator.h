@@ -74,6 +74,8 @@ private:
     void relations();
     void orderFollowUp();
     void voice(); // DemoVoice.cpp
+    // The demo's payment pages (DemoFinance.cpp).
+    void finance();
 
     // helpers
     void progress(int percent, const char *step);

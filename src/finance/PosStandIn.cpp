@@ -1,0 +1,81 @@
+#include "finance/PosStandIn.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+PosStandIn::PosStandIn(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
+{
+    setObjectName(QStringLiteral("PosStandIn"));
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = m_server->nextPendingConnection()) {
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        }
+    });
+}
+
+bool PosStandIn::listen(const QUrl &url)
+{
+    return m_server->listen(QHostAddress::LocalHost, quint16(std::max(0, url.port(0))));
+}
+
+quint16 PosStandIn::port() const
+{
+    return m_server->serverPort();
+}
+
+QString PosStandIn::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+}
+
+PosStandIn *PosStandIn::startFor(const QString &base, QObject *parent)
+{
+    const QUrl url(base);
+    if (url.scheme() != u"http" || url.host() != u"127.0.0.1" || url.port(0) == 0)
+        return nullptr;
+    auto *s = new PosStandIn(parent);
+    if (!s->listen(url)) {
+        delete s;
+        return nullptr;
+    }
+    return s;
+}
+
+QByteArray PosStandIn::page(const QUrl &url)
+{
+    const QUrlQuery q(url);
+    QString body;
+    if (url.path().endsWith(QStringLiteral("/Home/IndexNewLite"))) {
+        bool ok = false;
+        const qint64 no = q.queryItemValue(QStringLiteral("SiparisOnNo")).toLongLong(&ok);
+        body = ok ? QStringLiteral("<h1>Sanal POS</h1><p>Ödeme isteği no: <b id=\"no\">%1</b></p>"
+                                   "<p>Kart bilgileriniz bu sayfada alınır (deneme sayfası).</p>")
+                        .arg(no)
+                  : QStringLiteral("<h1>Sanal POS</h1><p>Geçersiz ödeme isteği.</p>");
+    } else if (url.path().endsWith(QStringLiteral("/sanalpos3"))) {
+        body = QStringLiteral("<h1>Sanal POS 2</h1><p>Cari: <b>%1</b></p><p>Kullanıcı: %2</p>")
+                   .arg(q.queryItemValue(QStringLiteral("CariKod"), QUrl::FullyDecoded).toHtmlEscaped(),
+                       q.queryItemValue(QStringLiteral("KullId"), QUrl::FullyDecoded).toHtmlEscaped());
+    } else {
+        body = QStringLiteral("<h1>Sanal POS</h1>");
+    }
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sanal POS</title></head>"
+                          "<body style=\"font-family:sans-serif;margin:40px\">%1</body></html>")
+        .arg(body)
+        .toUtf8();
+}
+
+void PosStandIn::answer(QTcpSocket *socket)
+{
+    if (!socket->canReadLine())
+        return;
+    const QList<QByteArray> request = socket->readLine(8192).split(' ');
+    const QByteArray target = request.size() >= 2 ? request[1] : QByteArray("/");
+    const QByteArray body = page(QUrl(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(target)));
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}

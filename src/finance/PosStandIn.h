@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small stand-in for the distributor's payment pages on the loopback
+// address, for the demo and the tests: it shows the payment request number
+// (or the customer of the second page) it was given. The real addresses stay
+// settings; this answers only when they point at 127.0.0.1.
+class PosStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PosStandIn(QObject *parent = nullptr);
+    // Listens on 127.0.0.1 at the port of url (0: any free port).
+    bool listen(const QUrl &url);
+    quint16 port() const;
+    // "http://127.0.0.1:<port>/"
+    QString baseUrl() const;
+    // The page for a request path with its query.
+    static QByteArray page(const QUrl &url);
+    // Starts one for the base address when it is a loopback address; null otherwise.
+    static PosStandIn *startFor(const QString &base, QObject *parent);
+
+private:
+    void answer(QTcpSocket *socket);
+    QTcpServer *m_server = nullptr;
+};
