@@ -6,17 +6,4 @@
 
 #include "widgets/Seams.h"
 
-class NotAvailableFinanceTools final : public FinanceTools
-{
-public:
-    bool available() const override { return false; }
-    void fillSalesmanPickers() override {}
-    void chequeWarning() override {}
-    void setupSecondPosPage() override {}
-    void loadPosPage(const QString &) override {}
-    void openPosForOrder() override {}
-    void posMessageTick() override {}
-    bool returnsAvailable() const override { return false; }
-    void showReturns(QWidget *) override {}
-};
-
+// Every feature of the program is built; a new seam starts here with its stand-in.

@@ -18,13 +18,13 @@
 #include "basket/OrderPlacement.h"
 #include "basket/SiparisEkle.h"
 #include "basket/TFrmSiparisDetay.h"
+#include "basket/TStokBilgiOps.h"
 #include "catalogue/CatalogueRelationsWindows.h"
 #include "catalogue/ProductLists.h"
-#include "basket/TStokBilgiOps.h"
 #include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
-#include "core/Prompter.h"
 #include "core/ErrorLogFile.h"
+#include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/TProgramUser.h"
@@ -39,14 +39,14 @@
 #include "finance/FinanceToolsPages.h"
 #include "finance/SanalPosPage.h"
 #include "messages/ErrorHandler.h"
-#include "orders/OrderFollowUpService.h"
-#include "orders/OrderPages.h"
 #include "messages/TfrmBildirim.h"
 #include "messages/TfrmIstekSikayet.h"
 #include "messages/VoiceAreas.h"
+#include "orders/OrderFollowUpService.h"
+#include "orders/OrderPages.h"
+#include "ordertools/OrderToolsPages.h"
 #include "update/TfrmGuncelleme.h"
 #include "update/Updater.h"
-#include "ordertools/OrderToolsPages.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/Browser.h"
 #include "widgets/DataGrid.h"
@@ -849,12 +849,10 @@ void Program::buildVoice()
     });
     // Periodic messages: the window of one timer does not stop the other.
     const std::function<Db &()> db = m_db;
-    QObject::connect(w.tmrReklam, &QTimer::timeout, areas, [db, win = &w] {
-        RunPeriodicMessage(PeriodicMessage::Reklam, win->tmrReklam, db(), ProgramUser(), win);
-    });
-    QObject::connect(w.tmrReklam2, &QTimer::timeout, areas, [db, win = &w] {
-        RunPeriodicMessage(PeriodicMessage::Reklam2, win->tmrReklam2, db(), ProgramUser(), win);
-    });
+    QObject::connect(w.tmrReklam, &QTimer::timeout, areas,
+        [db, win = &w] { RunPeriodicMessage(PeriodicMessage::Reklam, win->tmrReklam, db(), ProgramUser(), win); });
+    QObject::connect(w.tmrReklam2, &QTimer::timeout, areas,
+        [db, win = &w] { RunPeriodicMessage(PeriodicMessage::Reklam2, win->tmrReklam2, db(), ProgramUser(), win); });
 }
 
 // ---------------------------------------------------------------- finance
@@ -867,7 +865,7 @@ void Program::buildFinanceToolsPages()
                           if (win)
                               win->ShowPage(win->tabSanalPOS);
                       }};
-    ReportPage::Hooks hooks;
+    FinanceReportPage::Hooks hooks;
     hooks.db = m_db;
     hooks.sessionActive = [] { return sessionState().SessionActive; };
     hooks.searchConnection = m_searchConnection;

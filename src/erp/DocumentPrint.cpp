@@ -6,10 +6,16 @@
 #include "core/TProperties.h"
 #include "db/Db.h"
 #include "erp/ErpInterface.h"
-#include "reports/Report.h"
+#include "erp/PrintPage.h"
+#include "widgets/ModalDialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace ErpDocumentPrint {
 
@@ -156,14 +162,7 @@ QString pdfFileName(const QString &dir, const ErpPrintDocument &doc)
 
 namespace {
 
-struct Column
-{
-    const char16_t *caption;
-    double width;
-    Qt::Alignment align;
-};
-
-const Column columns[] = {
+const PrintColumn columns[] = {
     {u"Sıra", 9, Qt::AlignRight},
     {u"Stok Kodu", 30, Qt::AlignLeft},
     {u"Stok Adı", 55, Qt::AlignLeft},
@@ -178,9 +177,10 @@ constexpr double TableTop = 56;
 constexpr double HeadHeight = 7;
 constexpr double RowHeight = 5.5;
 
-void drawPage(ReportPage &pg, const ErpPrintDocument &doc, int page, int pages)
+void drawPage(PrintPage &pg, const ErpPrintDocument &doc, int page, int pages)
 {
     QPainter &p = pg.painter();
+    p.setPen(QPen(Qt::black, pg.mm(0.25)));
 
     pg.font(12, true);
     pg.text(0, 0, 112, 8, doc.firmaUnvan);
@@ -253,28 +253,43 @@ void drawPage(ReportPage &pg, const ErpPrintDocument &doc, int page, int pages)
 
 void render(const ErpPrintDocument &doc, QPagedPaintDevice &device)
 {
+    device.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ErpError(S(u"Yazdırma başlatılamadı."));
+    painter.setRenderHint(QPainter::Antialiasing);
+    PrintPage pg(painter, device.logicalDpiX());
     const int pages = pageCount(doc);
-    ReportOutput::renderPages(device, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device.newPage();
+        drawPage(pg, doc, i, pages);
+    }
+    painter.end();
 }
 
 void writePdf(const ErpPrintDocument &doc, const QString &file)
 {
-    const int pages = pageCount(doc);
-    try {
-        ReportOutput::writePdf(file, title(doc.tip) + u' ' + doc.belgeNo, pages,
-            [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
-    } catch (const ErpError &) {
-        throw;
-    } catch (const BayiError &e) {
-        throw ErpError(e.message());
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(300);
+        writer.setTitle(title(doc.tip) + u' ' + doc.belgeNo);
+        writer.setCreator(QStringLiteral("BayiSiparis"));
+        render(doc, writer);
     }
+    if (QFileInfo(file).size() == 0)
+        throw ErpError(S(u"PDF dosyası yazılamadı: %1").arg(file));
 }
 
 void preview(const ErpPrintDocument &doc)
 {
-    const int pages = pageCount(doc);
-    ReportOutput::preview(
-        title(doc.tip) + u' ' + doc.belgeNo, pages, [&](ReportPage &pg, int page) { drawPage(pg, doc, page, pages); });
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dlg(&printer);
+    dlg.setWindowTitle(title(doc.tip) + u' ' + doc.belgeNo);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter *p) { render(doc, *p); });
+    runModal(dlg);
 }
 
 } // namespace ErpDocumentPrint

@@ -36,7 +36,7 @@ QBoxLayout *pageLayout(QWidget *page)
 } // namespace
 
 FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeams &seams, const FinanceTabs &tabs,
-    const ReportPage::Hooks &hooks, QObject *parent)
+    const FinanceReportPage::Hooks &hooks, QObject *parent)
     : QObject(parent)
     , m_db(std::move(db))
     , m_seams(seams)
@@ -47,14 +47,14 @@ FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeam
     using namespace ReportSpecs;
     QTabWidget *pls = tabs.pgcPlasiyer;
     addReport(pls, "tabBugunSiparis", siparisAnaliz());
-    ReportPage *tahsil = addReport(pls, "tabTahsil", tahsilatListesi());
+    FinanceReportPage *tahsil = addReport(pls, "tabTahsil", tahsilatListesi());
     addReport(pls, "tabPlsSanalPOS", sanalPosRaporu());
-    ReportPage *prim = addReport(pls, "tabPlasiyerPrim", plasiyerPrim());
+    FinanceReportPage *prim = addReport(pls, "tabPlasiyerPrim", plasiyerPrim());
     addReport(pls, "tabPlsMarkaSatis", plsMarkaAnaliz());
     addReport(pls, "tabTahsilatIadeAnaliz", tahsilatAnalizi());
     addReport(pls, "tabAramaSorgulama", aramaSorgulama());
     addReport(pls, "tabOnlineMusteri", onlineMusteri());
-    ReportPage *tumPrim = addReport(tabs.pgcSatisDestek, "tabTumPlasiyerPrim", tumPlasiyerPrim());
+    FinanceReportPage *tumPrim = addReport(tabs.pgcSatisDestek, "tabTumPlasiyerPrim", tumPlasiyerPrim());
     addReport(tabs.pgcSatisDestek, "tabSDMarkaSatis", sdMarkaAnaliz());
     addReport(tabs.pgcStok, "tabMarkaSatis", cariMarkaAnaliz());
 
@@ -67,7 +67,7 @@ FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeam
         collectForCurrentCustomer();
         tahsil->Getir();
     });
-    connect(tahsil, &ReportPage::rowDoubleClicked, this, [this, tahsil](int row) {
+    connect(tahsil, &FinanceReportPage::rowDoubleClicked, this, [this, tahsil](int row) {
         const RecordSet &rs = tahsil->grid->recordSet();
         if (row < 0 || row >= rs.recordCount())
             return;
@@ -75,18 +75,18 @@ FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeam
             rs.dateTime(row, rs.col(u"TARIH")).date());
         tahsil->Getir();
     });
-    connect(prim, &ReportPage::rowDoubleClicked, this,
+    connect(prim, &FinanceReportPage::rowDoubleClicked, this,
         [this](int row) { premiumRowOpened(QStringLiteral("grdPlsPrim"), row); });
-    connect(tumPrim, &ReportPage::rowDoubleClicked, this,
+    connect(tumPrim, &FinanceReportPage::rowDoubleClicked, this,
         [this](int row) { premiumRowOpened(QStringLiteral("grdPrim"), row); });
 
     sanalPos = new SanalPosPage(m_db, tabs.pgcSanalPOS);
 }
 
-ReportPage *FinanceToolsPages::addReport(QTabWidget *tabs, const char *page, ReportPage::Spec spec)
+FinanceReportPage *FinanceToolsPages::addReport(QTabWidget *tabs, const char *page, FinanceReportPage::Spec spec)
 {
     QWidget *tab = inner(tabs, page);
-    auto *r = new ReportPage(std::move(spec), tab);
+    auto *r = new FinanceReportPage(std::move(spec), tab);
     r->hooks = m_hooks;
     pageLayout(tab)->addWidget(r);
     m_reports.insert(r->grid->objectName(), r);
@@ -96,7 +96,7 @@ ReportPage *FinanceToolsPages::addReport(QTabWidget *tabs, const char *page, Rep
 QList<SessionParticipant *> FinanceToolsPages::participants() const
 {
     QList<SessionParticipant *> list;
-    for (ReportPage *r : m_reports)
+    for (FinanceReportPage *r : m_reports)
         list << r;
     list << sanalPos;
     return list;
@@ -129,7 +129,7 @@ void FinanceToolsPages::fillSalesmanPickers()
     for (int r = 0; r < rs.recordCount(); ++r)
         codes << rs.text(r, 0);
     for (const char *name : {"grdPrim", "grdSDMarka"})
-        if (ReportPage *page = report(QLatin1String(name)))
+        if (FinanceReportPage *page = report(QLatin1String(name)))
             page->setSalesmen(codes);
 }
 
@@ -199,7 +199,7 @@ void FinanceToolsPages::posMessageTick()
 
 void FinanceToolsPages::premiumRowOpened(const QString &gridName, int row)
 {
-    ReportPage *page = report(gridName);
+    FinanceReportPage *page = report(gridName);
     if (!page || row < 0 || row >= page->grid->rowCount())
         return;
     const RecordSet &rs = page->grid->recordSet();

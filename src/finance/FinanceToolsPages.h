@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/ReportPage.h"
+#include "finance/FinanceReportPage.h"
 #include "widgets/Seams.h"
 
 #include <QHash>
@@ -30,10 +30,10 @@ class FinanceToolsPages : public QObject
     Q_OBJECT
 public:
     FinanceToolsPages(std::function<Db &()> db, const ProgramSeams &seams, const FinanceTabs &tabs,
-        const ReportPage::Hooks &hooks, QObject *parent);
+        const FinanceReportPage::Hooks &hooks, QObject *parent);
 
     QList<SessionParticipant *> participants() const;
-    ReportPage *report(const QString &gridName) const { return m_reports.value(gridName); }
+    FinanceReportPage *report(const QString &gridName) const { return m_reports.value(gridName); }
 
     // The visit and collection form of a customer and day.
     void openCollectionForm(const QString &cariKod, const QString &cariIsim, const QDate &date);
@@ -52,12 +52,12 @@ public:
     QPushButton *btnTahsilatKaydet = nullptr;
 
 private:
-    ReportPage *addReport(QTabWidget *tabs, const char *page, ReportPage::Spec spec);
+    FinanceReportPage *addReport(QTabWidget *tabs, const char *page, FinanceReportPage::Spec spec);
     std::function<Db &()> m_db;
     const ProgramSeams &m_seams;
     FinanceTabs m_tabs;
-    ReportPage::Hooks m_hooks;
-    QHash<QString, ReportPage *> m_reports;
+    FinanceReportPage::Hooks m_hooks;
+    QHash<QString, FinanceReportPage *> m_reports;
 };
 
 // The seam the rest of the program reaches these through.

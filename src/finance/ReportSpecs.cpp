@@ -38,18 +38,18 @@ std::vector<GridColumn> premiumColumns(const QString &g)
         c("PRIM", QStringLiteral("Prim"), 100, kMoney)};
 }
 
-ReportPage::Spec premium(const QString &name, const QString &from, const QString &to, const QString &combo)
+FinanceReportPage::Spec premium(const QString &name, const QString &from, const QString &to, const QString &combo)
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     s.name = name;
     s.button = combo.isEmpty() ? QStringLiteral("btnPlsPrimGetir") : QStringLiteral("btnTumPlsPrimGetir");
-    s.period = ReportPage::Period::YearDates;
+    s.period = FinanceReportPage::Period::YearDates;
     s.fromName = from;
     s.toName = to;
     s.salesmanCombo = combo;
     s.columns = premiumColumns(name);
     s.footers = {{"TUTAR", FooterKind::Sum, kSum}, {"PRIM", FooterKind::Sum, kSum}};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_PlasiyerPrim :PLASIYERKODU,:BASLAMA,:BITIS"),
             {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)}, {QStringLiteral("BASLAMA"), dayStart(in.from)},
                 {QStringLiteral("BITIS"), dayStart(in.to)}});
@@ -57,18 +57,18 @@ ReportPage::Spec premium(const QString &name, const QString &from, const QString
     return s;
 }
 
-ReportPage::Spec brands(const QString &name, const QString &from, const QString &to, const QString &combo)
+FinanceReportPage::Spec brands(const QString &name, const QString &from, const QString &to, const QString &combo)
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     s.name = name;
-    s.period = ReportPage::Period::Months;
+    s.period = FinanceReportPage::Period::Months;
     s.fromName = from;
     s.toName = to;
     s.salesmanCombo = combo;
     s.columns = {reportColumn(name, "marka", QStringLiteral("MARKA"), 200),
         reportColumn(name, "satis_tutari", QStringLiteral("SATIŞ TUTARI"), 140, kMoney)};
     s.footers = {{"satis_tutari", FooterKind::Sum, kSum}};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_PlsMarkaAnaliz :PLASIYERKODU,:STARTMONTH,:ENDMONTH"),
             {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)}, {QStringLiteral("STARTMONTH"), in.fromMonth},
                 {QStringLiteral("ENDMONTH"), in.toMonth}});
@@ -78,20 +78,20 @@ ReportPage::Spec brands(const QString &name, const QString &from, const QString 
 
 } // namespace
 
-ReportPage::Spec plasiyerPrim()
+FinanceReportPage::Spec plasiyerPrim()
 {
     return premium(QStringLiteral("grdPlsPrim"), QStringLiteral("dtPlsPrimBas"), QStringLiteral("dtPlsPrimBit"), {});
 }
 
-ReportPage::Spec tumPlasiyerPrim()
+FinanceReportPage::Spec tumPlasiyerPrim()
 {
     return premium(QStringLiteral("grdPrim"), QStringLiteral("dtTumPlsPrimBas"), QStringLiteral("dtTumPlsPrimBit"),
         QStringLiteral("cmbPlsPrim"));
 }
 
-ReportPage::Spec siparisAnaliz()
+FinanceReportPage::Spec siparisAnaliz()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdPAnaliz");
     s.name = g;
     s.button = QStringLiteral("btnPAnalizGetir");
@@ -112,11 +112,11 @@ ReportPage::Spec siparisAnaliz()
         reportColumn(g, "genel_toplam", QStringLiteral("Genel Toplam"), 100, kMoney),
         reportColumn(g, "siparis_not", QStringLiteral("Mesaj"), 200)};
     s.footers = {{"genel_toplam", FooterKind::Sum, kSum}, {"siparis_no", FooterKind::Count, {}}};
-    auto params = [](const ReportPage::Inputs &in) {
+    auto params = [](const FinanceReportPage::Inputs &in) {
         return Params {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)},
             {QStringLiteral("BASLANGIC"), dayStart(in.from)}, {QStringLiteral("BITIS"), dayStart(in.to)}};
     };
-    s.run = [params](Db &db, const ReportPage::Inputs &in) {
+    s.run = [params](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_SiparisAnaliz :PLASIYERKODU,:BASLANGIC,:BITIS"), params(in));
     };
     const QString d = QStringLiteral("grdPAnalizDetay");
@@ -137,43 +137,43 @@ ReportPage::Spec siparisAnaliz()
              reportColumn(d, "kdvnettutar", QStringLiteral("Kdv Dahil Net Tutar "), 110, kMoney)})
         s.detailColumns.push_back(c);
     s.detailFooters = {{"nettutar", FooterKind::Sum, kSum}, {"kdvnettutar", FooterKind::Sum, kSum}};
-    s.runDetail = [params](Db &db, const ReportPage::Inputs &in) {
+    s.runDetail = [params](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_SiparisAnalizDetay :PLASIYERKODU,:BASLANGIC,:BITIS"), params(in));
     };
     return s;
 }
 
-ReportPage::Spec plsMarkaAnaliz()
+FinanceReportPage::Spec plsMarkaAnaliz()
 {
     return brands(QStringLiteral("grdPlsMarka"), QStringLiteral("cmbILK"), QStringLiteral("cmbSon"), {});
 }
 
-ReportPage::Spec sdMarkaAnaliz()
+FinanceReportPage::Spec sdMarkaAnaliz()
 {
-    ReportPage::Spec s = brands(QStringLiteral("grdSDMarka"), QStringLiteral("cmbTarihI"), QStringLiteral("cmbTarihII"),
+    FinanceReportPage::Spec s = brands(QStringLiteral("grdSDMarka"), QStringLiteral("cmbTarihI"), QStringLiteral("cmbTarihII"),
         QStringLiteral("cmbPlasiyer"));
     s.button = QStringLiteral("btnSDMarkaGetir");
     return s;
 }
 
-ReportPage::Spec cariMarkaAnaliz()
+FinanceReportPage::Spec cariMarkaAnaliz()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdMarkaSatis");
     s.name = g;
     s.button = QStringLiteral("btnMarkaGetir");
-    s.period = ReportPage::Period::Months;
+    s.period = FinanceReportPage::Period::Months;
     s.fromName = QStringLiteral("cmbMarkaILK");
     s.toName = QStringLiteral("cmbMarkaSon");
     s.columns = {reportColumn(g, "MARKA", QStringLiteral("MARKA"), 200),
         reportColumn(g, "satis_tutari", QStringLiteral("SATIŞ TUTARI"), 140, kMoney)};
     s.footers = {{"satis_tutari", FooterKind::Sum, kSum}};
-    auto params = [](const ReportPage::Inputs &in) {
+    auto params = [](const FinanceReportPage::Inputs &in) {
         const TProgramUser *u = sessionState().ProgramUser;
         return Params {{QStringLiteral("CARIKOD"), u ? u->CariKodu : QString()},
             {QStringLiteral("STARTMONTH"), in.fromMonth}, {QStringLiteral("ENDMONTH"), in.toMonth}};
     };
-    s.run = [params](Db &db, const ReportPage::Inputs &in) {
+    s.run = [params](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_CariMarkaAnaliz :CARIKOD,:STARTMONTH,:ENDMONTH"), params(in));
     };
     const QString d = QStringLiteral("grdMarkaSatisDetay");
@@ -183,19 +183,19 @@ ReportPage::Spec cariMarkaAnaliz()
     s.detailColumns = {reportColumn(d, "STOK_KODU", QStringLiteral("Stok Kodu"), 130),
         reportColumn(d, "STOK_ADI", QStringLiteral("Stok Adı"), 280),
         reportColumn(d, "MIKTAR", QStringLiteral("Toplam Miktar"), 90, QStringLiteral(",0.;-,0."))};
-    s.runDetail = [params](Db &db, const ReportPage::Inputs &in) {
+    s.runDetail = [params](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_CariMarkaAnalizDetay :CARIKOD,:STARTMONTH,:ENDMONTH"), params(in));
     };
     return s;
 }
 
-ReportPage::Spec aramaSorgulama()
+FinanceReportPage::Spec aramaSorgulama()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdAramaSorgu");
     s.name = g;
     s.button = QStringLiteral("btnSorguGetir");
-    s.period = ReportPage::Period::YearDates;
+    s.period = FinanceReportPage::Period::YearDates;
     s.fromName = QStringLiteral("dtSorguBas");
     s.toName = QStringLiteral("dtSorguBit");
     s.columns = {reportColumn(g, "KULLID", QStringLiteral("Cari Kodu"), 100),
@@ -204,7 +204,7 @@ ReportPage::Spec aramaSorgulama()
         reportColumn(g, "KISIT1", QStringLiteral("Arama Kısıtı"), 200),
         reportColumn(g, "SONUC", QStringLiteral("Sonuç"), 60)};
     s.footers = {{"KULLID", FooterKind::Count, {}}};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("ap_AramaSorgulama :PLAKODU,:BASTARIH,:BITTARIH"),
             {{QStringLiteral("PLAKODU"), orNull(in.salesman)}, {QStringLiteral("BASTARIH"), dayStart(in.from)},
                 {QStringLiteral("BITTARIH"), dayStart(in.to)}});
@@ -212,14 +212,14 @@ ReportPage::Spec aramaSorgulama()
     return s;
 }
 
-ReportPage::Spec onlineMusteri()
+FinanceReportPage::Spec onlineMusteri()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdOnline");
     s.name = g;
     s.button = QStringLiteral("btnUpdate");
     s.buttonText = QStringLiteral("Yenile");
-    s.period = ReportPage::Period::None;
+    s.period = FinanceReportPage::Period::None;
     s.needsLogin = false;
     s.columns = {reportColumn(g, "cari_kod", QStringLiteral("Cari Kodu"), 120),
         reportColumn(g, "cari_isim", QStringLiteral("Cari Adı"), 340),
@@ -231,7 +231,7 @@ ReportPage::Spec onlineMusteri()
         reportColumn(g, "UTIME", QStringLiteral("Bağlantı Başlangıcı"), 100, QStringLiteral("datetime")),
         reportColumn(g, "PERIOD", QStringLiteral("Süre"), 100)};
     s.footers = {{"cari_kod", FooterKind::Count, {}}};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         const TProperties *p = sessionState().Properties;
         return db.open(QStringLiteral("EXEC ap_OnlineMusteri :PLASIYERKODU,:COMPANY"),
             {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)},
@@ -240,9 +240,9 @@ ReportPage::Spec onlineMusteri()
     return s;
 }
 
-ReportPage::Spec tahsilatListesi()
+FinanceReportPage::Spec tahsilatListesi()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdUListesi");
     s.name = g;
     s.button = QStringLiteral("btnTahsilatGetir");
@@ -256,7 +256,7 @@ ReportPage::Spec tahsilatListesi()
         reportColumn(g, "ILCE", QStringLiteral("İlçe"), 90),
         reportColumn(g, "TAHSILAT", QStringLiteral("Tahsilat Miktarı"), 110, kMoney)};
     s.footers = {{"TAHSILAT", FooterKind::Sum, kSum}, {"PLASIYER_KODU", FooterKind::Count, {}}};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_ZiyaretListesi :PLSKODU,:BAS,:BIT"),
             {{QStringLiteral("PLSKODU"), orNull(in.salesman)}, {QStringLiteral("BAS"), dayStart(in.from)},
                 {QStringLiteral("BIT"), dayStart(in.to)}});
@@ -264,9 +264,9 @@ ReportPage::Spec tahsilatListesi()
     return s;
 }
 
-ReportPage::Spec sanalPosRaporu()
+FinanceReportPage::Spec sanalPosRaporu()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdPlsSanalPOS");
     s.name = g;
     s.button = QStringLiteral("btnPlsSanalPOSGetir");
@@ -282,7 +282,7 @@ ReportPage::Spec sanalPosRaporu()
         reportColumn(g, "IS3D", QStringLiteral("3D"), 40),
         reportColumn(g, "TUTAR", QStringLiteral("Tutar"), 80, kMoney)};
     s.footers = {{"TUTAR", FooterKind::Sum, kSum}};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_SanalPOSOdeme :PLASIYERKODU,:BASLAMA,:BITIS"),
             {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)}, {QStringLiteral("BASLAMA"), dayStart(in.from)},
                 {QStringLiteral("BITIS"), dayStart(in.to)}});
@@ -301,13 +301,13 @@ QString islemText(const QString &code)
     return texts.value(code.trimmed().toUpper(), code);
 }
 
-ReportPage::Spec tahsilatAnalizi()
+FinanceReportPage::Spec tahsilatAnalizi()
 {
-    ReportPage::Spec s;
+    FinanceReportPage::Spec s;
     const QString g = QStringLiteral("grdTahsilatIade");
     s.name = g;
     s.button = QStringLiteral("btnTahsilatIadeGetir");
-    s.period = ReportPage::Period::Months;
+    s.period = FinanceReportPage::Period::Months;
     s.fromName = QStringLiteral("cmbPlasiyerIlk");
     s.toName = QStringLiteral("cmbPlasiyerSon");
     GridColumn islem = reportColumn(g, "ISLEM", QStringLiteral("Tahsilat ve İadenin Toplam satışa Oranı"), 280);
@@ -316,7 +316,7 @@ ReportPage::Spec tahsilatAnalizi()
         return c < 0 ? QString() : islemText(rs.text(row, c));
     };
     s.columns = {islem, reportColumn(g, "MIKTAR", QStringLiteral("Yüzde"), 100, kMoney)};
-    s.run = [](Db &db, const ReportPage::Inputs &in) {
+    s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
         return db.open(QStringLiteral("EXEC ap_PlsOdemeAnalizi :PLASIYERKODU,:BAS,:BIT"),
             {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)}, {QStringLiteral("BAS"), in.fromMonth},
                 {QStringLiteral("BIT"), in.toMonth}});

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "finance/ReportPage.h"
+#include "finance/FinanceReportPage.h"
 
 // The report pages by their grid names: the calls, columns and footers.
 namespace ReportSpecs {
 
-ReportPage::Spec plasiyerPrim(); // "Plasiyer Prim Hesabı"
-ReportPage::Spec tumPlasiyerPrim(); // "Tüm Plasiyer Prim Hesabı"
-ReportPage::Spec siparisAnaliz(); // "Plasiyer Sipariş Analiz"
-ReportPage::Spec plsMarkaAnaliz(); // "Marka Satış Analizi", salesman tab
-ReportPage::Spec sdMarkaAnaliz(); // "Marka Satiş Analizi", sales-support tab
-ReportPage::Spec cariMarkaAnaliz(); // "Marka Satış Analizi", stock tab
-ReportPage::Spec aramaSorgulama(); // "Arama Sorgulama"
-ReportPage::Spec onlineMusteri(); // "Online Müşteri"
-ReportPage::Spec tahsilatListesi(); // "Tahsilat Listesi"
-ReportPage::Spec sanalPosRaporu(); // "Sanal POS Raporu"
-ReportPage::Spec tahsilatAnalizi(); // "Tahsilat ve İade Analizi"
+FinanceReportPage::Spec plasiyerPrim(); // "Plasiyer Prim Hesabı"
+FinanceReportPage::Spec tumPlasiyerPrim(); // "Tüm Plasiyer Prim Hesabı"
+FinanceReportPage::Spec siparisAnaliz(); // "Plasiyer Sipariş Analiz"
+FinanceReportPage::Spec plsMarkaAnaliz(); // "Marka Satış Analizi", salesman tab
+FinanceReportPage::Spec sdMarkaAnaliz(); // "Marka Satiş Analizi", sales-support tab
+FinanceReportPage::Spec cariMarkaAnaliz(); // "Marka Satış Analizi", stock tab
+FinanceReportPage::Spec aramaSorgulama(); // "Arama Sorgulama"
+FinanceReportPage::Spec onlineMusteri(); // "Online Müşteri"
+FinanceReportPage::Spec tahsilatListesi(); // "Tahsilat Listesi"
+FinanceReportPage::Spec sanalPosRaporu(); // "Sanal POS Raporu"
+FinanceReportPage::Spec tahsilatAnalizi(); // "Tahsilat ve İade Analizi"
 
 // The analysis' ISLEM codes as the grid shows them.
 QString islemText(const QString &code);

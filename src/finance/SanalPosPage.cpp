@@ -7,7 +7,7 @@
 #include "core/TProperties.h"
 #include "db/Db.h"
 #include "finance/PosStandIn.h"
-#include "finance/ReportPage.h"
+#include "finance/FinanceReportPage.h"
 #include "finance/TfrmPosMakbuz.h"
 #include "widgets/Browser.h"
 #include "widgets/DataGrid.h"

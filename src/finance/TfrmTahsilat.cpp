@@ -5,7 +5,7 @@
 #include "core/TProgramUser.h"
 #include "db/Db.h"
 #include "finance/Collections.h"
-#include "finance/ReportPage.h"
+#include "finance/FinanceReportPage.h"
 #include "widgets/DataGrid.h"
 
 #include <QAction>

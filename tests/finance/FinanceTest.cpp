@@ -7,7 +7,7 @@
 #include "core/TProperties.h"
 #include "finance/Collections.h"
 #include "finance/PosStandIn.h"
-#include "finance/ReportPage.h"
+#include "finance/FinanceReportPage.h"
 #include "finance/ReportSpecs.h"
 #include "finance/SanalPosPage.h"
 #include "finance/TfrmTahsilat.h"
@@ -162,7 +162,7 @@ TEST_F(FinanceTest, VisitFormSavesCollectionsAndTheVisit)
     EXPECT_EQ(count("SELECT COUNT(*) FROM TB_TAHSILATLISTESI WHERE TL_CARIKOD = 'F1' AND TL_KAYDEDEN = 'S91'"), 2);
 
     // The collection list finds the visit with its total.
-    ReportPage list(ReportSpecs::tahsilatListesi());
+    FinanceReportPage list(ReportSpecs::tahsilatListesi());
     list.hooks.db = [this]() -> Db & { return *db; };
     list.Getir();
     int row = -1;
@@ -276,13 +276,13 @@ TEST_F(FinanceTest, EveryReportReturnsRows)
 {
     user->CariPlasiyerKodu.clear();
     user->CariKodu = QString::fromLatin1(DemoData::Users::Dealer);
-    const std::vector<std::pair<const char *, ReportPage::Spec>> specs = {{"siparis", ReportSpecs::siparisAnaliz()},
+    const std::vector<std::pair<const char *, FinanceReportPage::Spec>> specs = {{"siparis", ReportSpecs::siparisAnaliz()},
         {"prim", ReportSpecs::plasiyerPrim()}, {"marka", ReportSpecs::plsMarkaAnaliz()},
         {"carimarka", ReportSpecs::cariMarkaAnaliz()}, {"arama", ReportSpecs::aramaSorgulama()},
         {"online", ReportSpecs::onlineMusteri()}, {"pos", ReportSpecs::sanalPosRaporu()},
         {"analiz", ReportSpecs::tahsilatAnalizi()}, {"tahsilat", ReportSpecs::tahsilatListesi()}};
     for (const auto &[name, spec] : specs) {
-        ReportPage page(spec);
+        FinanceReportPage page(spec);
         page.hooks.db = [this]() -> Db & { return *db; };
         if (page.dtFrom) {
             page.dtFrom->setDate(QDate(QDate::currentDate().year() - 1, 1, 1));
@@ -297,7 +297,7 @@ TEST_F(FinanceTest, EveryReportReturnsRows)
 
 TEST_F(FinanceTest, SalesSupportPagesNeedAChosenSalesman)
 {
-    ReportPage page(ReportSpecs::tumPlasiyerPrim());
+    FinanceReportPage page(ReportSpecs::tumPlasiyerPrim());
     page.hooks.db = [this]() -> Db & { return *db; };
     page.setSalesmen({QStringLiteral("S91")});
     page.Getir();

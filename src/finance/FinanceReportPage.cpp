@@ -1,4 +1,4 @@
-#include "finance/ReportPage.h"
+#include "finance/FinanceReportPage.h"
 
 #include "core/Session.h"
 #include "core/TProgramUser.h"
@@ -58,16 +58,16 @@ QDateEdit *dateBox(const QString &name, QWidget *parent)
     return box;
 }
 
-void applyFooters(DataGrid *grid, const std::vector<ReportPage::Footer> &footers)
+void applyFooters(DataGrid *grid, const std::vector<FinanceReportPage::Footer> &footers)
 {
-    for (const ReportPage::Footer &f : footers)
+    for (const FinanceReportPage::Footer &f : footers)
         grid->setFooter(grid->objectName() + QStringLiteral("View") + QLatin1String(f.field), f.kind, f.format);
     grid->setFooterVisible(!footers.empty());
 }
 
 } // namespace
 
-ReportPage::ReportPage(Spec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+FinanceReportPage::FinanceReportPage(Spec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
 {
     setObjectName(QStringLiteral("pnl") + m_spec.name);
     auto *bar = new QHBoxLayout;
@@ -127,7 +127,7 @@ ReportPage::ReportPage(Spec spec, QWidget *parent) : QWidget(parent), m_spec(std
         bl->addWidget(detail);
         split->addWidget(box);
         l->addWidget(split, 1);
-        connect(grid, &DataGrid::currentRowChanged, this, &ReportPage::showDetail);
+        connect(grid, &DataGrid::currentRowChanged, this, &FinanceReportPage::showDetail);
     } else {
         l->addWidget(grid, 1);
     }
@@ -135,7 +135,7 @@ ReportPage::ReportPage(Spec spec, QWidget *parent) : QWidget(parent), m_spec(std
     pmListe = new QMenu(this);
     mnExcel = pmListe->addAction(QStringLiteral("Excel'e Aktar"));
     mnExcel->setObjectName(QStringLiteral("mnExcel") + m_spec.name);
-    connect(mnExcel, &QAction::triggered, this, &ReportPage::exportFocused);
+    connect(mnExcel, &QAction::triggered, this, &FinanceReportPage::exportFocused);
     for (DataGrid *g : {grid, detail}) {
         if (!g)
             continue;
@@ -144,14 +144,14 @@ ReportPage::ReportPage(Spec spec, QWidget *parent) : QWidget(parent), m_spec(std
         connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint &pos) { pmListe->exec(view->mapToGlobal(pos)); });
     }
-    connect(btnGetir, &QPushButton::clicked, this, &ReportPage::Getir);
+    connect(btnGetir, &QPushButton::clicked, this, &FinanceReportPage::Getir);
     connect(grid, &DataGrid::cellDoubleClicked, this, [this](int row, const QString &) { emit rowDoubleClicked(row); });
     sessionStarted();
 }
 
-ReportPage::~ReportPage() = default;
+FinanceReportPage::~FinanceReportPage() = default;
 
-void ReportPage::sessionStarted()
+void FinanceReportPage::sessionStarted()
 {
     const QDate today = QDate::currentDate();
     if (m_spec.period == Period::Dates) {
@@ -163,7 +163,7 @@ void ReportPage::sessionStarted()
     }
 }
 
-void ReportPage::setSalesmen(const QStringList &codes)
+void FinanceReportPage::setSalesmen(const QStringList &codes)
 {
     if (!cmbSalesman)
         return;
@@ -172,7 +172,7 @@ void ReportPage::setSalesmen(const QStringList &codes)
     cmbSalesman->setCurrentIndex(-1);
 }
 
-ReportPage::Inputs ReportPage::inputs() const
+FinanceReportPage::Inputs FinanceReportPage::inputs() const
 {
     Inputs in;
     if (dtFrom) {
@@ -190,7 +190,7 @@ ReportPage::Inputs ReportPage::inputs() const
     return in;
 }
 
-void ReportPage::Getir()
+void FinanceReportPage::Getir()
 {
     if (m_spec.needsLogin && hooks.sessionActive && !hooks.sessionActive())
         return;
@@ -222,7 +222,7 @@ void ReportPage::Getir()
     }
 }
 
-void ReportPage::showDetail(int masterRow)
+void FinanceReportPage::showDetail(int masterRow)
 {
     if (!detail)
         return;
@@ -245,7 +245,7 @@ void ReportPage::showDetail(int masterRow)
     detail->setRecordSet(std::move(part));
 }
 
-void ReportPage::exportFocused()
+void FinanceReportPage::exportFocused()
 {
     DataGrid *target = grid;
     if (detail && detail->view()->hasFocus())

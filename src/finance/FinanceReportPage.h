@@ -22,7 +22,7 @@ class QPushButton;
 // (dates or months), an optional salesman choice, "Getir" running one
 // procedure, a grid with footer totals and, for some, a detail grid that shows
 // the lines of the current master row.
-class ReportPage : public QWidget, public SessionParticipant
+class FinanceReportPage : public QWidget, public SessionParticipant
 {
     Q_OBJECT
 public:
@@ -69,8 +69,8 @@ public:
         std::function<std::unique_ptr<Db>()> searchConnection;
     } hooks;
 
-    ReportPage(Spec spec, QWidget *parent = nullptr);
-    ~ReportPage() override;
+    FinanceReportPage(Spec spec, QWidget *parent = nullptr);
+    ~FinanceReportPage() override;
 
     void Getir();
     void sessionStarted() override;
