@@ -1,5 +1,7 @@
 #include "account/AccountPages.h"
 
+#include "widgets/BackgroundQuery.h"
+
 #include "account/AccountDialogs.h"
 #include "account/AccountSql.h"
 #include "core/DisplayFormat.h"
@@ -132,6 +134,10 @@ void FinancePages::buildMovements()
         bar->addWidget(b);
     bar->addStretch(1);
     qobject_cast<QBoxLayout *>(t->layout())->addLayout(bar);
+    m_movementsQuery = new BackgroundQuery(
+        t, [this] { return hooks.connection ? hooks.connection() : std::unique_ptr<Db>(); },
+        QStringLiteral("Cari hareketler okunuyor... (Esc: iptal)"));
+    qobject_cast<QBoxLayout *>(t->layout())->addWidget(m_movementsQuery->progressStrip());
 
     grdCarihareketView = grid(t, "grdCarihareketView",
         {col("TARIH", QStringLiteral("Tarih"), 80, QStringLiteral("date")),
@@ -359,16 +365,29 @@ void FinancePages::clearStatement()
 
 void FinancePages::btnCariHesapClick()
 {
-    waiting([this] {
-        Account::Movements m = Account::loadMovements(dbOf(hooks.db), ProgramUser().CariKodu);
-        if (m.rows.isEmpty()) {
-            clearStatement();
-            return;
-        }
-        grdCarihareketView->setRecordSet(std::move(m.rows));
-        grdCarihareketView->setCurrentRow(grdCarihareketView->rowCount() - 1);
-        setTotals(m.borc, m.alacak);
+    if (m_movementsQuery->running()) {
+        m_movementsQuery->cancel();
+        return;
+    }
+    // Read on a worker with its own connection: the window keeps painting;
+    // a cancelled read leaves the list as it was.
+    const QString cari = ProgramUser().CariKodu;
+    double borc = 0, alacak = 0;
+    std::optional<RecordSet> rows = m_movementsQuery->run(dbOf(hooks.db), [&](Db &db) {
+        Account::Movements m = Account::loadMovements(db, cari);
+        borc = m.borc;
+        alacak = m.alacak;
+        return std::move(m.rows);
     });
+    if (!rows)
+        return;
+    if (rows->isEmpty()) {
+        clearStatement();
+        return;
+    }
+    grdCarihareketView->setRecordSet(std::move(*rows));
+    grdCarihareketView->setCurrentRow(grdCarihareketView->rowCount() - 1);
+    setTotals(borc, alacak);
 }
 
 void FinancePages::printStatement(const QString &cariKodu)

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class DataGrid;
+class BackgroundQuery;
 class Db;
 class QGroupBox;
 class QLabel;
@@ -31,6 +33,9 @@ public:
         // The access password window; true when it closed with OK. Unset: TfrmNetsisSifre.
         std::function<bool(QWidget *parent)> askPassword;
         std::function<void(const QString &cariKodu)> agingReport;
+        // A connection of its own for the long movement list (read on a
+        // worker, Esc cancels); unset: the company connection on this thread.
+        std::function<std::unique_ptr<Db>()> connection;
     };
 
     FinancePages(QTabWidget *pgcFinans, QTabWidget *pgcPlasiyer, QWidget *parent);
@@ -46,6 +51,8 @@ public:
     void pgcFinansChange();
 
     void btnCariHesapClick();
+    // The movement list's worker (tests watch it).
+    BackgroundQuery *movementsQuery() const { return m_movementsQuery; }
     void btnCariPrintClick();
     void btnOncekiSeneClick();
     void btnEvrakGetirClick();
@@ -87,6 +94,7 @@ public:
     int accessTag() const { return tabCariHareket->property("tag").toInt(); }
 
 private:
+    BackgroundQuery *m_movementsQuery = nullptr;
     void buildMovements();
     void buildOtherPages(QTabWidget *pgcPlasiyer);
     void setTotals(double borc, double alacak);

@@ -496,6 +496,7 @@ void Program::buildAccountPages(const ProgramSeams &r)
     financePages = finance;
     m_participants << finance;
     finance->hooks.db = db;
+    finance->hooks.connection = m_searchConnection;
     finance->hooks.showSearchTab = [win] {
         if (win)
             win->ShowPage(win->tabArama);

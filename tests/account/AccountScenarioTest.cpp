@@ -17,7 +17,9 @@
 #include "core/TProperties.h"
 #include "data/TDataListeModul.h"
 #include "reports/Report.h"
+#include "server/EmbeddedDb.h"
 #include "server/demo/DemoData.h"
+#include "widgets/BackgroundQuery.h"
 #include "widgets/DataGrid.h"
 
 #include <QAction>
@@ -218,6 +220,25 @@ TEST_F(AccountScenario, QuickCustomerPanelFiltersAndCards)
             emit panel->cvPersons->itemDoubleClicked(panel->cvPersons->item(i));
     EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
     EXPECT_EQ(countStarting(messages(), Overdue), 0);
+}
+
+TEST_F(AccountScenario, MovementsAreReadOnAConnectionOfTheirOwn)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::LatePayer)));
+    FinancePages &f = *program->financePages;
+    // the program gives the list its own connection: read on a worker, Esc cancels
+    ASSERT_TRUE(f.hooks.connection);
+    w->ShowPage(w->tabFinans);
+    QTest::mouseClick(f.btnCariHesap, Qt::LeftButton);
+    const int rows = f.grdCarihareketView->rowCount();
+    const QString balance = f.numBakiye->text();
+    ASSERT_GT(rows, 0);
+    EXPECT_FALSE(f.movementsQuery()->running());
+
+    // the same rows as on this thread's company connection
+    EXPECT_EQ(Account::loadMovements(TDataListeModul::instance().dbSirket(), ProgramUser().CariKodu).rows.recordCount(),
+        rows);
+    EXPECT_EQ(f.numBakiye->text(), balance);
 }
 
 TEST_F(AccountScenario, DealerGivesTheAccessPasswordOncePerVisit)
