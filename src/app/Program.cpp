@@ -310,8 +310,9 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.basketEntry = pick(r.basketEntry, m_owned, std::make_unique<SiparisEkleEntry>(m_db, m_seams, searchPage));
     m_seams.search = pick(r.search, m_owned, std::make_unique<SearchPageSeam>(searchPage));
     m_seams.basket = pick(r.basket, m_owned, std::make_unique<BasketPageSeam>(basketPage));
-    m_seams.relations = pick(r.relations, m_owned,
-        std::make_unique<CatalogueRelationsWindows>(m_db, m_seams, searchPage, relationLookups(m_db)));
+    auto relations = std::make_unique<CatalogueRelationsWindows>(m_db, m_seams, searchPage, relationLookups(m_db));
+    relations->connection = m_searchConnection;
+    m_seams.relations = pick(r.relations, m_owned, std::move(relations));
     m_seams.orders =
         pick(r.orders, m_owned, std::make_unique<OrderFollowUpService>(m_seams, orderPages, orderFollowUpHooks()));
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<VoiceSeam>(m_db, voiceAreas));

@@ -80,13 +80,13 @@ QString CatalogueRelationsWindows::stockName(const QString &stokKodu) const
 
 void CatalogueRelationsWindows::showStockMovements(QWidget *parent, const QString &stokKodu)
 {
-    TfrmTumStokHareket dlg(m_db(), stokKodu, stockName(stokKodu), parent ? parent : dialogHost());
+    TfrmTumStokHareket dlg(m_db(), stokKodu, stockName(stokKodu), parent ? parent : dialogHost(), connection);
     runModal(dlg);
 }
 
 void CatalogueRelationsWindows::showCustomerStockMovements(QWidget *parent, const QString &stokKodu)
 {
-    TfrmStokHareket dlg(m_db(), stokKodu, stockName(stokKodu), parent ? parent : dialogHost());
+    TfrmStokHareket dlg(m_db(), stokKodu, stockName(stokKodu), parent ? parent : dialogHost(), connection);
     runModal(dlg);
 }
 

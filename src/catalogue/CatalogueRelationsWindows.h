@@ -4,6 +4,7 @@
 #include "widgets/Seams.h"
 
 #include <functional>
+#include <memory>
 
 class Db;
 class SearchPage;
@@ -26,6 +27,10 @@ public:
     // The maintenance screens of sales support (btnMuadil, btnTamamlayici).
     void defineEquivalents(QWidget *parent);
     void defineComplementary(QWidget *parent);
+
+public:
+    // A connection of their own for the movement windows; unset: the company connection.
+    std::function<std::unique_ptr<Db>()> connection;
 
 private:
     QString stockName(const QString &stokKodu) const;

@@ -1,5 +1,7 @@
 #include "catalogue/StokHareket.h"
 
+#include "widgets/BackgroundQuery.h"
+
 #include "catalogue/RelationsSql.h"
 #include "core/DisplayFormat.h"
 #include "core/Session.h"
@@ -59,7 +61,8 @@ QVariant plasiyerParam()
 
 } // namespace
 
-StokHareketForm::StokHareketForm(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent)
+StokHareketForm::StokHareketForm(
+    Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent, Connection connection)
     : QDialog(parent)
     , fStokKodu(stokKodu)
     , fStokAdi(stokAdi)
@@ -90,13 +93,21 @@ StokHareketForm::StokHareketForm(Db &db, const QString &stokKodu, const QString 
     top->addWidget(edtOnceki, 1, 1);
     top->addWidget(btnOnceki, 1, 2);
     top->setColumnStretch(3, 1);
+    m_query = new BackgroundQuery(this, std::move(connection), QStringLiteral("Hareketler okunuyor... (Esc: iptal)"));
     auto *l = new QVBoxLayout(this);
     l->addWidget(m_top);
+    l->addWidget(m_query->progressStrip());
     l->addWidget(grdHareket, 1);
 
     connect(btnOnceki, &QPushButton::clicked, this, &StokHareketForm::btnOncekiClick);
     connect(cmbYil, &QComboBox::activated, this, [this](int) { Load(); });
     connect(grdHareket, &DataGrid::cellDoubleClicked, this, [this](int, const QString &) { grdHareketDblClick(); });
+}
+
+std::optional<RecordSet> StokHareketForm::readList(const SqlStatement &sql, const Params &params)
+{
+    m_query->cancel(); // a newer choice replaces a read still running
+    return m_query->run(m_db, [&sql, params](Db &db) { return db.open(sql, params); });
 }
 
 void StokHareketForm::prepare()
@@ -150,8 +161,9 @@ void StokHareketForm::grdHareketDblClick()
 
 // ---------------------------------------------------------------- TfrmTumStokHareket
 
-TfrmTumStokHareket::TfrmTumStokHareket(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent)
-    : StokHareketForm(db, stokKodu, stokAdi, parent)
+TfrmTumStokHareket::TfrmTumStokHareket(
+    Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent, Connection connection)
+    : StokHareketForm(db, stokKodu, stokAdi, parent, std::move(connection))
 {
     setObjectName(QStringLiteral("frmTumStokHareket"));
     setWindowTitle(QStringLiteral("Stok Hareket"));
@@ -186,10 +198,13 @@ TfrmTumStokHareket::TfrmTumStokHareket(Db &db, const QString &stokKodu, const QS
 
 void TfrmTumStokHareket::Load()
 {
-    RecordSet rs = m_db.open(SqlGetStokHareket,
+    std::optional<RecordSet> read = readList(SqlGetStokHareket,
         {{QStringLiteral("STOKKODU"), queryCode()}, {QStringLiteral("SUBEKODU"), 0},
             {QStringLiteral("YIL"), cmbYil->currentData().toString()},
             {QStringLiteral("PLASIYERKODU"), plasiyerParam()}});
+    if (!read)
+        return;
+    RecordSet rs = std::move(*read);
     // The balance (entries less exits) sums under "Açıklama".
     double bakiye = 0;
     const int c = rs.columnIndex(u"BAKIYE");
@@ -201,8 +216,9 @@ void TfrmTumStokHareket::Load()
 
 // ---------------------------------------------------------------- TfrmStokHareket
 
-TfrmStokHareket::TfrmStokHareket(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent)
-    : StokHareketForm(db, stokKodu, stokAdi, parent)
+TfrmStokHareket::TfrmStokHareket(
+    Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent, Connection connection)
+    : StokHareketForm(db, stokKodu, stokAdi, parent, std::move(connection))
 {
     setObjectName(QStringLiteral("frmStokHareket"));
     setWindowTitle(QStringLiteral("Cari Bazda Stok Hareket"));
@@ -256,10 +272,12 @@ TfrmStokHareket::TfrmStokHareket(Db &db, const QString &stokKodu, const QString 
 
 void TfrmStokHareket::Load()
 {
-    grdHareket->setRecordSet(m_db.open(SqlGetCariStokHareket,
+    std::optional<RecordSet> read = readList(SqlGetCariStokHareket,
         {{QStringLiteral("STOKKODU"), queryCode()}, {QStringLiteral("CARIKOD"), cmbCariKod->currentText()},
             {QStringLiteral("YIL"), cmbYil->currentData().toString()},
-            {QStringLiteral("PLASIYERKODU"), plasiyerParam()}}));
+            {QStringLiteral("PLASIYERKODU"), plasiyerParam()}});
+    if (read)
+        grdHareket->setRecordSet(std::move(*read));
 }
 
 // ---------------------------------------------------------------- TFrmStokHareketDetay

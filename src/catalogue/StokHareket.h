@@ -1,11 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "db/RecordSet.h"
 
 #include <QDialog>
 
+class BackgroundQuery;
 class DataGrid;
 class Db;
+class Params;
+class RecordSet;
+struct SqlStatement;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,10 +44,16 @@ public:
     void grdHareketDblClick();
 
 protected:
-    StokHareketForm(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent);
+    // connection: a connection of its own for the movement lists, read on a
+    // worker (the window keeps painting, Esc cancels); unset: db on this thread.
+    using Connection = std::function<std::unique_ptr<Db>()>;
+    StokHareketForm(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent, Connection connection);
     // Code and name boxes, the years, the previous code.
     void prepare();
+    // A movement list; nothing when the read was cancelled.
+    std::optional<RecordSet> readList(const SqlStatement &sql, const Params &params);
     Db &m_db;
+    BackgroundQuery *m_query = nullptr;
     QWidget *m_top = nullptr; // filter row, for the window's own boxes
 
 private:
@@ -51,7 +65,8 @@ class TfrmTumStokHareket final : public StokHareketForm
 {
     Q_OBJECT
 public:
-    TfrmTumStokHareket(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent = nullptr);
+    TfrmTumStokHareket(
+        Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent = nullptr, Connection connection = {});
     void Load() override;
 
     // The balance of the shown movements (entries less exits).
@@ -63,7 +78,8 @@ class TfrmStokHareket final : public StokHareketForm
 {
     Q_OBJECT
 public:
-    TfrmStokHareket(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent = nullptr);
+    TfrmStokHareket(
+        Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent = nullptr, Connection connection = {});
     void Load() override;
 
     QComboBox *cmbCariKod = nullptr;

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
@@ -271,6 +272,19 @@ TEST_F(RelationsScenario, SupportDefinesDealerFindsSalesmanFollows)
         });
         hareket.grdHareketDblClick();
         EXPECT_FALSE(net.isEmpty());
+    }
+    {
+        // read on a connection of its own in a worker: the same rows
+        int opened = 0;
+        TfrmTumStokHareket worker(program->db(), withPrevious.text(0, 0), QString(), w.get(), [&] {
+            ++opened;
+            return std::unique_ptr<Db>(std::make_unique<EmbeddedDb>(session.dbFile(), QStringLiteral("worker")));
+        });
+        TfrmTumStokHareket here(program->db(), withPrevious.text(0, 0), QString(), w.get());
+        EXPECT_EQ(opened, 1);
+        EXPECT_GT(worker.grdHareket->rowCount(), 0);
+        EXPECT_EQ(worker.grdHareket->rowCount(), here.grdHareket->rowCount());
+        EXPECT_EQ(worker.lblBakiye->text(), here.lblBakiye->text());
     }
 
     // Every list shows rows; Enter on the first four puts the row into the basket as "liste".
