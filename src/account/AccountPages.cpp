@@ -467,7 +467,13 @@ void FinancePages::movementDoubleClick(int row, const QString &column)
     if (column == u"EBELGE" && rs.text(row, rs.col(u"EBELGE")) == u"Getir") {
         prompter().openUrl(
             Account::eBelgeUrl(Properties().MusteriID, rs.text(row, rs.col(u"UUID")), rs.text(row, rs.col(u"TIP"))));
+        return;
     }
+    // an invoice row (movement kind B or C) opens its invoice
+    const int kindColumn = rs.columnIndex(u"HAREKET_TURU");
+    const QString kind = kindColumn >= 0 ? rs.text(row, kindColumn).trimmed() : QString();
+    if ((kind == u"B" || kind == u"C") && hooks.showInvoice)
+        hooks.showInvoice(rs.text(row, rs.col(u"BELGE_NO")), ProgramUser().CariKodu);
 }
 
 // ---------------------------------------------------------------- CustomerPanel

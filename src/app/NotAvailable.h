@@ -6,4 +6,11 @@
 
 #include "widgets/Seams.h"
 
-// Every feature of the program is built; a new seam starts here with its stand-in.
+// The invoice window comes with the invoice work; a row that would open it
+// says so (the callers check available()).
+class NotAvailableInvoiceDetail final : public InvoiceDetail
+{
+public:
+    bool available() const override { return false; }
+    void showInvoice(QWidget *, const QString &, const QString &) override {}
+};

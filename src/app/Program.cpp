@@ -318,6 +318,8 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<VoiceSeam>(m_db, voiceAreas));
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<OrderToolsSeam>(m_db));
     m_seams.finance = pick(r.finance, m_owned, std::make_unique<FinanceWindows>(financeToolsPages));
+    // Still to come: the invoice window.
+    m_seams.invoices = pick(r.invoices, m_owned, std::make_unique<NotAvailableInvoiceDetail>());
 }
 
 // ---------------------------------------------------------------- search page
@@ -498,6 +500,14 @@ void Program::buildAccountPages(const ProgramSeams &r)
     m_participants << finance;
     finance->hooks.db = db;
     finance->hooks.connection = m_searchConnection;
+    InvoiceDetail *invoices = m_seams.invoices;
+    finance->hooks.showInvoice = [invoices, win](const QString &belgeNo, const QString &cariKodu) {
+        if (!invoices->available()) {
+            ShowMessageDialog(QStringLiteral("Fatura detay ekranı henüz kullanılamıyor."), MessageKind::Attention);
+            return;
+        }
+        invoices->showInvoice(win, belgeNo, cariKodu);
+    };
     finance->hooks.showSearchTab = [win] {
         if (win)
             win->ShowPage(win->tabArama);

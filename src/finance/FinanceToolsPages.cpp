@@ -208,6 +208,12 @@ void FinanceToolsPages::premiumRowOpened(const QString &gridName, int row)
         own ? rs.text(row, rs.col(u"TIPI")).trimmed() : rs.text(row, rs.col(u"HAREKET_TURU")).trimmed();
     if (own ? kind != u"Satis Prim" : (kind != u"B" && kind != u"C"))
         return;
-    // The invoice window comes with the invoice work.
-    ShowMessageDialog(QStringLiteral("Fatura detay ekranı henüz kullanılamıyor."), MessageKind::Attention);
+    if (!m_seams.invoices || !m_seams.invoices->available()) {
+        ShowMessageDialog(QStringLiteral("Fatura detay ekranı henüz kullanılamıyor."), MessageKind::Attention);
+        return;
+    }
+    const int no = rs.columnIndex(u"BELGE_NO") >= 0 ? rs.columnIndex(u"BELGE_NO") : rs.columnIndex(u"FATIRS_NO");
+    const int cari = rs.columnIndex(u"CARI_KOD");
+    m_seams.invoices->showInvoice(
+        page->grid->window(), no >= 0 ? rs.text(row, no) : QString(), cari >= 0 ? rs.text(row, cari) : QString());
 }

@@ -158,6 +158,14 @@ public:
     virtual void requestsAndComplaints(QWidget *parent) = 0;
 };
 
+// The invoice window of a document (TFrmFaturaDetay), opened from the
+// account movements and the premium report.
+class InvoiceDetail : public Seam
+{
+public:
+    virtual void showInvoice(QWidget *parent, const QString &belgeNo, const QString &cariKodu) = 0;
+};
+
 // ---------------------------------------------------------------- session
 
 // A page that learns the session when it starts (server settings, the user,
@@ -185,6 +193,7 @@ struct ProgramSeams
     CustomerAccount *customers = nullptr;
     FinanceTools *finance = nullptr;
     DistributorVoice *voice = nullptr;
+    InvoiceDetail *invoices = nullptr;
 
     // By name, in the order above.
     QList<std::pair<const char *, const Seam *>> all() const
@@ -192,6 +201,6 @@ struct ProgramSeams
         return {{"PictureViewer", pictures}, {"BasketEntry", basketEntry}, {"CatalogueSearch", search},
             {"BasketView", basket}, {"CatalogueRelations", relations}, {"OrderFollowUp", orders},
             {"OrderTools", orderTools}, {"CustomerAccount", customers}, {"FinanceTools", finance},
-            {"DistributorVoice", voice}};
+            {"DistributorVoice", voice}, {"InvoiceDetail", invoices}};
     }
 };

@@ -239,6 +239,18 @@ TEST_F(AccountScenario, MovementsAreReadOnAConnectionOfTheirOwn)
     EXPECT_EQ(Account::loadMovements(TDataListeModul::instance().dbSirket(), ProgramUser().CariKodu).rows.recordCount(),
         rows);
     EXPECT_EQ(f.numBakiye->text(), balance);
+
+    // an invoice row leads to the invoice window, which says it is not available yet
+    const RecordSet &rs = f.grdCarihareketView->recordSet();
+    int invoiceRow = -1;
+    for (int r = 0; r < rs.recordCount() && invoiceRow < 0; ++r)
+        if (rs.text(r, rs.col(u"HAREKET_TURU")).trimmed() == u"B"
+            || rs.text(r, rs.col(u"HAREKET_TURU")).trimmed() == u"C")
+            invoiceRow = r;
+    ASSERT_GE(invoiceRow, 0);
+    session.prompter->clear();
+    f.movementDoubleClick(invoiceRow, QStringLiteral("ACIKLAMA"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("Fatura detay ekranı henüz kullanılamıyor.")));
 }
 
 TEST_F(AccountScenario, DealerGivesTheAccessPasswordOncePerVisit)

@@ -122,3 +122,13 @@ public:
     bool updateAtLogin() override { return false; }
     void requestsAndComplaints(QWidget *) override { calls << QStringLiteral("request"); }
 };
+
+class RecordingInvoiceDetail final : public InvoiceDetail
+{
+public:
+    QStringList calls;
+    void showInvoice(QWidget *, const QString &belgeNo, const QString &cari) override
+    {
+        calls << QStringLiteral("invoice:") + belgeNo + u'/' + cari;
+    }
+};

@@ -15,8 +15,8 @@
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "messages/ErrorHandler.h"
-#include "orders/OrderPages.h"
 #include "messages/VoiceAreas.h"
+#include "orders/OrderPages.h"
 #include "ordertools/OrderToolsPages.h"
 #include "server/demo/DemoData.h"
 #include "widgets/DataGrid.h"
@@ -31,6 +31,7 @@ namespace {
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
 const QStringList kNotAvailableYet = {
+    QStringLiteral("InvoiceDetail"), // the invoice window
 };
 
 struct UserKind
