@@ -395,6 +395,16 @@ void OrderPages::buildSupportSheets()
     btnSevkHazir = shtSevkHazir->addButton("btnSevkHazir", QStringLiteral("Yenile"), QStringLiteral("refresh"));
     shtSevkHazir->bar->addStretch();
     connect(btnSevkHazir, &QToolButton::clicked, this, &OrderPages::btnSevkHazirClick);
+    // A row opens order merging with the customer's open lines; the list is read again in every case.
+    connect(shtSevkHazir->grid, &DataGrid::cellDoubleClicked, this, [this](int row, const QString &) {
+        const RecordSet &rs = shtSevkHazir->grid->recordSet();
+        if (row >= 0 && row < rs.recordCount()) {
+            const QString cari = fieldText(rs, row, u"CARI_KOD");
+            if (m_seams.orderTools->available())
+                m_seams.orderTools->mergeOrders(shtSevkHazir->window(), cari);
+        }
+        btnSevkHazirClick();
+    });
     shtSevkEdilemeyen = shipment(QStringLiteral("grdSevkEdilemeyen"), false);
     shtSevkEdilemeyen->setObjectName(QStringLiteral("shtSevkEdilemeyen"));
     btnSevkEdilemeyen =

@@ -30,6 +30,28 @@ void request(Db &db, const QString &cari, const QString &stok, const QString &is
 
 } // namespace
 
+TEST_F(OrderPagesTest, ReadyToShipDoubleClickOpensMergingForTheCustomerAndRefreshes)
+{
+    DataGrid *grid = pages->shtSevkHazir->grid;
+    // an empty list opens nothing
+    grid->clear();
+    emit grid->cellDoubleClicked(-1, QString());
+    EXPECT_TRUE(tools.calls.isEmpty());
+
+    // a row hands its customer to order merging, then the list is read again
+    RecordSet shown;
+    shown.setColumns({QStringLiteral("CARI_KOD"), QStringLiteral("stok_kodu")});
+    shown.addText(QStringLiteral("120.01.005"));
+    shown.addText(QStringLiteral("GÖSTERİLEN"));
+    shown.endRow();
+    grid->setRecordSet(std::move(shown));
+    emit grid->cellDoubleClicked(0, QStringLiteral("stok_kodu"));
+    EXPECT_EQ(tools.calls, QStringList {QStringLiteral("merge:120.01.005")});
+    const RecordSet &read = grid->recordSet();
+    for (int r = 0; r < read.recordCount(); ++r)
+        EXPECT_NE(read.text(r, read.columnIndex(u"stok_kodu")), QStringLiteral("GÖSTERİLEN"));
+}
+
 TEST_F(OrderPagesTest, BalanceOperationDoubleClickHandsTheCustomerOnAndRefreshes)
 {
     const QString stok = product(0);
