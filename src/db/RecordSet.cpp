@@ -3,56 +3,111 @@
 #include "db/DbError.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 constexpr size_t BlockSize = 64 * 1024;
 constexpr uint32_t BigText = 16 * 1024; // longer texts are kept apart from the arena
 
-// Storage blocks of every result. Blocks of a destroyed result wait here for
-// the next one, up to KeepBytes: a search result of 100 000 rows then reuses
-// pages that are already mapped instead of faulting in fresh ones. The blocks
-// are smaller than the allocator's mmap threshold, so the ones beyond the
-// limit go back to the heap, not straight to the system.
+// Storage blocks of every result, carved out of 2 MiB slabs. Blocks of a
+// destroyed result wait here for the next one, up to KeepBytes: a search
+// result of 100 000 rows then reuses pages that are already mapped instead of
+// faulting in fresh ones. On Linux a slab is one aligned mapping marked for
+// transparent huge pages, so a fresh result of 50 MB takes a few dozen page
+// faults rather than twelve thousand; a slab whose blocks are all free goes
+// back to the system once more than KeepBytes wait.
 class BlockPool
 {
 public:
     static constexpr size_t KeepBytes = 96 * 1024 * 1024;
+    static constexpr size_t SlabSize = 2 * 1024 * 1024;
+    static constexpr uint32_t PerSlab = uint32_t(SlabSize / BlockSize);
+    static_assert(PerSlab == 32);
 
     void *take()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_free.empty()) {
-                void *p = m_free.back();
-                m_free.pop_back();
-                return p;
+        std::lock_guard lock(m_mutex);
+        for (size_t i = m_freeBlocks ? m_slabs.size() : 0; i-- > 0;) {
+            Slab &s = m_slabs[i];
+            if (s.free) {
+                const int b = std::countr_zero(s.free);
+                s.free &= ~(1u << b);
+                m_freeBlocks--;
+                return s.base + size_t(b) * BlockSize;
             }
         }
-        void *p = std::malloc(BlockSize);
-        if (!p)
-            throw std::bad_alloc();
-        return p;
+        Slab s {newSlab(), ~0u};
+        s.free &= ~1u;
+        m_freeBlocks += PerSlab - 1;
+        m_slabs.push_back(s);
+        return s.base;
     }
     void give(void *p)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_free.size() < KeepBytes / BlockSize) {
-                m_free.push_back(p);
-                return;
-            }
+        std::lock_guard lock(m_mutex);
+        char *base = reinterpret_cast<char *>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(SlabSize - 1));
+        const auto it = std::find_if(m_slabs.begin(), m_slabs.end(), [base](const Slab &s) { return s.base == base; });
+        if (it == m_slabs.end())
+            std::abort(); // not a block of ours
+        it->free |= 1u << uint32_t((static_cast<char *>(p) - base) / BlockSize);
+        m_freeBlocks++;
+        if (it->free == ~0u && m_freeBlocks * BlockSize > KeepBytes) {
+            freeSlab(it->base);
+            m_freeBlocks -= PerSlab;
+            m_slabs.erase(it);
         }
-        std::free(p);
     }
 
 private:
+    struct Slab
+    {
+        char *base;
+        uint32_t free; // one bit per free block
+    };
+
+    static char *newSlab()
+    {
+#ifdef __linux__
+        // map twice the size and keep the aligned middle
+        void *m = mmap(nullptr, 2 * SlabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+        char *raw = static_cast<char *>(m);
+        char *base = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(raw) + SlabSize - 1) & ~uintptr_t(SlabSize - 1));
+        if (base > raw)
+            munmap(raw, size_t(base - raw));
+        if (char *tail = base + SlabSize; tail < raw + 2 * SlabSize)
+            munmap(tail, size_t(raw + 2 * SlabSize - tail));
+        madvise(base, SlabSize, MADV_HUGEPAGE);
+        return base;
+#else
+        void *p = std::aligned_alloc(SlabSize, SlabSize);
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<char *>(p);
+#endif
+    }
+    static void freeSlab(char *base)
+    {
+#ifdef __linux__
+        munmap(base, SlabSize);
+#else
+        std::free(base);
+#endif
+    }
+
     std::mutex m_mutex;
-    std::vector<void *> m_free;
+    std::vector<Slab> m_slabs;
+    size_t m_freeBlocks = 0;
 };
 
 BlockPool &pool()
