@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <utility>
 #include <cctype>
 #include <cstring>
 #include <thread>
@@ -682,6 +683,14 @@ RecordSet EmbeddedDb::runProc(
                 (m_lastError & 0xFF) == SQLITE_BUSY && !dynamic_cast<const DbTimeoutError *>(&e);
             if (outermost && attempt == 0 && snapshotConflict && m_db)
                 continue;
+            // procedures step their own statements: an interrupt they met is
+            // told apart here, as raise() does for ours
+            if (dynamic_cast<const DbTimeoutError *>(&e) && (m_cancelled || m_timedOut)) {
+                const bool timedOut = std::exchange(m_timedOut, false);
+                if (timedOut)
+                    throw DbTimeoutError(QueryTimeout);
+                throw DbCancelledError(QStringLiteral("İşlem iptal edildi"));
+            }
             throw;
         } catch (...) {
             while (m_levels.size() >= mine && !m_levels.empty()) {

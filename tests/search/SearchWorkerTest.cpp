@@ -1,4 +1,5 @@
 #include "SearchFixture.h"
+#include "server/procedures/CatalogueSql.h"
 
 #include <QElapsedTimer>
 #include <QShortcut>
@@ -14,12 +15,16 @@ protected:
     void SetUp() override
     {
         SearchTest::SetUp();
-        // ap_Liste that first works for about a second on its connection
+        // ap_Liste that first works for about a second on its connection,
+        // stepping its own statement as the procedures do
         ProcFn real = registry.find(QStringLiteral("ap_Liste"));
         registry.registerProc(QStringLiteral("ap_Liste"), [this, real](ProcContext &ctx) {
-            if (slow)
-                ctx.db().open(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
-                                             " WHERE x < 4000000) SELECT COUNT(*) FROM c"));
+            if (slow) {
+                CatalogueSql::Stmt st(CatalogueSql::handleOf(ctx.db()),
+                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000)"
+                    " SELECT COUNT(*) FROM c");
+                st.step();
+            }
             return real(ctx);
         });
         page->hooks.searchConnection = [this]() -> std::unique_ptr<Db> {
