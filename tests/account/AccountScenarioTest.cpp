@@ -4,7 +4,7 @@
 // warning before an order.
 
 #include "DemoSession.h"
-#include "DialogDriver.h"
+#include "DemoLogin.h"
 #include "account/AccountDialogs.h"
 #include "account/AccountPages.h"
 #include "app/Program.h"
@@ -74,17 +74,7 @@ protected:
     }
     bool start(const char *code, int mp, const QString &customer)
     {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
-        driver = std::make_unique<DialogDriver>();
-        driver->code = QLatin1String(code);
-        driver->password = QString::fromLatin1(Users::Password);
-        driver->customer = customer;
-        SessionSetupHooks hooks;
-        hooks.terminateApplication = [] {};
-        return SessionSetup(*w, hooks).run();
+        return demoLogin(*w, driver, code, mp, customer);
     }
     QStringList messages() const { return session.prompter->messages(); }
 

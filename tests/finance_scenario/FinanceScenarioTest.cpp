@@ -4,7 +4,7 @@
 // reads, and the pop-up when a card payment arrives.
 
 #include "DemoSession.h"
-#include "DialogDriver.h"
+#include "DemoLogin.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
@@ -52,17 +52,7 @@ protected:
     }
     bool start(const char *code, const QString &customer)
     {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QStringLiteral("0"));
-        driver = std::make_unique<DialogDriver>();
-        driver->code = QLatin1String(code);
-        driver->password = QString::fromLatin1(Users::Password);
-        driver->customer = customer;
-        SessionSetupHooks hooks;
-        hooks.terminateApplication = [] {};
-        const bool ok = SessionSetup(*w, hooks).run();
+        const bool ok = demoLogin(*w, driver, code, 0, customer);
         driver.reset(); // the windows below are answered by the test itself
         return ok;
     }

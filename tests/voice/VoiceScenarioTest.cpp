@@ -3,7 +3,7 @@
 // request, and an update found at login.
 
 #include "DemoSession.h"
-#include "DialogDriver.h"
+#include "DemoLogin.h"
 #include "FtpServer.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
@@ -77,17 +77,7 @@ protected:
 
     bool login(const char *code, int mp = 1)
     {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
-        driver = std::make_unique<DialogDriver>();
-        driver->code = QLatin1String(code);
-        driver->password = QString::fromLatin1(DemoData::Users::Password);
-        driver->customer = QStringLiteral("*");
-        SessionSetupHooks hooks;
-        hooks.terminateApplication = [] {};
-        return SessionSetup(*w, hooks).run();
+        return demoLogin(*w, driver, code, mp, QStringLiteral("*"));
     }
 
     // Acts on the first modal window of type T once it opens.

@@ -3,7 +3,7 @@
 // of user, and no hook the program relies on left empty.
 
 #include "DemoSession.h"
-#include "DialogDriver.h"
+#include "DemoLogin.h"
 #include "account/AccountPages.h"
 #include "app/AppState.h"
 #include "app/Program.h"
@@ -60,17 +60,7 @@ protected:
 
     bool startSession(const UserKind &u)
     {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(u.code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QString::number(u.mp));
-        driver = std::make_unique<DialogDriver>();
-        driver->code = QLatin1String(u.code);
-        driver->password = QString::fromLatin1(DemoData::Users::Password);
-        driver->customer = u.customer;
-        SessionSetupHooks hooks;
-        hooks.terminateApplication = [] {};
-        return SessionSetup(*w, hooks).run();
+        return demoLogin(*w, driver, u.code, u.mp, u.customer);
     }
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
