@@ -101,6 +101,7 @@ FinanceReportPage::FinanceReportPage(Spec spec, QWidget *parent) : QWidget(paren
     }
     btnGetir = new QPushButton(m_spec.buttonText, this);
     btnGetir->setObjectName(m_spec.button);
+    btnGetir->setVisible(!m_spec.buttonText.isEmpty());
     bar->addWidget(btnGetir);
     bar->addStretch();
 
@@ -163,6 +164,12 @@ void FinanceReportPage::sessionStarted()
     }
 }
 
+void FinanceReportPage::customerChanged()
+{
+    if (m_spec.perCustomer)
+        grid->clear();
+}
+
 void FinanceReportPage::setSalesmen(const QStringList &codes)
 {
     if (!cmbSalesman)
@@ -187,6 +194,8 @@ FinanceReportPage::Inputs FinanceReportPage::inputs() const
         in.salesman = cmbSalesman->currentText().trimmed();
     else if (const TProgramUser *u = sessionState().ProgramUser)
         in.salesman = u->CariPlasiyerKodu.trimmed();
+    if (const TProgramUser *u = sessionState().ProgramUser)
+        in.customer = u->CariKodu;
     return in;
 }
 

@@ -14,6 +14,8 @@
 #include "catalogue/SearchPage.h"
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
+#include "finance/FinanceToolsPages.h"
+#include "finance/ReturnsPage.h"
 #include "messages/ErrorHandler.h"
 #include "messages/VoiceAreas.h"
 #include "orders/OrderPages.h"
@@ -136,6 +138,16 @@ TEST_P(WiringTest, EverySeamIsConnected)
     ASSERT_TRUE(notes && w->findChild<IslemlerPage *>());
     EXPECT_TRUE(notes->hooks.db && notes->hooks.sessionActive && notes->hooks.showNote);
     EXPECT_TRUE(program->seams().orderTools->available());
+    // The BA/BS lists and the returns entry.
+    FinanceToolsPages *finance = program->financeToolsPages;
+    for (const char *grid : {"grdBABS", "grdBABSFull"}) {
+        FinanceReportPage *page = finance->report(QLatin1String(grid));
+        ASSERT_TRUE(page) << grid;
+        EXPECT_TRUE(page->hooks.db && page->hooks.sessionActive && page->hooks.searchConnection) << grid;
+    }
+    ASSERT_TRUE(finance->returns);
+    EXPECT_TRUE(w->TabIade->isAncestorOf(finance->returns));
+    EXPECT_TRUE(w->btnIade->isEnabled());
 
     // Actions of features not built yet are disabled, not silent.
     // The order follow-up is built: its actions are enabled and its pages have their hooks.
