@@ -3,7 +3,7 @@
 // of user, and no hook the program relies on left empty.
 
 #include "DemoSession.h"
-#include "DialogDriver.h"
+#include "ProgramHarness.h"
 #include "account/AccountPages.h"
 #include "app/AppState.h"
 #include "app/Program.h"
@@ -44,41 +44,13 @@ struct UserKind
     QString customer;
 };
 
-class WiringTest : public ::testing::TestWithParam<UserKind>
+class WiringTest : public ::testing::TestWithParam<UserKind>, protected ProgramHarness
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(session.start());
-        w = std::make_unique<TfrmListeMain>();
-        program = &composeProgram(*w);
-    }
-    void TearDown() override
-    {
-        driver.reset();
-        w.reset();
-        session.stop();
-    }
+    void SetUp() override { ASSERT_TRUE(start()); }
+    void TearDown() override { stop(); }
 
-    bool startSession(const UserKind &u)
-    {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(u.code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QString::number(u.mp));
-        driver = std::make_unique<DialogDriver>();
-        driver->code = QLatin1String(u.code);
-        driver->password = QString::fromLatin1(DemoData::Users::Password);
-        driver->customer = u.customer;
-        SessionSetupHooks hooks;
-        hooks.terminateApplication = [] {};
-        return SessionSetup(*w, hooks).run();
-    }
-
-    DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
-    std::unique_ptr<TfrmListeMain> w;
-    std::unique_ptr<DialogDriver> driver;
-    Program *program = nullptr;
+    bool startSession(const UserKind &u) { return login(QLatin1String(u.code), u.mp, u.customer); }
 };
 
 } // namespace
