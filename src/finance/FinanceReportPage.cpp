@@ -1,5 +1,6 @@
 #include "finance/FinanceReportPage.h"
 
+#include "core/Guard.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
 #include "db/Db.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QStringList monthNames()
@@ -166,8 +168,14 @@ void FinanceReportPage::sessionStarted()
 
 void FinanceReportPage::customerChanged()
 {
-    if (m_spec.perCustomer)
-        grid->clear();
+    if (!m_spec.perCustomer)
+        return;
+    grid->clear();
+    // A page in view follows the new customer once the switch has finished.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            guardSlot(this, [this] { Getir(); });
+    });
 }
 
 void FinanceReportPage::setSalesmen(const QStringList &codes)

@@ -53,7 +53,7 @@ public:
         QString fromName, toName; // object names of the period boxes
         QString salesmanCombo; // a salesman must be chosen when set
         bool needsLogin = true;
-        bool perCustomer = false; // a new customer empties the grid
+        bool perCustomer = false; // a new customer empties the grid, read again when in view
         std::vector<GridColumn> columns;
         std::vector<Footer> footers;
         Query run;

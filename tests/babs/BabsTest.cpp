@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "finance/FinanceReportPage.h"
 #include "finance/FinanceToolsPages.h"
+#include "finance/ReportSpecs.h"
 #include "finance/Returns.h"
 #include "finance/ReturnsPage.h"
 #include "server/EmbeddedDb.h"
@@ -132,6 +133,22 @@ TEST_F(BabsServerTest, MonthlyFormTotalsOfOneCustomerAndOfAll)
 
     // An empty code is no customer, not every customer.
     EXPECT_TRUE(babs(QString()).isEmpty());
+}
+
+TEST_F(BabsServerTest, FinancePageListsTheSessionCustomerAndFollowsASwitch)
+{
+    FinanceReportPage page(ReportSpecs::babs());
+    page.hooks.db = [this]() -> Db & { return *db; };
+    EXPECT_FALSE(page.btnGetir->isVisibleTo(&page)); // read when shown, no button
+    page.show();
+    session.user->CariKodu = QStringLiteral("BB.1");
+    page.Getir();
+    EXPECT_EQ(babsRows(page.grid->recordSet()).size(), 2);
+    session.user->CariKodu = QStringLiteral("BB.2");
+    page.customerChanged();
+    EXPECT_EQ(page.grid->rowCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(babsRows(page.grid->recordSet()), QStringList {QStringLiteral("BB.2 3 BS 1 7000.00")});
 }
 
 TEST_F(BabsServerTest, ReturnRequestPerRoleAndItsAddress)
