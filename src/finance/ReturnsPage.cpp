@@ -26,6 +26,7 @@ ReturnsPage::ReturnsPage(std::function<Db &()> db, QWidget *TabIade) : QWidget(T
     lblIadeNo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnIadeTekrar = new QPushButton(QStringLiteral("Sayfayı Tekrar Aç"), this);
     btnIadeTekrar->setObjectName(QStringLiteral("btnIadeTekrar"));
+    btnIadeTekrar->setMinimumWidth(btnIadeTekrar->sizeHint().width() + 24);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(24, 24, 24, 24);
     l->addWidget(lblIade);
