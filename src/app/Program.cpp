@@ -37,6 +37,7 @@
 #include "erp/DocumentPrint.h"
 #include "erp/ErpInterface.h"
 #include "finance/FinanceToolsPages.h"
+#include "finance/ReturnsPage.h"
 #include "finance/SanalPosPage.h"
 #include "messages/ErrorHandler.h"
 #include "messages/TfrmBildirim.h"
@@ -877,6 +878,12 @@ void Program::buildFinanceToolsPages()
                           if (win)
                               win->ShowPage(win->tabSanalPOS);
                       }};
+    tabs.pgcFinans = w.pgcFinans;
+    tabs.TabIade = w.TabIade;
+    tabs.showReturnsTab = [win] {
+        if (win)
+            win->ShowPage(win->TabIade);
+    };
     FinanceReportPage::Hooks hooks;
     hooks.db = m_db;
     hooks.sessionActive = [] { return sessionState().SessionActive; };
@@ -897,6 +904,11 @@ void Program::buildFinanceToolsPages()
     });
     FinanceTools *finance = m_seams.finance;
     QObject::connect(w.TimerPos, &QTimer::timeout, pages, [finance] { finance->posMessageTick(); });
+    // The returns page registers a return request each time it is shown.
+    QObject::connect(w.pgcWorkArea, &QStackedWidget::currentChanged, pages, [win, pages](int) {
+        if (win && win->pgcWorkArea->currentWidget() == win->TabIade)
+            pages->returns->TabIadeShow();
+    });
 }
 
 // ---------------------------------------------------------------- session

@@ -1,5 +1,6 @@
 #include "finance/FinanceReportPage.h"
 
+#include "core/Guard.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
 #include "db/Db.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QStringList monthNames()
@@ -101,6 +103,7 @@ FinanceReportPage::FinanceReportPage(Spec spec, QWidget *parent) : QWidget(paren
     }
     btnGetir = new QPushButton(m_spec.buttonText, this);
     btnGetir->setObjectName(m_spec.button);
+    btnGetir->setVisible(!m_spec.buttonText.isEmpty());
     bar->addWidget(btnGetir);
     bar->addStretch();
 
@@ -163,6 +166,18 @@ void FinanceReportPage::sessionStarted()
     }
 }
 
+void FinanceReportPage::customerChanged()
+{
+    if (!m_spec.perCustomer)
+        return;
+    grid->clear();
+    // A page in view follows the new customer once the switch has finished.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            guardSlot(this, [this] { Getir(); });
+    });
+}
+
 void FinanceReportPage::setSalesmen(const QStringList &codes)
 {
     if (!cmbSalesman)
@@ -187,6 +202,8 @@ FinanceReportPage::Inputs FinanceReportPage::inputs() const
         in.salesman = cmbSalesman->currentText().trimmed();
     else if (const TProgramUser *u = sessionState().ProgramUser)
         in.salesman = u->CariPlasiyerKodu.trimmed();
+    if (const TProgramUser *u = sessionState().ProgramUser)
+        in.customer = u->CariKodu;
     return in;
 }
 

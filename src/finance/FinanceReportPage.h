@@ -33,6 +33,7 @@ public:
         QDate from, to;
         int fromMonth = 1, toMonth = 12;
         QString salesman; // the chosen one, or the user's own code (may be empty)
+        QString customer; // the session's customer
     };
     using Query = std::function<RecordSet(Db &, const Inputs &)>;
 
@@ -47,11 +48,12 @@ public:
     {
         QString name; // the grid's object name
         QString button = QStringLiteral("btnGetir");
-        QString buttonText = QStringLiteral("Getir");
+        QString buttonText = QStringLiteral("Getir"); // empty: no button, the owner runs it
         Period period = Period::Dates;
         QString fromName, toName; // object names of the period boxes
         QString salesmanCombo; // a salesman must be chosen when set
         bool needsLogin = true;
+        bool perCustomer = false; // a new customer empties the grid, read again when in view
         std::vector<GridColumn> columns;
         std::vector<Footer> footers;
         Query run;
@@ -74,6 +76,7 @@ public:
 
     void Getir();
     void sessionStarted() override;
+    void customerChanged() override;
     void setSalesmen(const QStringList &codes);
     Inputs inputs() const;
     // The focused grid's export ("Excel'e Aktar").

@@ -7,6 +7,7 @@
 #include "core/TProperties.h"
 #include "db/Db.h"
 #include "finance/ReportSpecs.h"
+#include "finance/ReturnsPage.h"
 #include "finance/SanalPosPage.h"
 #include "finance/TfrmTahsilat.h"
 #include "widgets/Browser.h"
@@ -57,6 +58,15 @@ FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeam
     FinanceReportPage *tumPrim = addReport(tabs.pgcSatisDestek, "tabTumPlasiyerPrim", tumPlasiyerPrim());
     addReport(tabs.pgcSatisDestek, "tabSDMarkaSatis", sdMarkaAnaliz());
     addReport(tabs.pgcStok, "tabMarkaSatis", cariMarkaAnaliz());
+    addReport(tabs.pgcSatisDestek, "tabBABSFull", babsFull());
+    // The customer's BA/BS list is read each time its page is shown.
+    if (QWidget *tabBABS = inner(tabs.pgcFinans, "tabBABS")) {
+        FinanceReportPage *babsPage = addReport(tabs.pgcFinans, "tabBABS", babs());
+        connect(tabs.pgcFinans, &QTabWidget::currentChanged, babsPage, [finans = tabs.pgcFinans, tabBABS, babsPage] {
+            if (finans->currentWidget() == tabBABS)
+                babsPage->Getir();
+        });
+    }
 
     // The collection list opens the visit form of a row, or of the current customer.
     btnTahsilatKaydet = new QPushButton(QStringLiteral("Tahsilat Kaydet"), tahsil);
@@ -81,6 +91,8 @@ FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeam
         [this](int row) { premiumRowOpened(QStringLiteral("grdPrim"), row); });
 
     sanalPos = new SanalPosPage(m_db, tabs.pgcSanalPOS);
+    if (tabs.TabIade)
+        returns = new ReturnsPage(m_db, tabs.TabIade);
 }
 
 FinanceReportPage *FinanceToolsPages::addReport(QTabWidget *tabs, const char *page, FinanceReportPage::Spec spec)
@@ -99,6 +111,8 @@ QList<SessionParticipant *> FinanceToolsPages::participants() const
     for (FinanceReportPage *r : m_reports)
         list << r;
     list << sanalPos;
+    if (returns)
+        list << returns;
     return list;
 }
 
@@ -195,6 +209,12 @@ void FinanceToolsPages::posMessageTick()
         prompter().desktopAlert(rs.text(0, 0).trimmed() + QLatin1Char(' ') + rs.text(0, 1).trimmed(),
             tr.toString(rs.real(0, 2), 'f', 2) + QStringLiteral(" TL Ödeme"));
     } catch (const std::exception &) {}
+}
+
+void FinanceToolsPages::showReturns()
+{
+    if (m_tabs.showReturnsTab)
+        m_tabs.showReturnsTab();
 }
 
 void FinanceToolsPages::premiumRowOpened(const QString &gridName, int row)

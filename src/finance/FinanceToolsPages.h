@@ -10,6 +10,7 @@
 class Db;
 class QPushButton;
 class QTabWidget;
+class ReturnsPage;
 class SanalPosPage;
 
 // Where the finance pages go in the main window, and what they need of it.
@@ -21,10 +22,14 @@ struct FinanceTabs
     QTabWidget *pgcSanalPOS = nullptr;
     // Shows the "Sanal POS" work-area page.
     std::function<void()> showPosTab;
+    QTabWidget *pgcFinans = nullptr; // its "BA / BS" page
+    // The hidden returns page and what shows it.
+    QWidget *TabIade = nullptr;
+    std::function<void()> showReturnsTab;
 };
 
-// The virtual POS tab, the salesman's, sales-support and stock reports and
-// the collection form they open.
+// The virtual POS tab, the salesman's, sales-support and stock reports, the
+// BA/BS lists, the returns entry and the collection form they open.
 class FinanceToolsPages : public QObject
 {
     Q_OBJECT
@@ -47,8 +52,11 @@ public:
     void posMessageTick();
     // A premium row: the invoice window when the row's kind allows it.
     void premiumRowOpened(const QString &gridName, int row);
+    // "İade": the returns page, which registers a request when it shows.
+    void showReturns();
 
     SanalPosPage *sanalPos = nullptr;
+    ReturnsPage *returns = nullptr;
     QPushButton *btnTahsilatKaydet = nullptr;
 
 private:
@@ -71,9 +79,8 @@ public:
     void loadPosPage(const QString &url) override { m_pages->loadPosPage(url); }
     void openPosForOrder() override { m_pages->openPosForOrder(); }
     void posMessageTick() override { m_pages->posMessageTick(); }
-    // The returns entry comes with the invoice work.
-    bool returnsAvailable() const override { return false; }
-    void showReturns(QWidget *) override {}
+    bool returnsAvailable() const override { return true; }
+    void showReturns(QWidget *) override { m_pages->showReturns(); }
 
 private:
     FinanceToolsPages *const &m_pages;

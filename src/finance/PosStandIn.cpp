@@ -47,14 +47,26 @@ PosStandIn *PosStandIn::startFor(const QString &base, QObject *parent)
 QByteArray PosStandIn::page(const QUrl &url)
 {
     const QUrlQuery q(url);
-    QString body;
-    if (url.path().endsWith(QStringLiteral("/Home/IndexNewLite"))) {
+    // A page about one request number; only a number is echoed.
+    const auto numbered = [&q](const QString &key, const QString &heading, const QString &label, const QString &note,
+                              const QString &invalid) -> QString {
         bool ok = false;
-        const qint64 no = q.queryItemValue(QStringLiteral("SiparisOnNo")).toLongLong(&ok);
-        body = ok ? QStringLiteral("<h1>Sanal POS</h1><p>Ödeme isteği no: <b id=\"no\">%1</b></p>"
-                                   "<p>Kart bilgileriniz bu sayfada alınır (deneme sayfası).</p>")
-                        .arg(no)
-                  : QStringLiteral("<h1>Sanal POS</h1><p>Geçersiz ödeme isteği.</p>");
+        const qint64 no = q.queryItemValue(key).toLongLong(&ok);
+        return QStringLiteral("<h1>%1</h1>").arg(heading)
+            + (ok ? QStringLiteral("<p>%1: <b id=\"no\">%2</b></p><p>%3</p>").arg(label).arg(no).arg(note)
+                  : QStringLiteral("<p>%1</p>").arg(invalid));
+    };
+    QString body;
+    QString title = QStringLiteral("Sanal POS");
+    if (url.path().endsWith(QStringLiteral("/Iade"))) {
+        title = QStringLiteral("İade Girişi");
+        body = numbered(QStringLiteral("iadegirisid"), title, QStringLiteral("İade giriş no"),
+            QStringLiteral("İade edilecek ürünler bu sayfada seçilir (deneme sayfası)."),
+            QStringLiteral("Geçersiz iade girişi."));
+    } else if (url.path().endsWith(QStringLiteral("/Home/IndexNewLite"))) {
+        body = numbered(QStringLiteral("SiparisOnNo"), title, QStringLiteral("Ödeme isteği no"),
+            QStringLiteral("Kart bilgileriniz bu sayfada alınır (deneme sayfası)."),
+            QStringLiteral("Geçersiz ödeme isteği."));
     } else if (url.path().endsWith(QStringLiteral("/sanalpos3"))) {
         body = QStringLiteral("<h1>Sanal POS 2</h1><p>Cari: <b>%1</b></p><p>Kullanıcı: %2</p>")
                    .arg(q.queryItemValue(QStringLiteral("CariKod"), QUrl::FullyDecoded).toHtmlEscaped(),
@@ -62,9 +74,9 @@ QByteArray PosStandIn::page(const QUrl &url)
     } else {
         body = QStringLiteral("<h1>Sanal POS</h1>");
     }
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sanal POS</title></head>"
-                          "<body style=\"font-family:sans-serif;margin:40px\">%1</body></html>")
-        .arg(body)
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                          "<body style=\"font-family:sans-serif;margin:40px\">%2</body></html>")
+        .arg(title, body)
         .toUtf8();
 }
 

@@ -76,7 +76,45 @@ FinanceReportPage::Spec brands(const QString &name, const QString &from, const Q
     return s;
 }
 
+// The BA/BS form rows (ap_BABS) of one customer, or of all when code is null.
+FinanceReportPage::Spec babsList(const QString &g, bool allCustomers)
+{
+    FinanceReportPage::Spec s;
+    s.name = g;
+    s.period = FinanceReportPage::Period::None;
+    s.columns = {reportColumn(g, "CARI_KODU", QStringLiteral("Cari Kodu"), 100),
+        reportColumn(g, "CARI_ISIM", QStringLiteral("Cari İsim"), 260),
+        reportColumn(g, "vergi_dairesi", QStringLiteral("Veri Dairesi"), 140),
+        reportColumn(g, "vergi_no", QStringLiteral("Vergi No"), 100), reportColumn(g, "AY", QStringLiteral("Ay"), 40),
+        reportColumn(g, "BELGE_ADEDI", QStringLiteral("Belge Adedi"), 80),
+        reportColumn(g, "TIP", QStringLiteral("Tip"), 40),
+        reportColumn(g, "NETTOPLAM", QStringLiteral("Toplam"), 120, kMoney)};
+    s.run = [allCustomers](Db &db, const FinanceReportPage::Inputs &in) {
+        return db.open(QStringLiteral("EXEC ap_BABS :CARIKOD"),
+            {{QStringLiteral("CARIKOD"),
+                allCustomers ? QVariant(QMetaType(QMetaType::QString)) : QVariant(in.customer)}});
+    };
+    return s;
+}
+
 } // namespace
+
+FinanceReportPage::Spec babs()
+{
+    FinanceReportPage::Spec s = babsList(QStringLiteral("grdBABS"), false);
+    s.button.clear();
+    s.buttonText.clear();
+    s.perCustomer = true;
+    return s;
+}
+
+FinanceReportPage::Spec babsFull()
+{
+    FinanceReportPage::Spec s = babsList(QStringLiteral("grdBABSFull"), true);
+    s.button = QStringLiteral("btnBABS");
+    s.buttonText = QStringLiteral("Yenile");
+    return s;
+}
 
 FinanceReportPage::Spec plasiyerPrim()
 {
@@ -150,8 +188,8 @@ FinanceReportPage::Spec plsMarkaAnaliz()
 
 FinanceReportPage::Spec sdMarkaAnaliz()
 {
-    FinanceReportPage::Spec s = brands(QStringLiteral("grdSDMarka"), QStringLiteral("cmbTarihI"), QStringLiteral("cmbTarihII"),
-        QStringLiteral("cmbPlasiyer"));
+    FinanceReportPage::Spec s = brands(QStringLiteral("grdSDMarka"), QStringLiteral("cmbTarihI"),
+        QStringLiteral("cmbTarihII"), QStringLiteral("cmbPlasiyer"));
     s.button = QStringLiteral("btnSDMarkaGetir");
     return s;
 }

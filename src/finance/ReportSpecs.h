@@ -16,6 +16,8 @@ FinanceReportPage::Spec onlineMusteri(); // "Online Müşteri"
 FinanceReportPage::Spec tahsilatListesi(); // "Tahsilat Listesi"
 FinanceReportPage::Spec sanalPosRaporu(); // "Sanal POS Raporu"
 FinanceReportPage::Spec tahsilatAnalizi(); // "Tahsilat ve İade Analizi"
+FinanceReportPage::Spec babs(); // "BA / BS", finance tab: the current customer, run when shown
+FinanceReportPage::Spec babsFull(); // "BA - BS", sales-support tab: every customer
 
 // The analysis' ISLEM codes as the grid shows them.
 QString islemText(const QString &code);

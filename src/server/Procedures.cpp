@@ -13,6 +13,7 @@
 #include "server/procedures/VoiceProcedures.h"
 #include "server/procedures/OrderToolsProcedures.h"
 #include "server/procedures/FinanceProcedures.h"
+#include "server/procedures/BabsProcedures.h"
 
 #include <mutex>
 
@@ -192,6 +193,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerVoiceProcedures(registry);
     registerOrderToolsProcedures(registry);
     registerFinanceProcedures(registry);
+    registerBabsProcedures(registry);
 }
 
 QString notFoundMessage(const QString &name)

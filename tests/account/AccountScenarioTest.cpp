@@ -4,7 +4,7 @@
 // warning before an order.
 
 #include "DemoSession.h"
-#include "DemoLogin.h"
+#include "ProgramHarness.h"
 #include "account/AccountDialogs.h"
 #include "account/AccountPages.h"
 #include "app/Program.h"
@@ -74,7 +74,7 @@ protected:
     }
     bool start(const char *code, int mp, const QString &customer)
     {
-        return demoLogin(*w, driver, code, mp, customer);
+        return ProgramHarness::login(*w, driver, QLatin1String(code), mp, customer);
     }
     QStringList messages() const { return session.prompter->messages(); }
 

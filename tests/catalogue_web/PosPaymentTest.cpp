@@ -2,7 +2,7 @@
 // leads to a payment request and the POS tab's embedded browser opens the
 // payment page, served here by the demo's stand-in, showing that number.
 
-#include "DemoLogin.h"
+#include "ProgramHarness.h"
 #include "DemoSession.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
@@ -65,7 +65,7 @@ TEST(PosPayment, DealerPaysAnOrderByCardInTheEmbeddedBrowser)
     auto w = std::make_unique<TfrmListeMain>();
     Program &program = composeProgram(*w);
     std::unique_ptr<DialogDriver> driver;
-    ASSERT_TRUE(demoLogin(*w, driver, DemoData::Users::PosDealer, 1, QString()));
+    ASSERT_TRUE(ProgramHarness::login(*w, driver, QLatin1String(DemoData::Users::PosDealer), 1, QString()));
     driver.reset();
 
     auto *browser = w->findChild<WebView *>(QStringLiteral("WebBrowserPos"));

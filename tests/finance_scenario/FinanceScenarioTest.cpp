@@ -3,14 +3,11 @@
 // every report page filled and exported to a workbook a spreadsheet program
 // reads, and the pop-up when a card payment arrives.
 
-#include "DemoSession.h"
-#include "DemoLogin.h"
+#include "ProgramHarness.h"
 #include "app/Program.h"
-#include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
-#include "data/TDataListeModul.h"
 #include "finance/FinanceReportPage.h"
 #include "finance/FinanceToolsPages.h"
 #include "finance/TfrmTahsilat.h"
@@ -35,24 +32,18 @@ namespace {
 
 namespace Users = DemoData::Users;
 
-class FinanceScenario : public ::testing::Test
+class FinanceScenario : public ::testing::Test, protected ProgramHarness
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(session.start());
-        w = std::make_unique<TfrmListeMain>();
-        program = &composeProgram(*w);
-    }
+    void SetUp() override { ASSERT_TRUE(ProgramHarness::start()); }
     void TearDown() override
     {
-        driver.reset();
-        w.reset();
-        session.stop();
+        m_look.reset();
+        stop();
     }
     bool start(const char *code, const QString &customer)
     {
-        const bool ok = demoLogin(*w, driver, code, 0, customer);
+        const bool ok = login(QLatin1String(code), 0, customer);
         driver.reset(); // the windows below are answered by the test itself
         return ok;
     }
@@ -68,10 +59,6 @@ protected:
         return program->financeToolsPages->report(QLatin1String(grid));
     }
 
-    DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
-    std::unique_ptr<TfrmListeMain> w;
-    std::unique_ptr<DialogDriver> driver;
-    Program *program = nullptr;
     std::unique_ptr<EmbeddedDb> m_look;
 };
 

@@ -3,7 +3,7 @@
 // request, and an update found at login.
 
 #include "DemoSession.h"
-#include "DemoLogin.h"
+#include "ProgramHarness.h"
 #include "FtpServer.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
@@ -77,7 +77,7 @@ protected:
 
     bool login(const char *code, int mp = 1)
     {
-        return demoLogin(*w, driver, code, mp, QStringLiteral("*"));
+        return ProgramHarness::login(*w, driver, QLatin1String(code), mp, QStringLiteral("*"));
     }
 
     // Acts on the first modal window of type T once it opens.

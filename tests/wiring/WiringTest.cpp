@@ -3,7 +3,7 @@
 // of user, and no hook the program relies on left empty.
 
 #include "DemoSession.h"
-#include "DemoLogin.h"
+#include "ProgramHarness.h"
 #include "account/AccountPages.h"
 #include "app/AppState.h"
 #include "app/Program.h"
@@ -14,6 +14,8 @@
 #include "catalogue/SearchPage.h"
 #include "data/TDataListeModul.h"
 #include "dialogs/TfrmGirisEkrani.h"
+#include "finance/FinanceToolsPages.h"
+#include "finance/ReturnsPage.h"
 #include "messages/ErrorHandler.h"
 #include "messages/VoiceAreas.h"
 #include "orders/OrderPages.h"
@@ -42,31 +44,13 @@ struct UserKind
     QString customer;
 };
 
-class WiringTest : public ::testing::TestWithParam<UserKind>
+class WiringTest : public ::testing::TestWithParam<UserKind>, protected ProgramHarness
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(session.start());
-        w = std::make_unique<TfrmListeMain>();
-        program = &composeProgram(*w);
-    }
-    void TearDown() override
-    {
-        driver.reset();
-        w.reset();
-        session.stop();
-    }
+    void SetUp() override { ASSERT_TRUE(start()); }
+    void TearDown() override { stop(); }
 
-    bool startSession(const UserKind &u)
-    {
-        return demoLogin(*w, driver, u.code, u.mp, u.customer);
-    }
-
-    DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
-    std::unique_ptr<TfrmListeMain> w;
-    std::unique_ptr<DialogDriver> driver;
-    Program *program = nullptr;
+    bool startSession(const UserKind &u) { return login(QLatin1String(u.code), u.mp, u.customer); }
 };
 
 } // namespace
@@ -126,6 +110,16 @@ TEST_P(WiringTest, EverySeamIsConnected)
     ASSERT_TRUE(notes && w->findChild<IslemlerPage *>());
     EXPECT_TRUE(notes->hooks.db && notes->hooks.sessionActive && notes->hooks.showNote);
     EXPECT_TRUE(program->seams().orderTools->available());
+    // The BA/BS lists and the returns entry.
+    FinanceToolsPages *finance = program->financeToolsPages;
+    for (const char *grid : {"grdBABS", "grdBABSFull"}) {
+        FinanceReportPage *page = finance->report(QLatin1String(grid));
+        ASSERT_TRUE(page) << grid;
+        EXPECT_TRUE(page->hooks.db && page->hooks.sessionActive && page->hooks.searchConnection) << grid;
+    }
+    ASSERT_TRUE(finance->returns);
+    EXPECT_TRUE(w->TabIade->isAncestorOf(finance->returns));
+    EXPECT_TRUE(w->btnIade->isEnabled());
 
     // Actions of features not built yet are disabled, not silent.
     // The order follow-up is built: its actions are enabled and its pages have their hooks.

@@ -276,6 +276,7 @@ DemoData::Summary Generator::run()
     orderFollowUp();
     voice();
     finance();
+    babs();
 
     progress(80, "İndeksler oluşturuluyor");
     Schema::finishBulkLoad(m_db);

@@ -76,6 +76,8 @@ private:
     void voice(); // DemoVoice.cpp
     // The demo's payment pages (DemoFinance.cpp).
     void finance();
+    // The returns page and a return for the BA form (DemoBabs.cpp).
+    void babs();
 
     // helpers
     void progress(int percent, const char *step);
