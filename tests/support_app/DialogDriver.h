@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/SessionSetup.h"
+#include "data/TDataListeModul.h"
 #include "dialogs/TBaseRehberForm.h"
 #include "dialogs/TfrmGirisEkrani.h"
 #include "dialogs/TfrmUserPasswordChange.h"
 #include "messages/TfrmBildirim.h"
+#include "server/demo/DemoData.h"
 #include "widgets/RecordSetModel.h"
 
 #include <QApplication>
@@ -85,3 +88,21 @@ private:
     QWidget *m_last = nullptr;
     int m_sameTicks = 0;
 };
+
+// Logs a demo user in on terminal 1 through the program's session set-up,
+// the driver answering the dialogs with the demo password and `customer`
+// for the salesman's lookup. True when a session started.
+inline bool startDemoSession(
+    TfrmListeMain &w, DialogDriver &driver, const char *code, int mp, const QString &customer = QString())
+{
+    TDataListeModul &dm = TDataListeModul::instance();
+    dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(code));
+    dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
+    dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
+    driver.code = QLatin1String(code);
+    driver.password = QString::fromLatin1(DemoData::Users::Password);
+    driver.customer = customer;
+    SessionSetupHooks hooks;
+    hooks.terminateApplication = [] {};
+    return SessionSetup(w, hooks).run();
+}

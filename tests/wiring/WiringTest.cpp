@@ -30,9 +30,7 @@ namespace {
 
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
-const QStringList kNotAvailableYet = {
-    QStringLiteral("InvoiceDetail"), // the invoice window
-};
+const QStringList kNotAvailableYet = {};
 
 struct UserKind
 {
@@ -60,17 +58,8 @@ protected:
 
     bool startSession(const UserKind &u)
     {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QLatin1String(u.code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QString::number(u.mp));
         driver = std::make_unique<DialogDriver>();
-        driver->code = QLatin1String(u.code);
-        driver->password = QString::fromLatin1(DemoData::Users::Password);
-        driver->customer = u.customer;
-        SessionSetupHooks hooks;
-        hooks.terminateApplication = [] {};
-        return SessionSetup(*w, hooks).run();
+        return startDemoSession(*w, *driver, u.code, u.mp, u.customer);
     }
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
@@ -136,6 +125,9 @@ TEST_P(WiringTest, EverySeamIsConnected)
     ASSERT_TRUE(notes && w->findChild<IslemlerPage *>());
     EXPECT_TRUE(notes->hooks.db && notes->hooks.sessionActive && notes->hooks.showNote);
     EXPECT_TRUE(program->seams().orderTools->available());
+    // The invoice window is reached from the movements, the premium rows and the delivery notes.
+    EXPECT_TRUE(f.showInvoice);
+    EXPECT_TRUE(program->seams().invoices->available());
 
     // Actions of features not built yet are disabled, not silent.
     // The order follow-up is built: its actions are enabled and its pages have their hooks.

@@ -271,6 +271,7 @@ DemoData::Summary Generator::run()
     documents();
     accounts();
     orderTools();
+    invoices();
     messages();
     relations();
     orderFollowUp();

@@ -76,6 +76,8 @@ private:
     void voice(); // DemoVoice.cpp
     // The demo's payment pages (DemoFinance.cpp).
     void finance();
+    // The demo dealer's documents for the invoice window (DemoInvoices.cpp).
+    void invoices();
 
     // helpers
     void progress(int percent, const char *step);
