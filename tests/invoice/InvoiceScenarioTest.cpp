@@ -3,6 +3,7 @@
 
 #include "DemoSession.h"
 #include "DialogDriver.h"
+#include "RecordingSeams.h"
 #include "account/AccountPages.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
@@ -10,6 +11,8 @@
 #include "core/DisplayFormat.h"
 #include "core/TProgramUser.h"
 #include "data/TDataListeModul.h"
+#include "finance/FinanceReportPage.h"
+#include "finance/FinanceToolsPages.h"
 #include "finance/TFrmFaturaDetay.h"
 #include "finance/TFrmFaturaDetayPrint.h"
 #include "ordertools/OrderToolsPages.h"
@@ -17,6 +20,7 @@
 #include "widgets/DataGrid.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -46,7 +50,7 @@ protected:
     {
         ASSERT_TRUE(session.start());
         w = std::make_unique<TfrmListeMain>();
-        program = &composeProgram(*w);
+        program = &composeProgram(*w, options);
         InvoiceReport::previewHook() = [this](const InvoicePrint &p) {
             pdf = session.dir.filePath(QStringLiteral("invoice.pdf"));
             InvoiceReport::writePdf(p, pdf);
@@ -89,9 +93,22 @@ protected:
     }
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
+    ProgramOptions options;
     std::unique_ptr<TfrmListeMain> w;
     Program *program = nullptr;
     QString pdf;
+};
+
+// The same with the invoice window's calls recorded.
+class PremiumScenario : public InvoiceScenario
+{
+protected:
+    void SetUp() override
+    {
+        options.replace.invoices = &recorder;
+        InvoiceScenario::SetUp();
+    }
+    RecordingInvoiceDetail recorder;
 };
 
 } // namespace
@@ -150,4 +167,32 @@ TEST_F(InvoiceScenario, SalesmanOpensAWaitingDeliveryNote)
     EXPECT_EQ(seen.number, rs.text(row, rs.columnIndex(u"FATIRS_NO")));
     EXPECT_EQ(seen.name, rs.text(row, rs.columnIndex(u"CARI_ISIM")));
     EXPECT_GT(seen.lines, 0);
+}
+
+TEST_F(PremiumScenario, APremiumRowHandsItsDocumentToTheInvoiceWindow)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QString::fromLatin1(Users::Dealer)));
+    FinanceReportPage *page = program->financeToolsPages->report(QStringLiteral("grdPlsPrim"));
+    ASSERT_TRUE(page && page->dtFrom);
+    page->dtFrom->setDate(QDate(QDate::currentDate().year() - 1, 1, 1));
+    page->dtTo->setDate(QDate::currentDate());
+    page->Getir();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->grid->rowCount() > 0; }, 20000));
+    const RecordSet &rs = page->grid->recordSet();
+    int row = -1;
+    for (int r = 0; r < rs.recordCount() && row < 0; ++r)
+        if (rs.text(r, rs.columnIndex(u"TIPI")).trimmed() == u"Satis Prim")
+            row = r;
+    ASSERT_GE(row, 0);
+    const InvoiceRef ref {rs.text(row, rs.columnIndex(u"BELGE_NO")), rs.text(row, rs.columnIndex(u"CARI_KOD")),
+        rs.dateTime(row, rs.columnIndex(u"TARIH")), rs.text(row, rs.columnIndex(u"CARI_ISIM"))};
+
+    program->financeToolsPages->premiumRowOpened(QStringLiteral("grdPlsPrim"), row);
+    EXPECT_EQ(recorder.calls,
+        QStringList({QStringLiteral("invoice:") + ref.belgeNo + u'/' + ref.cariKodu + u'/'
+            + ref.tarih.toString(QStringLiteral("yyyy-MM-dd")) + u'/' + ref.cariIsim}));
+    // the report's date finds the document's header and lines
+    const FaturaDetay::Document d = FaturaDetay::load(TDataListeModul::instance().dbSirket(), ref);
+    EXPECT_TRUE(d.found());
+    EXPECT_GT(d.lines.recordCount(), 0);
 }
