@@ -2,6 +2,8 @@
 
 #include "server/demo/DemoSql.h"
 
+#include <functional>
+#include <set>
 #include <vector>
 
 namespace Demo {
@@ -23,20 +25,29 @@ std::string column(sqlite3_stmt *st, int i)
     return t ? reinterpret_cast<const char *>(t) : std::string();
 }
 
+// Read in two passes (the indexes come after the bulk load).
 std::vector<Movement> movementsWithoutDocument(sqlite3 *db)
 {
-    const char *sql = "SELECT H.CARI_KOD, H.TARIH, H.VADE_TARIHI, H.BELGE_NO, IFNULL(H.PLASIYER_KODU, ''),"
-                      " IFNULL(C.KOSUL_KODU, ''), H.BORC FROM tblcahar H JOIN tb_carisabit C ON C.CARI_KOD = H.CARI_KOD"
-                      " WHERE H.HAREKET_TURU = 'B' AND H.BORC > 0 AND NOT EXISTS (SELECT 1 FROM TBLFATUIRS F"
-                      " WHERE F.FATIRS_NO = H.BELGE_NO AND F.CARI_KODU = H.CARI_KOD) ORDER BY H.INCKEYNO";
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        sqlFailure(db, "movements without documents");
+    const auto each = [db](const char *sql, const std::function<void(sqlite3_stmt *)> &row) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            sqlFailure(db, "movements without documents");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            row(st);
+        sqlite3_finalize(st);
+    };
+    std::set<std::pair<std::string, std::string>> documents;
+    each("SELECT FATIRS_NO, CARI_KODU FROM TBLFATUIRS",
+        [&documents](sqlite3_stmt *st) { documents.emplace(column(st, 0), column(st, 1)); });
     std::vector<Movement> found;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        found.push_back({column(st, 0), column(st, 1), column(st, 2), column(st, 3), column(st, 4), column(st, 5),
-            sqlite3_column_double(st, 6)});
-    sqlite3_finalize(st);
+    each("SELECT H.CARI_KOD, H.TARIH, H.VADE_TARIHI, H.BELGE_NO, IFNULL(H.PLASIYER_KODU, ''),"
+         " IFNULL(C.KOSUL_KODU, ''), H.BORC FROM tblcahar H JOIN tb_carisabit C ON C.CARI_KOD = H.CARI_KOD"
+         " WHERE H.HAREKET_TURU = 'B' AND H.BORC > 0 ORDER BY H.INCKEYNO",
+        [&documents, &found](sqlite3_stmt *st) {
+            if (!documents.count({column(st, 3), column(st, 0)}))
+                found.push_back({column(st, 0), column(st, 1), column(st, 2), column(st, 3), column(st, 4),
+                    column(st, 5), sqlite3_column_double(st, 6)});
+        });
     return found;
 }
 
