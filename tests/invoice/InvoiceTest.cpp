@@ -299,3 +299,31 @@ TEST_F(InvoiceTest, PrintedInvoiceCarriesTotalsWordsAndPages)
     shorter.lines.resize(95);
     EXPECT_EQ(InvoiceReport::pageCount(shorter), 3);
 }
+
+TEST_F(InvoiceTest, DemoDealerHasEveryKindOfDocumentAndEveryInvoiceMovementItsDocument)
+{
+    const auto count = [this](const char *sql) {
+        return db->open(QString::fromUtf8(sql), {{QStringLiteral("C"), QStringLiteral("120.01.001")}}).integer(0, 0);
+    };
+    // sales invoices with and without an electronic form, a purchase invoice, a delivery note with lines
+    EXPECT_GT(count("SELECT COUNT(*) FROM TBLFATUIRS F WHERE F.CARI_KODU = :C AND F.FTIRSIP = '1'"
+                    " AND EXISTS (SELECT 1 FROM TB_EBELGE E WHERE E.BELGE_NO = F.FATIRS_NO)"),
+        0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM TBLFATUIRS F WHERE F.CARI_KODU = :C AND F.FTIRSIP = '1'"
+                    " AND NOT EXISTS (SELECT 1 FROM TB_EBELGE E WHERE E.BELGE_NO = F.FATIRS_NO)"),
+        0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM TBLFATUIRS WHERE CARI_KODU = :C AND FTIRSIP = '2' AND TIPI = 2"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM TBLFATUIRS F JOIN TBLSTHAR H ON H.FISNO = F.FATIRS_NO"
+                    " AND H.STHAR_FTIRSIP = '3' WHERE F.CARI_KODU = :C AND F.FTIRSIP = '3' AND F.PLA_KODU = 'PLS01'"),
+        0);
+    // every sales movement of anyone's account has its document, and each document its lines
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblcahar H WHERE H.HAREKET_TURU = 'B' AND H.BORC > 0 AND NOT EXISTS"
+                    " (SELECT 1 FROM TBLFATUIRS F WHERE F.FATIRS_NO = H.BELGE_NO AND F.CARI_KODU = H.CARI_KOD"
+                    " AND F.TARIH = H.TARIH AND F.GENELTOPLAM = H.BORC)"),
+        0);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM TBLFATUIRS F JOIN tb_carisabit C ON C.CARI_KOD = F.CARI_KODU"
+              " WHERE NOT EXISTS (SELECT 1 FROM TBLSTHAR H WHERE H.FISNO = F.FATIRS_NO"
+              " AND H.STHAR_FTIRSIP = F.FTIRSIP AND H.STHAR_ACIKLAMA = F.CARI_KODU AND H.SUBE_KODU = F.SUBE_KODU)"),
+        0);
+}

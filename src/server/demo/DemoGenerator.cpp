@@ -271,9 +271,9 @@ DemoData::Summary Generator::run()
     documents();
     accounts();
     orderTools();
-    invoices();
     messages();
     relations();
+    invoices();
     orderFollowUp();
     voice();
     finance();

@@ -60,7 +60,8 @@ std::vector<Movement> movementsWithoutDocument(sqlite3 *db)
 // bought back from the dealer, with the dealer's e-invoice) and a delivery
 // note of PLS01 waiting to be invoiced. Each has its lines and, for the
 // invoices, its account movement. Then the invoices behind the sales
-// movements of the account history that have none.
+// movements of the account history that have none, and the ledger's
+// documents (DemoRelations.cpp) the branch of their lines.
 void Generator::invoices()
 {
     begin();
@@ -173,6 +174,13 @@ void Generator::invoices()
                 l.isk[0] / 100000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 30, m.cari, m.cari, m.salesman,
                 std::optional<std::string>(), std::optional<std::string>());
     }
+
+    // The ledger's documents take the branch their lines were booked in.
+    exec(m_db,
+        "UPDATE TBLFATUIRS SET SUBE_KODU = (SELECT MIN(H.SUBE_KODU) FROM TBLSTHAR H WHERE H.FISNO = FATIRS_NO"
+        " AND H.STHAR_FTIRSIP = FTIRSIP) WHERE NOT EXISTS (SELECT 1 FROM TBLSTHAR H WHERE H.FISNO = FATIRS_NO"
+        " AND H.STHAR_FTIRSIP = FTIRSIP AND H.SUBE_KODU = TBLFATUIRS.SUBE_KODU) AND EXISTS (SELECT 1 FROM TBLSTHAR H"
+        " WHERE H.FISNO = FATIRS_NO AND H.STHAR_FTIRSIP = FTIRSIP)");
     commit();
 }
 
