@@ -5,6 +5,7 @@
 #include "DemoSession.h"
 #include "core/DisplayFormat.h"
 #include "core/TProperties.h"
+#include "db/DbError.h"
 #include "finance/TFrmFaturaDetay.h"
 #include "finance/TFrmFaturaDetayData.h"
 #include "finance/TFrmFaturaDetayPrint.h"
@@ -203,6 +204,19 @@ TEST_F(InvoiceTest, ADocumentNotFoundLeavesTheWindowEmptyButClosable)
         EXPECT_FALSE(frm->isVisible());
         EXPECT_EQ(frm->result(), QDialog::Accepted);
     }
+    EXPECT_TRUE(session.prompter->log.empty());
+}
+
+TEST_F(InvoiceTest, ADatabaseErrorIsNotSwallowed)
+{
+    header(QStringLiteral("1"), QStringLiteral("X1"));
+    run("DROP TABLE TBLFATUEK");
+    // it travels on to the central handler, no half-filled window is shown
+    TFrmFaturaDetay frm(*db);
+    frm.FaturaNo = QStringLiteral("X1");
+    frm.CariKodu = QStringLiteral("FT1");
+    frm.fTarih = kDate;
+    EXPECT_THROW(frm.FormShow(), DbError);
     EXPECT_TRUE(session.prompter->log.empty());
 }
 
