@@ -38,9 +38,6 @@ struct Balance
 };
 Balance balanceOf(double borc, double alacak);
 
-// The electronic-document viewer page of a movement.
-QUrl eBelgeUrl(const QString &musteriId, const QString &uuid, const QString &tip);
-
 // ---------------------------------------------------------------- printed reports
 
 // The statement of this year (ap_CariHareketDokumu) for a customer; empty

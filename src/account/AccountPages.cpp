@@ -5,6 +5,7 @@
 #include "account/AccountDialogs.h"
 #include "account/AccountSql.h"
 #include "core/DisplayFormat.h"
+#include "core/EBelgeUrl.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
@@ -466,14 +467,15 @@ void FinancePages::movementDoubleClick(int row, const QString &column)
         return;
     if (column == u"EBELGE" && rs.text(row, rs.col(u"EBELGE")) == u"Getir") {
         prompter().openUrl(
-            Account::eBelgeUrl(Properties().MusteriID, rs.text(row, rs.col(u"UUID")), rs.text(row, rs.col(u"TIP"))));
+            EBelgeUrl(Properties().MusteriID, rs.text(row, rs.col(u"UUID")), rs.text(row, rs.col(u"TIP"))));
         return;
     }
     // an invoice row (movement kind B or C) opens its invoice
     const int kindColumn = rs.columnIndex(u"HAREKET_TURU");
     const QString kind = kindColumn >= 0 ? rs.text(row, kindColumn).trimmed() : QString();
     if ((kind == u"B" || kind == u"C") && hooks.showInvoice)
-        hooks.showInvoice(rs.text(row, rs.col(u"BELGE_NO")), ProgramUser().CariKodu);
+        hooks.showInvoice(
+            rs.text(row, rs.col(u"BELGE_NO")), ProgramUser().CariKodu, rs.dateTime(row, rs.col(u"TARIH")));
 }
 
 // ---------------------------------------------------------------- CustomerPanel

@@ -36,8 +36,9 @@ public:
         // A connection of its own for the long movement list (read on a
         // worker, Esc cancels); unset: the company connection on this thread.
         std::function<std::unique_ptr<Db>()> connection;
-        // The invoice window of a sales document row ("B" / "C").
-        std::function<void(const QString &belgeNo, const QString &cariKodu)> showInvoice;
+        // The invoice window of a sales document row ("B" / "C"), by number,
+        // customer and document date.
+        std::function<void(const QString &belgeNo, const QString &cariKodu, const QDateTime &tarih)> showInvoice;
     };
 
     FinancePages(QTabWidget *pgcFinans, QTabWidget *pgcPlasiyer, QWidget *parent);

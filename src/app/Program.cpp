@@ -34,11 +34,11 @@
 #include "dialogs/RehberSql.h"
 #include "dialogs/TRehber.h"
 #include "dialogs/TfrmGirisEkrani.h"
-#include "erp/DocumentPrint.h"
 #include "erp/ErpInterface.h"
 #include "finance/FinanceToolsPages.h"
 #include "finance/ReturnsPage.h"
 #include "finance/SanalPosPage.h"
+#include "finance/TFrmFaturaDetay.h"
 #include "messages/ErrorHandler.h"
 #include "messages/TfrmBildirim.h"
 #include "messages/TfrmIstekSikayet.h"
@@ -64,6 +64,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -319,8 +320,7 @@ void Program::buildSeams(const ProgramSeams &r)
     m_seams.voice = pick(r.voice, m_owned, std::make_unique<VoiceSeam>(m_db, voiceAreas));
     m_seams.orderTools = pick(r.orderTools, m_owned, std::make_unique<OrderToolsSeam>(m_db));
     m_seams.finance = pick(r.finance, m_owned, std::make_unique<FinanceWindows>(financeToolsPages));
-    // Still to come: the invoice window.
-    m_seams.invoices = pick(r.invoices, m_owned, std::make_unique<NotAvailableInvoiceDetail>());
+    m_seams.invoices = pick(r.invoices, m_owned, std::make_unique<InvoiceDetailWindow>(m_db));
 }
 
 // ---------------------------------------------------------------- search page
@@ -502,12 +502,14 @@ void Program::buildAccountPages(const ProgramSeams &r)
     finance->hooks.db = db;
     finance->hooks.connection = m_searchConnection;
     InvoiceDetail *invoices = m_seams.invoices;
-    finance->hooks.showInvoice = [invoices, win](const QString &belgeNo, const QString &cariKodu) {
+    finance->hooks.showInvoice = [invoices, win](
+                                     const QString &belgeNo, const QString &cariKodu, const QDateTime &tarih) {
         if (!invoices->available()) {
             ShowMessageDialog(QStringLiteral("Fatura detay ekranı henüz kullanılamıyor."), MessageKind::Attention);
             return;
         }
-        invoices->showInvoice(win, belgeNo, cariKodu);
+        // "Cari İsim": the customer name the main window shows
+        invoices->showInvoice(win, {belgeNo, cariKodu, tarih, win ? win->pnlMusteriAdi->text() : QString()});
     };
     finance->hooks.showSearchTab = [win] {
         if (win)
@@ -649,7 +651,7 @@ void Program::buildOrderPages()
         [win, db] { OrderToolsWindows::siparisBirlestirme(win, db()); });
     QObject::connect(tools->btnRobot, &QToolButton::clicked, tools, [win, db] { OrderToolsWindows::robot(win, db()); });
 
-    // The salesman's waiting delivery notes, each shown as the ERP prints it.
+    // The salesman's waiting delivery notes, each opened in the invoice window.
     QWidget *bekleyen = innerPage(w.pgcPlasiyer, "tabBekleyenIrsaliyeler");
     auto *notes = new BekleyenIrsaliyelerPage(bekleyen);
     if (!bekleyen->layout())
@@ -658,9 +660,8 @@ void Program::buildOrderPages()
     m_participants << notes;
     notes->hooks.db = m_db;
     notes->hooks.sessionActive = [] { return sessionState().SessionActive; };
-    notes->hooks.showNote = [db](const QString &belgeNo, const QString &cariKodu) {
-        ErpDocumentPrint::preview(ErpDocumentPrint::load(db(), Erp::Irsaliye, cariKodu, belgeNo));
-    };
+    InvoiceDetail *invoices = m_seams.invoices;
+    notes->hooks.showNote = [invoices, win](const InvoiceRef &note) { invoices->showInvoice(win, note); };
 }
 
 // ---------------------------------------------------------------- product lists, catalogues

@@ -233,7 +233,9 @@ void FinanceToolsPages::premiumRowOpened(const QString &gridName, int row)
         return;
     }
     const int no = rs.columnIndex(u"BELGE_NO") >= 0 ? rs.columnIndex(u"BELGE_NO") : rs.columnIndex(u"FATIRS_NO");
-    const int cari = rs.columnIndex(u"CARI_KOD");
-    m_seams.invoices->showInvoice(
-        page->grid->window(), no >= 0 ? rs.text(row, no) : QString(), cari >= 0 ? rs.text(row, cari) : QString());
+    const auto text = [&rs, row](int c) { return c >= 0 ? rs.text(row, c) : QString(); };
+    const int tarih = rs.columnIndex(u"TARIH");
+    m_seams.invoices->showInvoice(page->grid->window(),
+        {text(no), text(rs.columnIndex(u"CARI_KOD")), tarih >= 0 ? rs.dateTime(row, tarih) : QDateTime(),
+            text(rs.columnIndex(u"CARI_ISIM"))});
 }

@@ -186,5 +186,6 @@ void BekleyenIrsaliyelerPage::grdIrsaliyeViewDblClick()
     const RecordSet &rs = grdIrsaliyeView->recordSet();
     if (row < 0 || rs.isEmpty() || !hooks.showNote)
         return;
-    hooks.showNote(rs.text(row, rs.columnIndex(u"FATIRS_NO")), rs.text(row, rs.columnIndex(u"CARI_KODU")));
+    hooks.showNote({rs.text(row, rs.columnIndex(u"FATIRS_NO")), rs.text(row, rs.columnIndex(u"CARI_KODU")),
+        rs.dateTime(row, rs.columnIndex(u"TARIH")), rs.text(row, rs.columnIndex(u"CARI_ISIM"))});
 }

@@ -60,8 +60,8 @@ public:
         std::function<Db &()> db;
         // A completed login.
         std::function<bool()> sessionActive;
-        // Shows the delivery note of the focused row.
-        std::function<void(const QString &belgeNo, const QString &cariKodu)> showNote;
+        // Shows the delivery note of the focused row in the invoice window.
+        std::function<void(const InvoiceRef &note)> showNote;
     };
 
     explicit BekleyenIrsaliyelerPage(QWidget *parent = nullptr);

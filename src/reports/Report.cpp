@@ -34,10 +34,11 @@ void ReportPage::line(double x1, double y1, double x2, double y2)
 
 namespace ReportOutput {
 
-void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(ReportPage &, int)> &draw)
+void renderPages(
+    QPagedPaintDevice &device, int pages, const std::function<void(ReportPage &, int)> &draw, double marginMm)
 {
-    device.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))
         throw BayiError(QStringLiteral("Yazdırma başlatılamadı."));
@@ -52,7 +53,8 @@ void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(
     painter.end();
 }
 
-void writePdf(const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw)
+void writePdf(const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw,
+    double marginMm)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     {
@@ -60,19 +62,19 @@ void writePdf(const QString &file, const QString &title, int pages, const std::f
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("BayiSiparis"));
-        renderPages(writer, pages, draw);
+        renderPages(writer, pages, draw, marginMm);
     }
     if (QFileInfo(file).size() == 0)
         throw BayiError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
 }
 
-void preview(const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw)
+void preview(const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw, double marginMm)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dlg(&printer, dialogHost());
     dlg.setWindowTitle(title);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-        [pages, &draw](QPrinter *p) { renderPages(*p, pages, draw); });
+        [pages, &draw, marginMm](QPrinter *p) { renderPages(*p, pages, draw, marginMm); });
     runModal(dlg);
 }
 

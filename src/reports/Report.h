@@ -30,14 +30,17 @@ private:
 
 namespace ReportOutput {
 
-// Draws `pages` A4 portrait pages on the device, one call of draw per page.
+// Draws `pages` A4 portrait pages on the device, one call of draw per page,
+// inside margins of `marginMm` on every side.
 // Throws BayiError when the device cannot be painted on.
-void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(ReportPage &, int page)> &draw);
+void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(ReportPage &, int page)> &draw,
+    double marginMm = 12);
 // The same into a PDF file; throws BayiError when the file cannot be written.
-void writePdf(
-    const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int page)> &draw);
+void writePdf(const QString &file, const QString &title, int pages,
+    const std::function<void(ReportPage &, int page)> &draw, double marginMm = 12);
 // A modal print preview (print or save as PDF from there).
-void preview(const QString &title, int pages, const std::function<void(ReportPage &, int page)> &draw);
+void preview(
+    const QString &title, int pages, const std::function<void(ReportPage &, int page)> &draw, double marginMm = 12);
 
 } // namespace ReportOutput
 

@@ -2,17 +2,19 @@
 
 #include "db/Db.h"
 #include "server/procedures/AccountProcedures.h"
+#include "server/procedures/BabsProcedures.h"
 #include "server/procedures/BasketProcedures.h"
 #include "server/procedures/CatalogueProcedures.h"
 #include "server/procedures/CatalogueRelationsProcedures.h"
+#include "server/procedures/FinanceProcedures.h"
+#include "server/procedures/InvoiceProcedures.h"
 #include "server/procedures/LoginProcedures.h"
 #include "server/procedures/MessageProcedures.h"
 #include "server/procedures/OrderDetailProcedures.h"
-#include "server/procedures/QuickOrderProcedures.h"
 #include "server/procedures/OrderFollowUpProcedures.h"
-#include "server/procedures/VoiceProcedures.h"
 #include "server/procedures/OrderToolsProcedures.h"
-#include "server/procedures/FinanceProcedures.h"
+#include "server/procedures/QuickOrderProcedures.h"
+#include "server/procedures/VoiceProcedures.h"
 #include "server/procedures/BabsProcedures.h"
 
 #include <mutex>
@@ -193,6 +195,7 @@ void registerBuiltinProcedures(ProcedureRegistry &registry)
     registerVoiceProcedures(registry);
     registerOrderToolsProcedures(registry);
     registerFinanceProcedures(registry);
+    registerInvoiceProcedures(registry);
     registerBabsProcedures(registry);
 }
 

@@ -5,6 +5,7 @@
 // that is not built yet is connected to a "not available yet" implementation
 // (available() false): the actions leading to it are disabled, never silent.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -158,12 +159,21 @@ public:
     virtual void requestsAndComplaints(QWidget *parent) = 0;
 };
 
+// A document of the ERP as the invoice window is asked for it.
+struct InvoiceRef
+{
+    QString belgeNo; // FaturaNo
+    QString cariKodu; // CariKodu
+    QDateTime tarih; // fTarih: the document date
+    QString cariIsim; // shown as "Cari İsim"
+};
+
 // The invoice window of a document (TFrmFaturaDetay), opened from the
-// account movements and the premium report.
+// account movements, the premium report and the waiting delivery notes.
 class InvoiceDetail : public Seam
 {
 public:
-    virtual void showInvoice(QWidget *parent, const QString &belgeNo, const QString &cariKodu) = 0;
+    virtual void showInvoice(QWidget *parent, const InvoiceRef &invoice) = 0;
 };
 
 // ---------------------------------------------------------------- session

@@ -5,6 +5,7 @@
 #include "DemoSession.h"
 #include "account/AccountDialogs.h"
 #include "core/DisplayFormat.h"
+#include "core/EBelgeUrl.h"
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "db/Db.h"
@@ -257,7 +258,7 @@ TEST(AccountRules, WhatsAppAndElectronicDocumentAddresses)
 {
     EXPECT_EQ(Account::whatsAppUrl(QStringLiteral("0532 111 22 33")).toString(),
         QStringLiteral("https://api.whatsapp.com/send?phone=905321112233"));
-    const QUrl e = Account::eBelgeUrl(QStringLiteral("19"), QStringLiteral("ab&c"), QStringLiteral("EFATURA"));
+    const QUrl e = EBelgeUrl(QStringLiteral("19"), QStringLiteral("ab&c"), QStringLiteral("EFATURA"));
     EXPECT_TRUE(e.path().endsWith(QStringLiteral("/home/index")));
     EXPECT_EQ(e.query(QUrl::FullyDecoded), QStringLiteral("MusteriId=19&uuid=ab&c&Tip=EFATURA"));
     EXPECT_TRUE(e.query(QUrl::FullyEncoded).contains(QStringLiteral("ab%26c")));

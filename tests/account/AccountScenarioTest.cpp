@@ -16,6 +16,7 @@
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "data/TDataListeModul.h"
+#include "finance/TFrmFaturaDetay.h"
 #include "reports/Report.h"
 #include "server/EmbeddedDb.h"
 #include "server/demo/DemoData.h"
@@ -230,7 +231,7 @@ TEST_F(AccountScenario, MovementsAreReadOnAConnectionOfTheirOwn)
         rows);
     EXPECT_EQ(f.numBakiye->text(), balance);
 
-    // an invoice row leads to the invoice window, which says it is not available yet
+    // an invoice row opens the invoice window on that document
     const RecordSet &rs = f.grdCarihareketView->recordSet();
     int invoiceRow = -1;
     for (int r = 0; r < rs.recordCount() && invoiceRow < 0; ++r)
@@ -238,9 +239,18 @@ TEST_F(AccountScenario, MovementsAreReadOnAConnectionOfTheirOwn)
             || rs.text(r, rs.col(u"HAREKET_TURU")).trimmed() == u"C")
             invoiceRow = r;
     ASSERT_GE(invoiceRow, 0);
-    session.prompter->clear();
+    QString shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+        if (auto *frm = qobject_cast<TFrmFaturaDetay *>(QApplication::activeModalWidget())) {
+            shown = frm->edtBelgeNo->text();
+            frm->reject();
+        }
+    });
+    poll.start();
     f.movementDoubleClick(invoiceRow, QStringLiteral("ACIKLAMA"));
-    EXPECT_TRUE(messages().contains(QStringLiteral("Fatura detay ekranı henüz kullanılamıyor.")));
+    EXPECT_EQ(shown, rs.text(invoiceRow, rs.col(u"BELGE_NO")));
 }
 
 TEST_F(AccountScenario, DealerGivesTheAccessPasswordOncePerVisit)

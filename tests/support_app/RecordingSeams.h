@@ -127,8 +127,9 @@ class RecordingInvoiceDetail final : public InvoiceDetail
 {
 public:
     QStringList calls;
-    void showInvoice(QWidget *, const QString &belgeNo, const QString &cari) override
+    void showInvoice(QWidget *, const InvoiceRef &invoice) override
     {
-        calls << QStringLiteral("invoice:") + belgeNo + u'/' + cari;
+        calls << QStringLiteral("invoice:") + invoice.belgeNo + u'/' + invoice.cariKodu + u'/'
+                + invoice.tarih.toString(QStringLiteral("yyyy-MM-dd")) + u'/' + invoice.cariIsim;
     }
 };

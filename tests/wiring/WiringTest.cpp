@@ -32,9 +32,7 @@ namespace {
 
 // The features still to come. Each later piece of work takes its names off;
 // the list is empty when the program is complete.
-const QStringList kNotAvailableYet = {
-    QStringLiteral("InvoiceDetail"), // the invoice window
-};
+const QStringList kNotAvailableYet = {};
 
 struct UserKind
 {
@@ -120,6 +118,9 @@ TEST_P(WiringTest, EverySeamIsConnected)
     ASSERT_TRUE(finance->returns);
     EXPECT_TRUE(w->TabIade->isAncestorOf(finance->returns));
     EXPECT_TRUE(w->btnIade->isEnabled());
+    // The invoice window is reached from the movements, the premium rows and the delivery notes.
+    EXPECT_TRUE(f.showInvoice);
+    EXPECT_TRUE(program->seams().invoices->available());
 
     // Actions of features not built yet are disabled, not silent.
     // The order follow-up is built: its actions are enabled and its pages have their hooks.

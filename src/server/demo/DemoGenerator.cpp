@@ -273,6 +273,7 @@ DemoData::Summary Generator::run()
     orderTools();
     messages();
     relations();
+    invoices();
     orderFollowUp();
     voice();
     finance();

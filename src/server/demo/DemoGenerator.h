@@ -78,6 +78,8 @@ private:
     void finance();
     // The returns page and a return for the BA form (DemoBabs.cpp).
     void babs();
+    // The demo dealer's documents for the invoice window (DemoInvoices.cpp).
+    void invoices();
 
     // helpers
     void progress(int percent, const char *step);
