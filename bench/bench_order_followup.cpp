@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -202,18 +204,12 @@ BENCHMARK(BM_WatchListCheck200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_setup) {
-        g_setup->db->rollback();
-        g_setup->pages.reset();
-        sessionState().ProgramUser = nullptr;
-        g_setup.reset();
-    }
-    return 0;
+    return runBenchmarks(argc, argv, true, {}, [] {
+        if (g_setup) {
+            g_setup->db->rollback();
+            g_setup->pages.reset();
+            sessionState().ProgramUser = nullptr;
+            g_setup.reset();
+        }
+    });
 }

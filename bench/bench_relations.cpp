@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -124,14 +126,5 @@ BENCHMARK(BM_CriticalStockBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    prepare();
-    benchmark::RunSpecifiedBenchmarks();
-    g_db->rollback();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, true, prepare, [] { g_db->rollback(); });
 }

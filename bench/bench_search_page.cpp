@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -124,17 +126,13 @@ BENCHMARK(BM_PageBroadGroup)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (!QFileInfo::exists(dbPath()))
         std::fprintf(stderr, "bench_search_page: %s not found; set BAYI_BENCH_DB or build it with bench_search\n",
             qPrintable(dbPath()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_page) {
-        g_page->db->rollback();
-        g_page.reset();
-    }
-    return 0;
+    return runBenchmarks(argc, argv, true, {}, [] {
+        if (g_page) {
+            g_page->db->rollback();
+            g_page.reset();
+        }
+    });
 }
