@@ -318,10 +318,17 @@ void summary()
             },
             runs);
         const double bare = medianMs([&] { bareRows = bareRun(capturedSql(i)).rows; }, runs);
+        // as the program's search worker runs it: the mapped pages given back after each search
+        const double released = medianMs(
+            [&] {
+                procSearch(Searches[i]);
+                database().releaseMemory();
+            },
+            runs);
         std::printf("  %-5s %6d rows: ap_Liste %8.2f ms, bare %8.2f ms (%d rows), ratio %.2fx;"
-                    " result %.1f MB for %.1f MB of values (%.2fx)\n",
+                    " result %.1f MB for %.1f MB of values (%.2fx); with memory given back %.2f ms\n",
             Searches[i].kind, rows, proc, bare, bareRows, proc / bare, double(memory) / (1 << 20),
-            double(values) / (1 << 20), values > 0 ? double(memory) / double(values) : 0.0);
+            double(values) / (1 << 20), values > 0 ? double(memory) / double(values) : 0.0, released);
     }
     const Rss before = residentMemory();
     const RecordSet broad = procSearch(Searches[2]);

@@ -58,6 +58,9 @@ public:
     virtual void cancel() {}
     // Lets statements run again after a cancel.
     virtual void clearCancel() {}
+    // After a long read on a connection of its own: gives back the memory the
+    // read left mapped or cached (the next read maps it again). Never throws.
+    virtual void releaseMemory() {}
     virtual void setLockWaitNotice(LockWaitNotice notice) { m_lockWaitNotice = std::move(notice); }
     const LockWaitNotice &lockWaitNotice() const { return m_lockWaitNotice; }
 

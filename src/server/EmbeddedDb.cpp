@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTime>
@@ -33,6 +34,7 @@ constexpr int ProgressSteps = 1000;
 
 const QString ConnectionFailure = QStringLiteral("Connection failure");
 const QString QueryTimeout = QStringLiteral("Query timeout expired");
+constexpr char MapFile[] = "PRAGMA mmap_size=2147418112";
 // a wait shorter than this goes unannounced
 constexpr auto LockWaitNoticeAfter = std::chrono::milliseconds(150);
 
@@ -210,8 +212,10 @@ void EmbeddedDb::openHandle()
         // searches read many product pages and sort large results
         exec("PRAGMA cache_size=-65536"); // 64 MiB of page cache
         exec("PRAGMA temp_store=MEMORY");
-        if (!memory)
-            exec("PRAGMA mmap_size=2147418112"); // read up to 2 GiB of the file through the page mapping
+        if (!memory) {
+            exec(MapFile); // read up to 2 GiB of the file through the page mapping
+            m_mapped = true;
+        }
         setupStandIns();
     } catch (...) {
         closeHandle(false);
@@ -851,6 +855,37 @@ void EmbeddedDb::raise(int rc)
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB)
         throw DbConnectionError(msg);
     throw DbError(msg);
+}
+
+// Resident file-backed and shared memory of this process, in bytes (0 where
+// the system does not tell).
+static qint64 residentSharedBytes()
+{
+#ifdef __linux__
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = f.readAll().split(' ');
+        if (fields.size() > 2)
+            return fields[2].toLongLong() * 4096;
+    }
+#endif
+    return 0;
+}
+
+// The pages searches read through the mapping stay resident in this process
+// until the connection unmaps them: one search after another over different
+// groups would hold most of the file. Past Options::keepMapped the mapping is dropped and
+// made anew (the pages stay in the system's file cache); below it they stay
+// mapped, since faulting them in again costs a name search about twice its time.
+void EmbeddedDb::releaseMemory()
+{
+    if (!m_db || m_cancelled || !sqlite3_get_autocommit(m_db))
+        return; // a cancelled connection is released after its next read
+    if (m_mapped && residentSharedBytes() > m_options.keepMapped) {
+        sqlite3_exec(m_db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, MapFile, nullptr, nullptr, nullptr);
+    }
+    sqlite3_db_release_memory(m_db);
 }
 
 void EmbeddedDb::cancel()

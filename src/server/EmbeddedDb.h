@@ -33,6 +33,9 @@ public:
         bool create = false;
         ProcedureRegistry *procedures = nullptr; // null: ProcedureRegistry::global()
         QString databaseName = QStringLiteral("NORSEL"); // what DB_NAME() answers
+        // releaseMemory() unmaps the file once this process holds more file
+        // pages than this resident
+        qint64 keepMapped = 256ll << 20;
     };
 
     static constexpr const char *InMemory = ":memory:";
@@ -94,6 +97,7 @@ public:
     // until clearCancel(); from any thread.
     void cancel() override;
     void clearCancel() override { m_cancelled = false; }
+    void releaseMemory() override;
 
     sqlite3 *handle() const { return m_db; }
     const StatementAdapter &adapter() const { return m_adapter; }
@@ -173,6 +177,7 @@ private:
     bool m_hasDeadline = false;
     Clock::time_point m_deadline;
     bool m_timedOut = false;
+    bool m_mapped = false; // reads go through a mapping of the file
     std::atomic<bool> m_cancelled {false};
     int m_deadlineDepth = 0;
     bool m_hasLockLimit = false; // lock waits end here even before the deadline

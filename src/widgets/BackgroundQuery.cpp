@@ -65,6 +65,7 @@ std::optional<RecordSet> BackgroundQuery::run(Db &fallback, const Work &work)
         } catch (...) {
             outcome.error = std::current_exception();
         }
+        worker->releaseMemory();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
     m_running = worker;

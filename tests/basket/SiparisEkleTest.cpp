@@ -174,8 +174,9 @@ TEST_F(SiparisEkleTest, TypedQuantityEmptyBoxIsNoQuantityAndSevenDigitsAreTaken)
         EXPECT_EQ(prompter->messages(), QStringList {});
         const RecordSet rs = line(stok);
         ASSERT_EQ(rs.recordCount(), c.accepted ? 1 : 0);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_DOUBLE_EQ(rs.real(0, rs.col(u"miktar")), c.stored);
+        }
     }
 }
 
@@ -403,8 +404,9 @@ TEST_F(SiparisEkleTest, CatalogueColumnsDecideWhatTheDialogShows)
         EXPECT_FALSE(dlg.cmbDurum2->isVisibleTo(&dlg));
         EXPECT_EQ(dlg.pnlDepo->text(), u"MERKEZ");
         EXPECT_EQ(dlg.cmbDurum->currentData().toString(), StokBilgi().StokDurum.trimmed());
-        if (StokBilgi().StokDurum.trimmed() == u"5YOK")
+        if (StokBilgi().StokDurum.trimmed() == u"5YOK") {
             EXPECT_TRUE(dlg.cmbDurum->styleSheet().contains(u"255,0,0"));
+        }
         return int(QDialog::Rejected);
     };
     SiparisEkle(*db, stok, QStringLiteral("liste"), options);

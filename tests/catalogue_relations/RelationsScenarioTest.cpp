@@ -97,7 +97,7 @@ protected:
             return;
         session.prompter->confirmAnswers = {true, true};
         w->close();
-        QTest::qWaitFor([] { return appState().ProgramUser == nullptr; }, kWait);
+        EXPECT_TRUE(QTest::qWaitFor([] { return appState().ProgramUser == nullptr; }, kWait));
         driver.reset();
         w.reset();
         appState() = AppState {};

@@ -36,7 +36,7 @@ QString pageText(QWebEngineView *view)
         text = t;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     return text;
 }
 

@@ -32,8 +32,9 @@ TEST(QuickOrderText, Numbers)
     for (const Case &c : cases) {
         double v = -999;
         EXPECT_EQ(ParseQuickOrderNumber(QString::fromUtf8(c.text), &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
 }
 

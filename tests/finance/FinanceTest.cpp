@@ -58,8 +58,9 @@ TEST(Collections, AverageDueDateIsAmountWeightedAndRoundsHalfToEven)
     for (const Case &c : cases) {
         const std::optional<QDate> d = averageDueDate(dueRows(c.rows, today), today);
         ASSERT_EQ(d.has_value(), c.days.has_value());
-        if (d)
+        if (d) {
             EXPECT_EQ(today.daysTo(*d), *c.days);
+        }
     }
 }
 
@@ -290,8 +291,9 @@ TEST_F(FinanceTest, EveryReportReturnsRows)
         }
         page.Getir();
         EXPECT_GT(page.grid->rowCount(), 0) << name;
-        if (page.detail)
+        if (page.detail) {
             EXPECT_GT(page.detail->rowCount(), 0) << name;
+        }
     }
 }
 

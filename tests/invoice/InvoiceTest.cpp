@@ -127,8 +127,9 @@ TEST_F(InvoiceTest, EveryKindFindsOnlyItsLinesAndOtherKindsNone)
         const auto frm = open(no);
         ASSERT_TRUE(frm->document().found()) << c.kind;
         ASSERT_EQ(frm->grdFaturaDetayView->rowCount(), c.lines) << c.kind;
-        if (c.lines)
+        if (c.lines) {
             EXPECT_EQ(cell(*frm, 0, "STOK_KODU"), stock1) << c.kind;
+        }
     }
 }
 

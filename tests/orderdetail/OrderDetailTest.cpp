@@ -29,14 +29,6 @@ QString S(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
-int entries(const TestPrompter &p, const char *what)
-{
-    int n = 0;
-    for (const auto &e : p.log)
-        n += e.what == QLatin1String(what);
-    return n;
-}
-
 } // namespace
 
 // Totals and grade the way the window must show them, from the database.

@@ -123,7 +123,7 @@ TEST_F(ApprovalQueueTest, TimerTickListsAndAnnouncesOnce)
     w->tmrSiparisOnay->setSingleShot(true);
     w->tmrSiparisOnay->setInterval(1);
     w->tmrSiparisOnay->start();
-    QTest::qWaitFor([&] { return entries(*prompter, "sound") > 0; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries(*prompter, "sound") > 0; }, 10000));
     w->tmrSiparisOnay->stop();
     w->tmrSiparisOnay->setSingleShot(false);
 
@@ -137,8 +137,9 @@ TEST_F(ApprovalQueueTest, TimerTickListsAndAnnouncesOnce)
     ASSERT_EQ(entries(*prompter, "alert"), 1);
     const RecordSet cari = db->open(QStringLiteral("SELECT CARI_ISIM FROM tb_carisabit WHERE CARI_KOD = '120.01.003'"));
     for (const auto &e : prompter->log) {
-        if (e.what == u"alert")
+        if (e.what == u"alert") {
             EXPECT_EQ(e.text, QStringLiteral("Uyari (2)\n120.01.003 ") + cari.text(0, 0));
+        }
     }
     EXPECT_EQ(grid.footerText(QStringLiteral("grdSiparisOnaygenel_toplam")), QStringLiteral("5.451,25"));
     EXPECT_EQ(grid.footerValue(QStringLiteral("grdSiparisOnaysiparis_no")), 2);

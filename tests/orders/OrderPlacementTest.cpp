@@ -307,8 +307,9 @@ TEST_F(OrderTest, DealerWhoMustPayFirstIsSentToThePosPage)
         auto *browser = w->findChild<BrowserView *>(QStringLiteral("WebBrowserPos"));
         ASSERT_TRUE(browser);
         EXPECT_EQ(urls, external ? QStringList {address} : QStringList());
-        if (!external)
+        if (!external) {
             EXPECT_EQ(browser->url().toString(), address);
+        }
         EXPECT_EQ(w->pgcWorkArea->currentWidget(), w->tabSanalPOS);
         EXPECT_EQ(w->pgcSanalPOS->currentWidget()->objectName(), QStringLiteral("tabPos"));
     }

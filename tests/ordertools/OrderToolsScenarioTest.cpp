@@ -299,7 +299,7 @@ TEST(OrderToolsScenario, TransferMergeCloseAndLock)
 
     prompter.confirmAnswers = {true, true};
     w->close();
-    QTest::qWaitFor([] { return appState().ProgramUser == nullptr; }, kWait);
+    EXPECT_TRUE(QTest::qWaitFor([] { return appState().ProgramUser == nullptr; }, kWait));
     driver.reset();
     w.reset();
     appState() = AppState {};

@@ -34,7 +34,7 @@ protected:
         sessionState().View = ServerViewSettings {};
 
         Procedures::registerBuiltinProcedures(registry);
-        for (const QString name : {QStringLiteral("ap_Liste"), QStringLiteral("ap_ListeNew")}) {
+        for (const QString &name : {QStringLiteral("ap_Liste"), QStringLiteral("ap_ListeNew")}) {
             ProcFn real = registry.find(name);
             registry.registerProc(name, [this, real, name](ProcContext &ctx) {
                 procCalls << name;

@@ -334,6 +334,48 @@ TEST(EmbeddedDbFile, ConnectionsShareCommittedRows)
     EXPECT_EQ(scalar(a, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
 }
 
+// Resident file pages of this process, in KiB (Linux).
+static qint64 residentFileKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("RssFile:"))
+            return line.mid(8).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Past its limit a connection gives back the pages a long read mapped, the
+// mapping stays on for the next read, and nothing happens inside a transaction.
+TEST(EmbeddedDbFile, ReleasingMemoryUnmapsWhatAReadMappedAndKeepsTheMapping)
+{
+    QTemporaryDir dir;
+    EmbeddedDb::Options o;
+    o.createSchema = false;
+    o.create = true;
+    o.keepMapped = 0; // above any limit
+    EmbeddedDb db(dir.filePath(QStringLiteral("big.db")), QStringLiteral("ui"), o);
+    db.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, ad TEXT)"));
+    db.execute(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 40000)"
+                              " INSERT INTO t SELECT x, printf('%.300c', 'a') FROM c"));
+    db.open(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); // read from the file, not the log
+    auto readAll = [&db] { return db.open(QStringLiteral("SELECT id, ad FROM t")).recordCount(); };
+    ASSERT_EQ(readAll(), 40000);
+    const qint64 mapped = residentFileKb();
+
+    db.beginTransaction();
+    db.releaseMemory(); // not inside a transaction
+    db.commit();
+    db.releaseMemory();
+    const qint64 released = residentFileKb();
+    if (mapped >= 0) {
+        EXPECT_GT(mapped - released, 8 * 1024) << mapped << " KiB before, " << released << " KiB after";
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA mmap_size")).toLongLong(), 2147418112);
+    EXPECT_EQ(readAll(), 40000);
+}
+
 // An SQLite file of some other program, without a journal beside it.
 static void makeForeignDatabase(const QString &file)
 {

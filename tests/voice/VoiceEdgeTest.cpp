@@ -180,9 +180,10 @@ TEST_F(BannerDbTest, ScrollingTextPasses)
         EXPECT_EQ(counting.loads, loads) << tekrar;
         EXPECT_TRUE(timer.isActive());
         EXPECT_EQ(marquee.delay(), 25);
-        if (tekrar == 0)
+        if (tekrar == 0) {
             EXPECT_EQ(shown.mid(0, 4), (QStringList {QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("iki"), QStringLiteral("bir")}))
                 << "the last text stays one more interval";
+        }
     }
 }
 

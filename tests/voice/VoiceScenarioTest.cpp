@@ -241,7 +241,7 @@ TEST_F(VoiceTest, ANewVersionAtLoginIsInstalledBeforeAnySession)
         EXPECT_TRUE(wizard->lblSurum->text().contains(u"Yeni sürüm: 9.0.0.1"));
         EXPECT_EQ(wizard->lstDosyalar->count(), 2);
         wizard->btnGuncelle->click();
-        QTest::qWaitFor([&] { return wizard->outcome() != TfrmGuncelleme::Outcome::None; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wizard->outcome() != TfrmGuncelleme::Outcome::None; }, 10000));
         outcome = wizard->outcome();
         said = wizard->statusText();
         wizard->btnIptal->click();
