@@ -3,6 +3,7 @@
 #include "core/Guard.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
+#include "core/TProperties.h"
 #include "db/Db.h"
 #include "widgets/BackgroundQuery.h"
 #include "widgets/GridExport.h"
@@ -204,6 +205,8 @@ FinanceReportPage::Inputs FinanceReportPage::inputs() const
         in.salesman = u->CariPlasiyerKodu.trimmed();
     if (const TProgramUser *u = sessionState().ProgramUser)
         in.customer = u->CariKodu;
+    if (const TProperties *p = sessionState().Properties)
+        in.company = p->CompanyBr();
     return in;
 }
 

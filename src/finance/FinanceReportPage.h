@@ -34,6 +34,7 @@ public:
         int fromMonth = 1, toMonth = 12;
         QString salesman; // the chosen one, or the user's own code (may be empty)
         QString customer; // the session's customer
+        QString company = QStringLiteral("Norsel"); // the distributor's short name
     };
     using Query = std::function<RecordSet(Db &, const Inputs &)>;
 

@@ -1,8 +1,5 @@
 #include "finance/ReportSpecs.h"
 
-#include "core/Session.h"
-#include "core/TProgramUser.h"
-#include "core/TProperties.h"
 #include "db/Db.h"
 
 namespace ReportSpecs {
@@ -207,8 +204,7 @@ FinanceReportPage::Spec cariMarkaAnaliz()
         reportColumn(g, "satis_tutari", QStringLiteral("SATIŞ TUTARI"), 140, kMoney)};
     s.footers = {{"satis_tutari", FooterKind::Sum, kSum}};
     auto params = [](const FinanceReportPage::Inputs &in) {
-        const TProgramUser *u = sessionState().ProgramUser;
-        return Params {{QStringLiteral("CARIKOD"), u ? u->CariKodu : QString()},
+        return Params {{QStringLiteral("CARIKOD"), in.customer},
             {QStringLiteral("STARTMONTH"), in.fromMonth}, {QStringLiteral("ENDMONTH"), in.toMonth}};
     };
     s.run = [params](Db &db, const FinanceReportPage::Inputs &in) {
@@ -270,10 +266,8 @@ FinanceReportPage::Spec onlineMusteri()
         reportColumn(g, "PERIOD", QStringLiteral("Süre"), 100)};
     s.footers = {{"cari_kod", FooterKind::Count, {}}};
     s.run = [](Db &db, const FinanceReportPage::Inputs &in) {
-        const TProperties *p = sessionState().Properties;
         return db.open(QStringLiteral("EXEC ap_OnlineMusteri :PLASIYERKODU,:COMPANY"),
-            {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)},
-                {QStringLiteral("COMPANY"), p ? p->CompanyBr() : QStringLiteral("Norsel")}});
+            {{QStringLiteral("PLASIYERKODU"), orNull(in.salesman)}, {QStringLiteral("COMPANY"), in.company}});
     };
     return s;
 }
