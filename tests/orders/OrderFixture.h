@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoSession.h"
+#include "ModalWatcher.h"
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/ServerSettings.h"
@@ -24,37 +25,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Runs `act` on each modal window that opens while it lives; records their
-// object names.
-class ModalWatcher : public QObject
-{
-public:
-    explicit ModalWatcher(std::function<void(QWidget *)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (!modal && top->isVisible() && top->windowModality() != Qt::NonModal)
-                    modal = top;
-            if (!modal)
-                m_last = nullptr; // a later dialog may reuse the address
-            if (!modal || modal == m_last)
-                return;
-            m_last = modal;
-            seen << modal->objectName();
-            m_act(modal);
-        });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    std::function<void(QWidget *)> m_act;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
 
 // The main window without its session set-up on first show.
 class QuietMainWindow : public TfrmListeMain

@@ -4,6 +4,7 @@
 // and unlocks a waiting order.
 
 #include "DemoSession.h"
+#include "ModalWatcher.h"
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
@@ -45,45 +46,17 @@ namespace Users = DemoData::Users;
 constexpr int kWait = 15000;
 
 // Answers the modal windows: the login, the start-up notification, and every
-// other window through `other` (unset: cancelled).
-class Driver : public QObject
+// other window through `other` (unset: cancelled). Acts from a timer of its
+// own: a window opened by the action runs a nested loop in which the watcher
+// must keep looking.
+class Driver : public ModalWatcher
 {
 public:
     std::function<void(QWidget *)> other;
-    QStringList seen;
 
-    Driver()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
-    }
+    Driver() : ModalWatcher([this](QWidget *modal) { act(modal); }, true) {}
 
 private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->windowModality() != Qt::NonModal)
-                    modal = top;
-        if (!modal) {
-            m_last = nullptr;
-            return;
-        }
-        if (modal == m_last)
-            return;
-        m_last = modal;
-        seen << modal->objectName();
-        // acted on from a timer of its own: a window opened by the action
-        // runs a nested loop in which this timer must keep firing
-        QPointer<QWidget> target(modal);
-        QTimer::singleShot(0, this, [this, target] {
-            if (target)
-                act(target);
-        });
-    }
-
     void act(QWidget *modal)
     {
         if (auto *login = qobject_cast<TfrmGirisEkrani *>(modal)) {
@@ -105,8 +78,6 @@ private:
         }
     }
 
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
     bool m_customerChosen = false;
 };
 

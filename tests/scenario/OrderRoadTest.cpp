@@ -3,6 +3,7 @@
 // then sees it in the approval queue with its sound and desktop alert.
 
 #include "DemoSession.h"
+#include "ModalWatcher.h"
 #include "app/AppState.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
@@ -64,37 +65,18 @@ void typeInto(QWidget *edit, const QString &text)
 // dialog with the user's code and password, the start-up notification by a
 // click, the customer lookup with its first row; every other window goes to
 // `other` (unset: cancelled). Records the object names of what it saw.
-class DialogDriver : public QObject
+class DialogDriver : public ModalWatcher
 {
 public:
     QString code;
     QString password;
     std::function<void(QWidget *)> other;
-    QStringList seen;
 
-    DialogDriver()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
-    }
+    DialogDriver() : ModalWatcher([this](QWidget *modal) { act(modal); }) {}
 
 private:
-    void tick()
+    void act(QWidget *modal)
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->windowModality() != Qt::NonModal)
-                    modal = top;
-        if (!modal) {
-            m_last = nullptr; // a later dialog may reuse the address
-            return;
-        }
-        if (modal == m_last)
-            return;
-        m_last = modal;
-        seen << modal->objectName();
         if (auto *login = qobject_cast<TfrmGirisEkrani *>(modal)) {
             typeInto(login->edtKullaniciKodu, code);
             typeInto(login->edtKullaniciSifre, password);
@@ -111,9 +93,6 @@ private:
             dialog->reject();
         }
     }
-
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
 };
 
 int entries(const TestPrompter &p, const char *what)
