@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include "BenchMain.h"
+#include "CaptureSql.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -86,29 +87,7 @@ Setup *setup()
 // The widest statement a call runs, with its values in place.
 QByteArray captureSql(const std::function<void()> &call)
 {
-    struct Catch
-    {
-        QByteArray sql;
-        int columns = -1;
-    } c;
-    auto trace = [](unsigned, void *ctx, void *p, void *) -> int {
-        auto *c = static_cast<Catch *>(ctx);
-        auto *st = static_cast<sqlite3_stmt *>(p);
-        const int n = sqlite3_column_count(st);
-        if (n >= c->columns) {
-            if (char *sql = sqlite3_expanded_sql(st)) {
-                c->sql = sql;
-                c->columns = n;
-                sqlite3_free(sql);
-            }
-        }
-        return 0;
-    };
-    sqlite3 *h = g_setup->db->handle();
-    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, trace, &c);
-    call();
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-    return c.sql;
+    return captureWidestSql(g_setup->db->handle(), call);
 }
 
 int bareRun(const QByteArray &sql)

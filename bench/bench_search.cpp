@@ -19,6 +19,7 @@
 // The database is /tmp/bayi_bench_1m.db (BAYI_BENCH_DB overrides); it is built
 // once when missing (a few minutes) and reused afterwards.
 
+#include "CaptureSql.h"
 #include "server/EmbeddedDb.h"
 #include "server/demo/DemoData.h"
 
@@ -117,30 +118,7 @@ RecordSet procSearch(const Search &s)
 // that reads the result's rows.
 QByteArray captureSql(const Search &s)
 {
-    struct Catch
-    {
-        QByteArray sql;
-        int columns = -1;
-    } c;
-    auto trace = [](unsigned, void *ctx, void *p, void *) -> int {
-        auto *c = static_cast<Catch *>(ctx);
-        auto *st = static_cast<sqlite3_stmt *>(p);
-        const int n = sqlite3_column_count(st);
-        if (n >= c->columns) {
-            char *sql = sqlite3_expanded_sql(st);
-            if (sql) {
-                c->sql = sql;
-                c->columns = n;
-                sqlite3_free(sql);
-            }
-        }
-        return 0;
-    };
-    sqlite3 *h = database().handle();
-    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, trace, &c);
-    procSearch(s);
-    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-    return c.sql;
+    return captureWidestSql(database().handle(), [&s] { procSearch(s); });
 }
 
 struct BareResult
