@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString Money = QStringLiteral(",0.00;-,0.00");
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -145,8 +144,8 @@ void FinancePages::buildMovements()
             col("BELGE_NO", QStringLiteral("Belge No"), 140), col("ACIKLAMA", QStringLiteral("Açıklama"), 220),
             col("PLASIYER_KODU", QStringLiteral("Plasiyer Kodu"), 80),
             col("VADE_TARIHI", QStringLiteral("Vade Tarihi"), 80, QStringLiteral("date")),
-            col("BORC", QStringLiteral("Borç"), 100, Money), col("ALACAK", QStringLiteral("Alacak"), 100, Money),
-            col("BAKIYE", QStringLiteral("Bakiye"), 110, Money), col("EBELGE", QStringLiteral("E-Belge"), 60),
+            col("BORC", QStringLiteral("Borç"), 100, kMoney), col("ALACAK", QStringLiteral("Alacak"), 100, kMoney),
+            col("BAKIYE", QStringLiteral("Bakiye"), 110, kMoney), col("EBELGE", QStringLiteral("E-Belge"), 60),
             col("KARGO", QStringLiteral("Kargo Nerede"), 100), col("UUID", QString(), 60), col("TIP", QString(), 60),
             col("KARGOHTML", QString(), 60)});
     for (const char *hidden : {"KARGO", "UUID", "TIP", "KARGOHTML"})
@@ -191,13 +190,13 @@ void FinancePages::buildOtherPages(QTabWidget *pgcPlasiyer)
         lblYaslandirmaPanel->setObjectName(QStringLiteral("pnlYaslandirma"));
         lblYaslandirmaPanel->setTextFormat(Qt::PlainText);
         t->layout()->addWidget(lblYaslandirmaPanel);
-        GridColumn tutar = col("tutar", QStringLiteral("Tutar"), 120, Money);
+        GridColumn tutar = col("tutar", QStringLiteral("Tutar"), 120, kMoney);
         grdYaslandirmaHesapView = grid(t, "grdYaslandirmaHesapView",
             {col("tarih", QStringLiteral("Tarih"), 80, QStringLiteral("date")),
                 col("fisno", QStringLiteral("Fiş No"), 120), col("aciklama", QStringLiteral("Açıklama"), 400),
                 col("vade", QStringLiteral("Vade Tarihi"), 80, QStringLiteral("date")), tutar,
-                col("gun", QStringLiteral("Gün"), 60), col("TOPLAM", QStringLiteral("Bakiye"), 120, Money),
-                col("ORTALAMA", QStringLiteral("Ortalama"), 60, Money), col("KirmiziMi", QString(), 40)});
+                col("gun", QStringLiteral("Gün"), 60), col("TOPLAM", QStringLiteral("Bakiye"), 120, kMoney),
+                col("ORTALAMA", QStringLiteral("Ortalama"), 60, kMoney), col("KirmiziMi", QString(), 40)});
         grdYaslandirmaHesapView->setColumnVisible(QStringLiteral("KirmiziMi"), false);
         grdYaslandirmaHesapView->setFooter(QStringLiteral("tutar"), FooterKind::Sum, QStringLiteral("#,###.##"));
         grdYaslandirmaHesapView->setFooterVisible(true);
@@ -216,7 +215,7 @@ void FinancePages::buildOtherPages(QTabWidget *pgcPlasiyer)
             {col("EVRAK_TIPI", QStringLiteral("Evrak Tipi"), 80), col("EVRAKNO", QStringLiteral("Evrak No"), 90),
                 col("VADETARIH", QStringLiteral("Vade Tarihi"), 80, QStringLiteral("date")),
                 col("ASIL_BORCLU", QStringLiteral("Asıl Borçlu"), 200),
-                col("TUTAR", QStringLiteral("Tutar"), 100, Money),
+                col("TUTAR", QStringLiteral("Tutar"), 100, kMoney),
                 col("EVRAK_BILGI", QStringLiteral("Bankası / Düzenlendiği Yer"), 200),
                 col("CIRO_TARIH", QStringLiteral("Ciro Tarihi"), 80, QStringLiteral("date"), "grdEvrakViewCiroTarih"),
                 col("CIRO_ISIM", QStringLiteral("Ciro Edilen"), 150), col("SERINO", QStringLiteral("Seri No"), 70)});
@@ -349,10 +348,10 @@ void FinancePages::pgcFinansChange()
 
 void FinancePages::setTotals(double borc, double alacak)
 {
-    numBorcToplami->setText(FormatFloat(Money, borc));
-    numAlacakToplami->setText(FormatFloat(Money, alacak));
+    numBorcToplami->setText(FormatFloat(kMoney, borc));
+    numAlacakToplami->setText(FormatFloat(kMoney, alacak));
     const Account::Balance b = Account::balanceOf(borc, alacak);
-    numBakiye->setText(FormatFloat(Money, b.amount));
+    numBakiye->setText(FormatFloat(kMoney, b.amount));
     grpBakiye->setTitle(b.caption);
 }
 
@@ -580,8 +579,8 @@ void CustomerPanel::rebuild()
         const QString text =
             QStringLiteral("Cari Kod: %1\nCari İsim: %2\nKoşul Kodu: %3\nBakiye: %4\nVadesi Geçmiş: %5")
                 .arg(kod, rs.text(r, rs.col(u"CARI_ISIM")), rs.text(r, rs.col(u"Kosul_Kodu")),
-                    FormatFloat(Money, rs.real(r, rs.col(u"BAKIYE"))),
-                    FormatFloat(Money, rs.real(r, rs.col(u"GECIKME"))));
+                    FormatFloat(kMoney, rs.real(r, rs.col(u"BAKIYE"))),
+                    FormatFloat(kMoney, rs.real(r, rs.col(u"GECIKME"))));
         auto *item = new QListWidgetItem(text, cvPersons);
         item->setData(Qt::UserRole, kod);
     }

@@ -1,7 +1,5 @@
 #include "basket/BasketPage.h"
 
-#include "basket/QuickOrderDialog.h"
-
 #include "basket/BasketModel.h"
 #include "basket/BasketSql.h"
 #include "basket/QuickOrderDialog.h"
@@ -42,7 +40,6 @@ using namespace BasketSql;
 
 namespace {
 
-const QString kMoney = QStringLiteral(",0.00;-,0.00");
 const QString kPrice = QStringLiteral(",0.000;-,0.000");
 constexpr int kOrderNoteMax = 280;
 

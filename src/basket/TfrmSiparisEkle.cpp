@@ -70,7 +70,6 @@ void selectByValue(QComboBox *box, const QVariant &value)
     box->setCurrentIndex(box->findData(value));
 }
 
-const QString kMoney = QStringLiteral(",0.00;-,0.00");
 
 // The quantity box: an empty box is no quantity (0), never the number the box
 // held before it was cleared.

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueIcons.h"
 #include "catalogue/RelationsSql.h"
+#include "core/DisplayFormat.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral(",0.00;-,0.00");
 const QString kQuantity = QStringLiteral(",0.;-,0.");
 
 QString cell(const RecordSet &rs, int row, QStringView field)

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kMoney2 = QStringLiteral(",0.00;-,0.00");
 const QString kQuantity = QStringLiteral(",0.;-,0.");
 
 GridColumn col(const char *field, const QString &caption, int width, const QString &format = {})
@@ -172,9 +171,9 @@ TfrmTumStokHareket::TfrmTumStokHareket(
     grdHareket->setColumns(
         {dateCol(), col("FISNO", QStringLiteral("Fiş No"), 90), col("STHAR_HTUR", QStringLiteral("Tipi"), 40),
             col("STHAR_NF", QStringLiteral("Fiyat"), 80, QStringLiteral(",0.0000;-,0.0000")),
-            col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney2),
+            col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney),
             col("STHAR_DOVTIP", QStringLiteral("Doviz Tipi"), 60),
-            col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney2),
+            col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney),
             col("SUBE_KODU", QStringLiteral("Şube Kodu"), 60), col("DEPO_KODU", QStringLiteral("Depo Kodu"), 60),
             col("CLC_GIRIS_MIK", QStringLiteral("Giriş Miktarı"), 80, kQuantity),
             col("CLC_CIKIS_MIK", QStringLiteral("Çıkış Miktarı"), 80, kQuantity),
@@ -233,23 +232,23 @@ TfrmStokHareket::TfrmStokHareket(
     top->addWidget(new QLabel(QStringLiteral("Cari Adı"), m_top), 2, 0);
     top->addWidget(edtCariAdi, 2, 1, 1, 3);
 
-    GridColumn isk = col("STHAR_SATISK1", QStringLiteral("İsk.1"), 50, kMoney2);
+    GridColumn isk = col("STHAR_SATISK1", QStringLiteral("İsk.1"), 50, kMoney);
     isk.field.clear();
     isk.text = [](const RecordSet &rs, int row) -> QString {
         return FormatFloat(QStringLiteral(",0.00;-,0.00"), rs.real(row, rs.columnIndex(u"STHAR_SATISK")) * 100000);
     };
     isk.visible = false;
     grdHareket->setColumns({dateCol(), col("FISNO", QStringLiteral("Belge No"), 90),
-        col("STHAR_HTUR", QStringLiteral("Tip"), 40), col("STHAR_NF", QStringLiteral("Fiyat"), 80, kMoney2),
-        col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney2),
+        col("STHAR_HTUR", QStringLiteral("Tip"), 40), col("STHAR_NF", QStringLiteral("Fiyat"), 80, kMoney),
+        col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney),
         col("STHAR_DOVTIP", QStringLiteral("Döviz Tipi"), 60),
-        col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney2),
+        col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney),
         col("SUBE_KODU", QStringLiteral("Şube Kodu"), 60), col("DEPO_KODU", QStringLiteral("Depo Kodu"), 60),
         col("CLC_GIRIS_MIK", QStringLiteral("Giriş Miktarı"), 80, kQuantity),
         col("CLC_CIKIS_MIK", QStringLiteral("Çıkış Miktarı"), 80, kQuantity),
         col("tutar", QStringLiteral("Tutar"), 90, QStringLiteral("#,##0.00")),
         col("iskonto_yapilmis_tutar", QStringLiteral("İskontolu Tutar"), 90, QStringLiteral("#,##0.00")),
-        col("kdv_tutar", QStringLiteral("KDV Tutarı"), 80, kMoney2), isk});
+        col("kdv_tutar", QStringLiteral("KDV Tutarı"), 80, kMoney), isk});
     grdHareket->setFooter(QStringLiteral("grdHareketViewtutar"), FooterKind::Sum);
     grdHareket->setFooter(QStringLiteral("grdHareketViewiskonto_yapilmis_tutar"), FooterKind::Sum);
     grdHareket->setFooter(QStringLiteral("grdHareketViewkdv_tutar"), FooterKind::Sum);
@@ -300,8 +299,8 @@ TFrmStokHareketDetay::TFrmStokHareketDetay(const RecordSet &rs, int row, QWidget
         return d.isValid() ? d.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
     };
     const QList<std::pair<QString, QString>> fields = {
-        {QStringLiteral("Net Fiyat"), number("STHAR_NF", kMoney2)},
-        {QStringLiteral("Brüt Fiyat"), number("STHAR_BF", kMoney2)},
+        {QStringLiteral("Net Fiyat"), number("STHAR_NF", kMoney)},
+        {QStringLiteral("Brüt Fiyat"), number("STHAR_BF", kMoney)},
         {QStringLiteral("KDV Oranı"), number("STHAR_KDV", QStringLiteral(",0;-,0"))},
         {QStringLiteral("Plasiyer Kodu"), text("PLASIYER_KODU")},
         {QStringLiteral("Har.Açıklama"), text("STHAR_ACIKLAMA")},
@@ -310,13 +309,13 @@ TFrmStokHareketDetay::TFrmStokHareketDetay(const RecordSet &rs, int row, QWidget
         {QStringLiteral("İrsaliye No"), text("IRSALIYE_NO")},
         {QStringLiteral("İrsaliye Tarihi"), date("IRSALIYE_TARIH")},
         // The first discount is kept as a fraction of 1/100000.
-        {QStringLiteral("Sat. İsk.1 "), number("STHAR_SATISK", kMoney2, 100000)},
-        {QStringLiteral("Sat. İsk.2"), number("STHAR_SATISK2", kMoney2)},
-        {QStringLiteral("Sat. İsk.3"), number("STRA_SATISK3", kMoney2)},
-        {QStringLiteral("Sat. İsk.4"), number("STRA_SATISK4", kMoney2)},
-        {QStringLiteral("Sat. İsk.5"), number("STRA_SATISK5", kMoney2)},
-        {QStringLiteral("Sat. İsk.6"), number("STRA_SATISK6", kMoney2)},
-        {QStringLiteral("Mal Fazlası İsk."), number("STHAR_MALFISK", kMoney2)},
+        {QStringLiteral("Sat. İsk.1 "), number("STHAR_SATISK", kMoney, 100000)},
+        {QStringLiteral("Sat. İsk.2"), number("STHAR_SATISK2", kMoney)},
+        {QStringLiteral("Sat. İsk.3"), number("STRA_SATISK3", kMoney)},
+        {QStringLiteral("Sat. İsk.4"), number("STRA_SATISK4", kMoney)},
+        {QStringLiteral("Sat. İsk.5"), number("STRA_SATISK5", kMoney)},
+        {QStringLiteral("Sat. İsk.6"), number("STRA_SATISK6", kMoney)},
+        {QStringLiteral("Mal Fazlası İsk."), number("STHAR_MALFISK", kMoney)},
         {QStringLiteral("Ödeme Günü"), text("STHAR_ODEGUN")},
         {QStringLiteral("Dagıtıcı Kodu"), text("S_YEDEK2")},
     };

@@ -44,6 +44,9 @@ private:
     QList<Section> m_sections;
 };
 
+// The amounts of the grids and prints: thousands separated, two decimals.
+inline const QString kMoney = QStringLiteral(",0.00;-,0.00");
+
 // FormatFloat(",0.00;-,0.00", -1234.5) == "-1.234,50".
 QString FormatFloat(const QString &delphiFormat, double value);
 

@@ -1,5 +1,6 @@
 #include "finance/ReportSpecs.h"
 
+#include "core/DisplayFormat.h"
 #include "db/Db.h"
 
 namespace ReportSpecs {
@@ -7,7 +8,6 @@ namespace ReportSpecs {
 namespace {
 
 const QString kSum = QStringLiteral("#,###.##");
-const QString kMoney = QStringLiteral(",0.00;-,0.00");
 
 // The salesman code as a parameter: null when empty, so the server returns all.
 QVariant orNull(const QString &code)

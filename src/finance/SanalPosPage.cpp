@@ -1,5 +1,6 @@
 #include "finance/SanalPosPage.h"
 
+#include "core/DisplayFormat.h"
 #include "core/Guard.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -93,7 +94,7 @@ SanalPosPage::SanalPosPage(std::function<Db &()> db, QTabWidget *tabs)
         col("BANKAADI", QStringLiteral("Banka Adı"), 140), col("TAKSITSAYISI", QStringLiteral("Taksit Sayısı"), 80),
         col("KARTUZERINDEKIISIM", QStringLiteral("Kart Sahibi"), 160),
         col("ONAYKODU", QStringLiteral("Provizyon No"), 100), col("ISLEMNO", QStringLiteral("İşlem No"), 80),
-        col("KOMISYONLUTUTAR", QStringLiteral("Tutar"), 100, QStringLiteral(",0.00;-,0.00"))});
+        col("KOMISYONLUTUTAR", QStringLiteral("Tutar"), 100, kMoney)});
     pageLayout(tabPosMakbuz)->addWidget(grdPosMakbuz);
     auto *menu = new QMenu(grdPosMakbuz);
     QAction *makbuz = menu->addAction(QStringLiteral("Sanal Pos Makbuz"));

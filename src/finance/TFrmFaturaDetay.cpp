@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kMoney = QStringLiteral(",0.00;-,0.00");
 
 QLineEdit *field(QWidget *parent, const char *name, bool number = false)
 {

@@ -20,7 +20,6 @@ constexpr double FootTop = 270;
 constexpr double TotalHeight = 5;
 constexpr double WordsHeight = 12;
 
-const QString kMoney = QStringLiteral(",0.00;-,0.00");
 
 struct Column
 {

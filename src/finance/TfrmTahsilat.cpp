@@ -1,5 +1,6 @@
 #include "finance/TfrmTahsilat.h"
 
+#include "core/DisplayFormat.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
@@ -94,7 +95,7 @@ TfrmTahsilat::TfrmTahsilat(Db &db, const QString &cariKod, const QString &cariIs
     };
     grdTahsilat->setColumns({col("TL_TAHSILATSEKLI", QStringLiteral("Tahsilat Şekli"), 130),
         col("TL_VADE", QStringLiteral("Vadesi"), 100, QStringLiteral("date")),
-        col("TL_MIKTAR", QStringLiteral("Tahsilat Miktari"), 120, QStringLiteral(",0.00;-,0.00")),
+        col("TL_MIKTAR", QStringLiteral("Tahsilat Miktari"), 120, kMoney),
         col("TL_NOT", QStringLiteral("Notlar"), 300)});
     auto *menu = new QMenu(this);
     QAction *sil = menu->addAction(QStringLiteral("Kayıt Sil"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayFormat.h"
 #include "widgets/DataGrid.h"
 
 #include <QWidget>
@@ -31,7 +32,6 @@ public:
 // name followed by the field.
 namespace OrderColumns {
 
-inline const QString kMoney = QStringLiteral(",0.00;-,0.00");
 inline const QString kWhole = QStringLiteral(",0.;-,0.");
 
 GridColumn column(const QString &grid, const QString &field, const QString &caption, int width,

@@ -124,7 +124,7 @@ TfrmSiparisBakiyeIslem::TfrmSiparisBakiyeIslem(Db &db, const RecordSet &balances
         grdBakiye->setItem(
             r, KalanMiktar, readOnlyItem(FormatFloat(QStringLiteral(",0;-,0"), fieldReal(rs, r, u"kalanmik")), true));
         grdBakiye->setItem(
-            r, NetTutar, readOnlyItem(FormatFloat(OrderColumns::kMoney, fieldReal(rs, r, u"NETTUTAR")), true));
+            r, NetTutar, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"NETTUTAR")), true));
         auto *islem = new QComboBox(grdBakiye);
         islem->setObjectName(QStringLiteral("cmbIslem%1").arg(r));
         islem->addItem(QString(), QString());
@@ -459,9 +459,9 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(Db &db, const ProgramSeams &seams, const Op
             grdMuadil->setItem(r, col, b);
         }
         grdMuadil->setItem(
-            r, NetMaliyet, readOnlyItem(FormatFloat(OrderColumns::kMoney, fieldReal(rs, r, u"NETMALIYET")), true));
+            r, NetMaliyet, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"NETMALIYET")), true));
         grdMuadil->setItem(r, KdvNetMaliyet,
-            readOnlyItem(FormatFloat(OrderColumns::kMoney, fieldReal(rs, r, u"KDVNETMALIYET")), true));
+            readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"KDVNETMALIYET")), true));
         auto *q = new QDoubleSpinBox(grdMuadil);
         q->setObjectName(QStringLiteral("edtMiktar%1").arg(r));
         q->setDecimals(0);
