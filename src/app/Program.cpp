@@ -184,13 +184,16 @@ public:
     bool updateAtLogin() override
     {
         // A newer signed version on the update server: the wizard, and no
-        // session. An unreachable server does not keep anyone out.
+        // session. An unreachable, slow or hostile server does not keep
+        // anyone out: the check has a deadline, and "İptal" on the wait
+        // window skips it.
         if (!UpdateServerConfigured())
             return false;
         const UpdateSettings settings = settingsNow();
         std::optional<UpdateOffer> offer;
         std::atomic_bool cancel {false};
         QEventLoop loop;
+        TfrmPreloader::instance()->setCancel([&cancel] { cancel = true; });
         std::thread check([&] {
             try {
                 offer = FetchUpdateOffer(settings, cancel);
@@ -202,7 +205,8 @@ public:
         });
         loop.exec();
         check.join();
-        if (!offer || CompareVersions(offer->manifest.version, ProgramVersionText()) <= 0)
+        TfrmPreloader::instance()->setCancel({});
+        if (!offer || !NotNewerReason(offer->manifest.version, settings.installedVersion).isEmpty())
             return false;
         wizard(std::move(offer));
         return true;

@@ -5,6 +5,7 @@
 #include "dialogs/TfrmUserPasswordChange.h"
 #include "messages/TfrmBildirim.h"
 #include "widgets/RecordSetModel.h"
+#include "widgets/TfrmPreloader.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,8 +43,11 @@ private:
         if (!modal)
             return;
         if (modal == m_last) {
-            // A dialog that stays (refused input): give up on it.
-            if (++m_sameTicks > 60)
+            // A dialog that stays (refused input): give up on it; one that
+            // waits with the wait window up is busy, not refusing.
+            if (TfrmPreloader::instance()->isVisible())
+                m_sameTicks = 0;
+            else if (++m_sameTicks > 60)
                 qobject_cast<QDialog *>(modal)->reject();
             return;
         }
