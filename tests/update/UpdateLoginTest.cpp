@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
 #include "core/Ciphers.h"
+#include "core/ErrorLogFile.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "server/EmbeddedDb.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,6 +155,9 @@ TEST_F(UpdateLoginTest, OnlyANewerVersionStartsTheWizard)
     SetUpdateTargetsForTests(PublicKeyOf(pem), program.path());
     updateServer(ftp.port, 10);
     watchWizards();
+    const QString logFile = session.dir.filePath(QStringLiteral("hata.log"));
+    setErrorLogPath(logFile);
+    const auto ownLog = qScopeGuard([] { setErrorLogPath({}); });
 
     ASSERT_TRUE(loginDealer());
     EXPECT_TRUE(sessionState().SessionActive);
@@ -162,5 +167,8 @@ TEST_F(UpdateLoginTest, OnlyANewerVersionStartsTheWizard)
     EXPECT_TRUE(sessionState().SessionActive);
     EXPECT_TRUE(w->TimerVersiyonKontrol->isActive()) << "the poll re-arms itself";
     EXPECT_TRUE(wizards.isEmpty()) << wizards.join(u'|').toStdString();
+    QFile log(logFile);
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    EXPECT_FALSE(logged.contains(u"Update")) << "the check read the offer: " << logged.toStdString();
     EXPECT_TRUE(QDir(program.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
