@@ -73,6 +73,10 @@ void TfrmPreloader::setCancel(std::function<void()> onCancel)
         owner = nullptr;
     if (owner != parentWidget())
         setParent(owner, windowFlags());
+    // Modal while it can be cancelled: the dialog under it takes no input
+    // until the wait is over.
+    hide();
+    setWindowModality(m_onCancel ? Qt::ApplicationModal : Qt::NonModal);
     btnIptal->setVisible(bool(m_onCancel));
     setFixedSize(240, m_onCancel ? 100 : 64);
     if (shown)

@@ -20,9 +20,9 @@ public:
     // is seen even when the caller then blocks the event loop.
     void showCentred();
 
-    // While set, the window shows "İptal", which calls onCancel; the window
-    // then belongs to the modal dialog it waits for, so that it takes the
-    // click. An empty function removes the button.
+    // While set, the window shows "İptal", which calls onCancel, and is
+    // itself modal over the dialog it waits for, which takes no input
+    // meanwhile. An empty function removes the button.
     void setCancel(std::function<void()> onCancel);
 
     QPushButton *btnIptal = nullptr;

@@ -40,7 +40,8 @@ private:
     void tick()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        // The wait window stands over the dialog it waits for.
+        if (!modal || modal == TfrmPreloader::instance())
             return;
         if (modal == m_last) {
             // A dialog that stays (refused input): give up on it; one that
