@@ -126,13 +126,15 @@ protected:
 TEST_F(OrderJourney, SalesmanBalanceSheetMatchesTheResultGrid)
 {
     const QString cari = QString::fromLatin1(Users::Dealer);
-    // an equivalence group with a picture; the catalogue hides its state columns
+    // an equivalence group whose members have pictures; the catalogue hides its state columns
     const RecordSet group = look().open(
-        QStringLiteral("SELECT K.STOK_KODU, K.MUADILID FROM TB_STOKSABIT K JOIN TB_STOKOZET O ON O.STOK_ID = K.STOK_ID"
-                       " JOIN TB_MUADILOZET M ON M.MUADILID = K.MUADILID WHERE M.UYE > 2 AND O.RESIM = 1"
-                       " AND K.LISTE_FIAT > 0 ORDER BY K.STOK_KODU LIMIT 1"));
+        QStringLiteral("SELECT K.STOK_KODU, K.MUADILID FROM TB_STOKSABIT K JOIN TB_MUADILOZET M"
+                       " ON M.MUADILID = K.MUADILID WHERE M.UYE > 1 AND K.LISTE_FIAT > 0 ORDER BY K.STOK_KODU LIMIT 1"));
     ASSERT_EQ(group.recordCount(), 1);
     const QString stok = group.text(0, 0);
+    look().execute(QStringLiteral("UPDATE TB_STOKOZET SET RESIM = 1 WHERE STOK_ID IN"
+                                  " (SELECT STOK_ID FROM TB_STOKSABIT WHERE MUADILID = :G)"),
+        {{QStringLiteral("G"), group.integer(0, 1)}});
     erpLine(QStringLiteral("JRN000000000001"), cari, stok, 5);
     look().execute(QStringLiteral("UPDATE tb_plasiyer SET kl_stok_durumu = 0 WHERE plasiyer_giris_kodu = 'PLS01'"));
     ASSERT_TRUE(start(Users::Salesman, cari));
