@@ -279,7 +279,7 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::DecorationRole:
         return gc.headerIcon.isNull() ? QVariant() : QVariant(gc.headerIcon);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(gc.headerAlignment.value_or(Qt::AlignLeft | Qt::AlignVCenter));
     default:
         return {};
     }

@@ -6,6 +6,9 @@
 #include "data/TDataListeModul.h"
 #include "server/demo/DemoData.h"
 
+#include <QTest>
+#include <QTimer>
+
 ProgramHarness::ProgramHarness() = default;
 
 ProgramHarness::~ProgramHarness()
@@ -35,8 +38,9 @@ bool ProgramHarness::login(const QString &code, int mp, const QString &customer)
     return login(*w, driver, code, mp, customer);
 }
 
-bool ProgramHarness::login(
-    TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+namespace {
+
+void prepareLogin(std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
 {
     TDataListeModul &dm = TDataListeModul::instance();
     dm.setInstallValue(QStringLiteral("Musteri"), code);
@@ -46,6 +50,21 @@ bool ProgramHarness::login(
     driver->code = code;
     driver->password = QString::fromLatin1(DemoData::Users::Password);
     driver->customer = customer;
+}
+
+} // namespace
+
+bool ProgramHarness::loginShown(const QString &code, int mp, const QString &customer)
+{
+    prepareLogin(driver, code, mp, customer);
+    w->show();
+    return QTest::qWaitFor([this] { return w->TimerVersiyonKontrol->isActive(); }, 30000);
+}
+
+bool ProgramHarness::login(
+    TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+{
+    prepareLogin(driver, code, mp, customer);
     SessionSetupHooks hooks;
     hooks.terminateApplication = [] {};
     return SessionSetup(w, hooks).run();
