@@ -141,6 +141,19 @@ TEST_F(QuickOrderTest, AddsAcceptedRowsInOneTransaction)
     EXPECT_TRUE(refused.contains(QStringLiteral("# 5. satır: Fiyatı Sıfır")));
 }
 
+// Refused lines go back exactly as typed, also when they hold "%1"-like
+// text; a quantity beyond any number is refused before any rounding.
+TEST_F(QuickOrderTest, RefusedLinesComeBackAsTypedAndHugeQuantitiesAreRefused)
+{
+    const QList<QuickOrderRow> rows = preview(QStringLiteral("KOD%1-%2;1\n") + p[1]
+        + QStringLiteral(";123456789012345678901234\nA%3B%4;2"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[1].refusal.startsWith(u"Miktar en fazla")) << rows[1].refusal.toStdString();
+    const QString refused = QuickOrder::refusedText(rows, list.problems);
+    EXPECT_TRUE(refused.contains(QStringLiteral("KOD%1-%2\t1\t# 1. satır: bulunamadı"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("A%3B%4\t2\t# 3. satır: bulunamadı"))) << refused.toStdString();
+}
+
 // The window as a dealer uses it: twenty pasted lines with mixed separators,
 // a duplicate, an unknown code and a product out of stock; then the same list
 // from a CSV and an XLSX file.
