@@ -1,5 +1,8 @@
 #include "BasketFixture.h"
 
+#include "core/TProperties.h"
+#include "core/TProgramUser.h"
+#include "core/Session.h"
 #include "basket/QuickOrder.h"
 #include "basket/QuickOrderDialog.h"
 #include "core/Cp1254.h"
@@ -198,6 +201,28 @@ protected:
         return s;
     }
 };
+
+// The distributor's lock message and a product's warning are shown as typed.
+TEST_F(QuickOrderDialogTest, ServerTextsAreShownAsPlainText)
+{
+    const QString html = QStringLiteral("<img width=3000 height=2000 src=x>Faturanız kilitli");
+    Properties().FaturaKilit = true;
+    Properties().FaturaMesaj = html;
+    ProgramUser().Durumu = QStringLiteral("B");
+    db->execute(QStringLiteral("UPDATE TB_STOKSABIT SET UYARI = :U WHERE STOK_KODU = :S"),
+        {{QStringLiteral("U"), html}, {QStringLiteral("S"), p[3]}});
+    QuickOrderDialog dlg(*db);
+    auto *warn = dlg.findChild<QLabel *>(QStringLiteral("lblKilit"));
+    ASSERT_TRUE(warn);
+    EXPECT_EQ(warn->textFormat(), Qt::PlainText);
+    EXPECT_LT(dlg.sizeHint().width(), 1500);
+    dlg.edtListe->setPlainText(p[3] + QStringLiteral(";1"));
+    dlg.btnOnizle->click();
+    const QString tip = dlg.grdOnizleme->item(0, dlg.grdOnizleme->columnCount() - 1)->toolTip();
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_TRUE(shown.toPlainText().contains(html)) << tip.toStdString();
+}
 
 TEST_F(QuickOrderDialogTest, PastePreviewAddAndGiveBackTheRefusedLines)
 {
