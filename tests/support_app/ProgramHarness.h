@@ -23,9 +23,12 @@ public:
     // (kept for the test to read); customer is the salesman's lookup answer
     // ("*" the first row). True when the session started.
     bool login(const QString &code, int mp, const QString &customer = {});
+    // The installation values set, and a driver that answers the set-up's
+    // dialogs as the user with this code (for windows the test shows itself).
+    static std::unique_ptr<DialogDriver> prepareLogin(const QString &code, int mp, const QString &customer);
     // The same for a window and driver of the caller's own.
-    static bool login(TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp,
-        const QString &customer);
+    static bool login(
+        TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer);
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
     std::unique_ptr<TfrmListeMain> w;
