@@ -1,5 +1,6 @@
 #include "widgets/SheetList.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
@@ -32,10 +33,13 @@ public:
     void fill(QMenu *menu)
     {
         menu->clear();
+        delete m_group;
+        m_group = new QActionGroup(menu); // the sheet shown is marked as the one choice
         for (int i = 0; i < m_pages->count(); ++i) {
             if (!m_pages->isTabVisible(i))
                 continue;
             QAction *a = menu->addAction(m_pages->tabText(i));
+            m_group->addAction(a);
             a->setCheckable(true);
             a->setChecked(i == m_pages->currentIndex());
             QWidget *sheet = m_pages->widget(i);
@@ -61,6 +65,7 @@ protected:
 private:
     QTabWidget *m_pages;
     QToolButton *m_button;
+    QActionGroup *m_group = nullptr;
 };
 
 } // namespace

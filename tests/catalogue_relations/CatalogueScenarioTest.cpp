@@ -433,7 +433,13 @@ TEST_F(CatalogueScenario, SalesmanMovementWindows)
         ASSERT_EQ(form->cmbYil->currentIndex(), 0);
         gate.hold(QStringLiteral("ap_GetStokHareket"));
         // the read of the new year waits at the gate; Esc, pressed meanwhile, stops it
-        whenReady([this] { return gate.isWaiting(); }, [form] { QTest::keyClick(form, Qt::Key_Escape); });
+        // (Esc reaches the read only in the active window; a read never
+        // cancelled is let through later, failing the test rather than hanging it)
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        whenReady([this, form] { return gate.isWaiting() && QApplication::activeWindow() == form; },
+            [form] { QTest::keyClick(form, Qt::Key_Escape); });
+        QTimer::singleShot(kWait, form, [this] { gate.open(); });
         form->cmbYil->setFocus();
         QTest::keyClick(form->cmbYil, Qt::Key_Down);
         EXPECT_EQ(form->cmbYil->currentIndex(), 1);
