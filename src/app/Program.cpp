@@ -357,10 +357,10 @@ void Program::buildSearchPage()
     searchPage = page;
     m_participants << page;
 
-    // Filter panel above the result pages, detail panel below; the grid and
-    // the OEM numbers on their sheets.
+    // Filter panel above the result pages, left of the banner strip; detail
+    // panel below; the grid and the OEM numbers on their sheets.
     auto *tabLayout = qobject_cast<QBoxLayout *>(w.tabArama->layout());
-    tabLayout->insertWidget(0, page);
+    qobject_cast<QBoxLayout *>(w.pnlAramaUst->layout())->insertWidget(0, page, 0, Qt::AlignTop);
     tabLayout->insertWidget(tabLayout->indexOf(w.pgcAna) + 1, page->pnlIskonto);
     QWidget *tabStokListesi = w.pgcAna->findChild<QWidget *>(QStringLiteral("tabStokListesi"));
     QWidget *tabOem = w.pgcAna->findChild<QWidget *>(QStringLiteral("tabOemNumaralari"));

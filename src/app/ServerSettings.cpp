@@ -322,6 +322,8 @@ void applySettingsRow(Db &db, TfrmListeMain &w, TProperties &p, RecordSet &rs)
     showWidget("pnlIskonto", eText(u"FIYATSEKMESI"));
     p.MuadilGelsin = eText(u"MUADILGELSIN");
     p.SiparisUyarisi = eText(u"SIPARIS_UYARISI");
+    // Without banners the strip goes entirely; the filter panel keeps the row.
+    showWidget("pnlBanner", eText(u"USTBANNER"));
     if (eText(u"USTBANNER")) {
         startTimer(w.tmrBannerLeft, p.BannerSure * 1000, voice, &DistributorVoice::bannerLeftTick);
         startTimer(w.tmrBannerRight, p.BannerSure * 1000, voice, &DistributorVoice::bannerRightTick);

@@ -132,6 +132,7 @@ public:
     // ---- Work area
     QStackedWidget *pgcWorkArea = nullptr;
     QWidget *tabArama = nullptr;
+    QWidget *pnlAramaUst = nullptr; // filter panel and banner strip
     QFrame *pnlBanner = nullptr;
     QToolButton *btnPrior = nullptr;
     QToolButton *btnNext = nullptr;

@@ -4,6 +4,7 @@
 
 #include "widgets/CollapseBar.h"
 #include "widgets/Icons.h"
+#include "widgets/SheetList.h"
 #include "widgets/TFormArkaplan.h"
 
 #include <QAction>
@@ -194,6 +195,8 @@ QTabWidget *TfrmListeMain::addInnerPages(
         l->setContentsMargins(2, 2, 2, 2);
         pc->addTab(tab, caption);
     }
+    // Sheets that do not fit the window stay reachable through a list.
+    addSheetList(pc);
     page->layout()->addWidget(pc);
     return pc;
 }
@@ -204,16 +207,25 @@ void TfrmListeMain::buildWorkArea()
     pgcWorkArea->setObjectName(QStringLiteral("pgcWorkArea"));
 
     tabArama = addPage("tabArama", btnArama);
-    // Banner strip of the search page; its pictures are placed by the banners.
-    pnlBanner = new QFrame(tabArama);
+    // Top of the search page: the filter panel (placed by the search page) and,
+    // to its right, the banner strip, whose pictures are placed by the banners.
+    // A narrow window cuts the strip on the right rather than the filters.
+    pnlAramaUst = new QWidget(tabArama);
+    pnlAramaUst->setObjectName(QStringLiteral("pnlAramaUst"));
+    auto *ust = new QHBoxLayout(pnlAramaUst);
+    ust->setContentsMargins(0, 0, 0, 0);
+    ust->setSpacing(4);
+    pnlBanner = new QFrame(pnlAramaUst);
     pnlBanner->setObjectName(QStringLiteral("pnlBanner"));
     pnlBanner->setFixedHeight(152);
+    pnlBanner->setMinimumWidth(1);
     btnPrior = makeArrow("btnPrior", QStringLiteral("Geri"), QStringLiteral("prior"), pnlBanner);
     btnNext = makeArrow("btnNext", QStringLiteral("İleri"), QStringLiteral("next"), pnlBanner);
     btnPrior->move(0, 152 - 30);
     btnNext->move(24, 152 - 30);
     pnlBanner->installEventFilter(this);
-    tabArama->layout()->addWidget(pnlBanner);
+    ust->addWidget(pnlBanner, 1);
+    tabArama->layout()->addWidget(pnlAramaUst);
     pgcAna = addInnerPages(tabArama, "pgcAna",
         {{"tabStokListesi", QStringLiteral("Stok Listesi")}, {"tabOemNumaralari", QStringLiteral("OEM Numaraları")}});
 

@@ -974,9 +974,15 @@ bool SearchPage::vrtkontrol() const
 
 void SearchPage::actBulExecute()
 {
+    search(criteria());
+}
+
+void SearchPage::search(const SearchCriteria &c)
+{
     if (m_query->running()) {
-        // a search runs: stop it, this one follows
-        m_searchAgain = true;
+        // a search runs: stop it, this one follows with the filters as they
+        // are now (callers may empty the boxes before the running one ends)
+        m_searchAgain = c;
         cancelSearch();
         return;
     }
@@ -1006,7 +1012,6 @@ void SearchPage::actBulExecute()
     if (pgcAna && tabStokListesi)
         pgcAna->setCurrentWidget(tabStokListesi);
 
-    const SearchCriteria c = criteria();
     if (const TProperties *p = sessionState().Properties; p && !p->DorvinHost && hooks.connectionCheck)
         hooks.connectionCheck();
     if (!HasCriterion(c)) {
@@ -1032,8 +1037,10 @@ void SearchPage::actBulExecute()
         if (!rs || m_searchAgain) {
             // cancelled or overtaken: no rows, no messages, nothing logged;
             // the search asked for meanwhile runs now
-            if (std::exchange(m_searchAgain, false))
-                QTimer::singleShot(0, this, &SearchPage::actBulExecute);
+            if (m_searchAgain) {
+                QTimer::singleShot(
+                    0, this, [this, next = *std::exchange(m_searchAgain, std::nullopt)] { search(next); });
+            }
             return;
         }
         grdArama->setRecordSet(std::move(*rs));
@@ -1056,7 +1063,7 @@ void SearchPage::actBulExecute()
         }
     }
     WriteSearchLog(db(), user, SearchSummary(c), rows, hooks.activeMinutes ? hooks.activeMinutes() : 0);
-    if (edtMuadil->text().isEmpty()) {
+    if (c.muadil.isEmpty()) {
         m_history.push(SearchFilterSet {
             c.metin, c.kmp, c.yeni, c.durumIndex, c.marka, c.aracMarka, c.aracModel, c.anaGrup, c.altGrup1});
     }
@@ -1233,12 +1240,16 @@ void SearchPage::grdAramaCellDblClick(int row, const QString &column)
             openPictures(row);
         return;
     }
-    if (column == u"grdAramaViewmuadil" && integer(rs, row, QStringLiteral("muadil")) > 0) {
-        m_seams.relations->showEquivalents(window(), text(rs, row, QStringLiteral("muadil_kod")));
+    // The equivalents and "T" columns lead only to what the row has; a row
+    // without equivalents or complementary groups ignores the double-click.
+    if (column == u"grdAramaViewmuadil") {
+        if (integer(rs, row, QStringLiteral("muadil")) > 0)
+            m_seams.relations->showEquivalents(window(), text(rs, row, QStringLiteral("muadil_kod")));
         return;
     }
-    if (column == u"grdAramaViewtamamlayici" && integer(rs, row, QStringLiteral("tamamlayici")) == 1) {
-        m_seams.relations->showComplementary(window(), text(rs, row, QStringLiteral("stok_kodu")));
+    if (column == u"grdAramaViewtamamlayici") {
+        if (integer(rs, row, QStringLiteral("tamamlayici")) == 1)
+            m_seams.relations->showComplementary(window(), text(rs, row, QStringLiteral("stok_kodu")));
         return;
     }
     m_seams.basketEntry->addToBasket(window(), text(rs, row, QStringLiteral("stok_kodu")), QStringLiteral("liste"));

@@ -194,6 +194,7 @@ private:
     void setCatalogueView(bool on);
     void fillDetail();
     void openPictures(int row);
+    void search(const SearchCriteria &c);
     // The search statement; on the worker when there is a search connection.
     // Empty when the search was cancelled.
     std::optional<RecordSet> runSearch(const SqlStatement &statement, const Params &params);
@@ -203,7 +204,7 @@ private:
     const ProgramSeams &m_seams;
     bool m_muadilVarYok = false;
     BackgroundQuery *m_query = nullptr; // the search's own connection and worker
-    bool m_searchAgain = false; // a new search asked for while one ran
+    std::optional<SearchCriteria> m_searchAgain; // a new search asked for while one ran
     SearchHistory m_history;
     QString m_searchProcName = QStringLiteral("ap_Liste");
     bool m_catalogueView = false;

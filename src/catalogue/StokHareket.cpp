@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TProgramUser.h"
 #include "db/Db.h"
+#include "widgets/Appearance.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ModalDialogs.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +50,14 @@ QLineEdit *readOnly(const char *name, QWidget *parent)
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
     return e;
+}
+
+// Wide enough for the ERP's 15-character document numbers.
+GridColumn documentCol(const QString &caption, const DataGrid *grid)
+{
+    GridColumn c = col("FISNO", caption, 90);
+    c.width = std::max(c.width, grid->view()->fontMetrics().horizontalAdvance(QStringLiteral("F00000000000000")) + 16);
+    return c;
 }
 
 QVariant plasiyerParam()
@@ -103,10 +113,42 @@ StokHareketForm::StokHareketForm(
     connect(grdHareket, &DataGrid::cellDoubleClicked, this, [this](int, const QString &) { grdHareketDblClick(); });
 }
 
-std::optional<RecordSet> StokHareketForm::readList(const SqlStatement &sql, const Params &params)
+void StokHareketForm::Load()
 {
-    m_query->cancel(); // a newer choice replaces a read still running
-    return m_query->run(m_db, [&sql, params](Db &db) { return db.open(sql, params); });
+    if (m_query->running()) {
+        // a newer choice replaces the read still running: it stops, and the
+        // loop below reads again with the choices shown then
+        m_loadAgain = true;
+        m_query->cancel();
+        return;
+    }
+    std::optional<RecordSet> read;
+    do {
+        m_loadAgain = false;
+        const Params p = params();
+        const SqlStatement &sql = statement();
+        read = m_query->run(m_db, [&sql, p](Db &db) { return db.open(sql, p); });
+    } while (m_loadAgain);
+    // The list was closed before it was read: a cancelled read leaves it empty.
+    grdHareket->setRecordSet(read ? std::move(*read) : RecordSet());
+    fitDocumentNumbers();
+}
+
+void StokHareketForm::fitDocumentNumbers()
+{
+    // Document numbers are shown whole, however long.
+    QTableView *view = grdHareket->view();
+    const int c = grdHareket->columnIndex(QStringLiteral("grdHareketViewFISNO"));
+    if (c >= 0) {
+        const int whole = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(c);
+        view->setColumnWidth(c, std::max(view->columnWidth(c), whole));
+    }
+}
+
+double StokHareketForm::satIsk1(const RecordSet &rs, int row) const
+{
+    const int c = rs.columnIndex(u"STHAR_SATISK1");
+    return c < 0 ? 0 : rs.real(row, c);
 }
 
 void StokHareketForm::prepare()
@@ -154,7 +196,8 @@ void StokHareketForm::grdHareketDblClick()
     const TProgramUser *u = sessionState().ProgramUser;
     if (!u || !u->IsSalesman() || grdHareket->rowCount() == 0 || grdHareket->currentRow() < 0)
         return;
-    TFrmStokHareketDetay detail(grdHareket->recordSet(), grdHareket->currentRow(), this);
+    const int row = grdHareket->currentRow();
+    TFrmStokHareketDetay detail(grdHareket->recordSet(), row, satIsk1(grdHareket->recordSet(), row), this);
     runModal(detail);
 }
 
@@ -168,16 +211,15 @@ TfrmTumStokHareket::TfrmTumStokHareket(
     setWindowTitle(QStringLiteral("Stok Hareket"));
     GridColumn gckod = col("STHAR_GCKOD", QStringLiteral("G/Ç"), 30);
     gckod.visible = false;
-    grdHareket->setColumns(
-        {dateCol(), col("FISNO", QStringLiteral("Fiş No"), 90), col("STHAR_HTUR", QStringLiteral("Tipi"), 40),
-            col("STHAR_NF", QStringLiteral("Fiyat"), 80, QStringLiteral(",0.0000;-,0.0000")),
-            col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney),
-            col("STHAR_DOVTIP", QStringLiteral("Doviz Tipi"), 60),
-            col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney),
-            col("SUBE_KODU", QStringLiteral("Şube Kodu"), 60), col("DEPO_KODU", QStringLiteral("Depo Kodu"), 60),
-            col("CLC_GIRIS_MIK", QStringLiteral("Giriş Miktarı"), 80, kQuantity),
-            col("CLC_CIKIS_MIK", QStringLiteral("Çıkış Miktarı"), 80, kQuantity),
-            col("ACIKLAMA", QStringLiteral("Açıklama"), 220), gckod});
+    grdHareket->setColumns({dateCol(), documentCol(QStringLiteral("Fiş No"), grdHareket),
+        col("STHAR_HTUR", QStringLiteral("Tipi"), 40),
+        col("STHAR_NF", QStringLiteral("Fiyat"), 80, QStringLiteral(",0.0000;-,0.0000")),
+        col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney), col("STHAR_DOVTIP", QStringLiteral("Doviz Tipi"), 60),
+        col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney),
+        col("SUBE_KODU", QStringLiteral("Şube Kodu"), 60), col("DEPO_KODU", QStringLiteral("Depo Kodu"), 60),
+        col("CLC_GIRIS_MIK", QStringLiteral("Giriş Miktarı"), 80, kQuantity),
+        col("CLC_CIKIS_MIK", QStringLiteral("Çıkış Miktarı"), 80, kQuantity),
+        col("ACIKLAMA", QStringLiteral("Açıklama"), 220), gckod});
     grdHareket->setRowStyle([](const RecordSet &rs, int row) -> std::optional<QColor> {
         const int c = rs.columnIndex(u"STHAR_GCKOD");
         if (c < 0)
@@ -186,31 +228,23 @@ TfrmTumStokHareket::TfrmTumStokHareket(
     });
     grdHareket->setFooter(QStringLiteral("grdHareketViewCLC_CIKIS_MIK"), FooterKind::Sum);
     grdHareket->setFooter(QStringLiteral("grdHareketViewCLC_GIRIS_MIK"), FooterKind::Sum);
+    // The balance (entries less exits) sums under "Açıklama".
+    grdHareket->setFooter(
+        QStringLiteral("grdHareketViewACIKLAMA"), FooterKind::Sum, kQuantity, QStringLiteral("BAKIYE"));
     grdHareket->setFooterVisible(true);
-    lblBakiye = new QLabel(this);
-    lblBakiye->setObjectName(QStringLiteral("lblBakiye"));
-    lblBakiye->setAlignment(Qt::AlignRight);
-    static_cast<QVBoxLayout *>(layout())->addWidget(lblBakiye);
     prepare();
     Load();
 }
 
-void TfrmTumStokHareket::Load()
+const SqlStatement &TfrmTumStokHareket::statement() const
 {
-    std::optional<RecordSet> read = readList(SqlGetStokHareket,
-        {{QStringLiteral("STOKKODU"), queryCode()}, {QStringLiteral("SUBEKODU"), 0},
-            {QStringLiteral("YIL"), cmbYil->currentData().toString()},
-            {QStringLiteral("PLASIYERKODU"), plasiyerParam()}});
-    if (!read)
-        return;
-    RecordSet rs = std::move(*read);
-    // The balance (entries less exits) sums under "Açıklama".
-    double bakiye = 0;
-    const int c = rs.columnIndex(u"BAKIYE");
-    for (int r = 0; c >= 0 && r < rs.recordCount(); ++r)
-        bakiye += rs.real(r, c);
-    grdHareket->setRecordSet(std::move(rs));
-    lblBakiye->setText(QStringLiteral("Bakiye : ") + FormatFloat(kQuantity, bakiye));
+    return SqlGetStokHareket;
+}
+
+Params TfrmTumStokHareket::params() const
+{
+    return {{QStringLiteral("STOKKODU"), queryCode()}, {QStringLiteral("SUBEKODU"), 0},
+        {QStringLiteral("YIL"), cmbYil->currentData().toString()}, {QStringLiteral("PLASIYERKODU"), plasiyerParam()}};
 }
 
 // ---------------------------------------------------------------- TfrmStokHareket
@@ -221,6 +255,7 @@ TfrmStokHareket::TfrmStokHareket(
 {
     setObjectName(QStringLiteral("frmStokHareket"));
     setWindowTitle(QStringLiteral("Cari Bazda Stok Hareket"));
+    Appearance::useHostColour(this);
     cmbCariKod = new QComboBox(this);
     cmbCariKod->setObjectName(QStringLiteral("cmbCariKod"));
     cmbCariKod->setEditable(true);
@@ -234,14 +269,11 @@ TfrmStokHareket::TfrmStokHareket(
 
     GridColumn isk = col("STHAR_SATISK1", QStringLiteral("İsk.1"), 50, kMoney);
     isk.field.clear();
-    isk.text = [](const RecordSet &rs, int row) -> QString {
-        return FormatFloat(QStringLiteral(",0.00;-,0.00"), rs.real(row, rs.columnIndex(u"STHAR_SATISK")) * 100000);
-    };
+    isk.text = [this](const RecordSet &rs, int row) -> QString { return FormatFloat(kMoney, satIsk1(rs, row)); };
     isk.visible = false;
-    grdHareket->setColumns({dateCol(), col("FISNO", QStringLiteral("Belge No"), 90),
+    grdHareket->setColumns({dateCol(), documentCol(QStringLiteral("Belge No"), grdHareket),
         col("STHAR_HTUR", QStringLiteral("Tip"), 40), col("STHAR_NF", QStringLiteral("Fiyat"), 80, kMoney),
-        col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney),
-        col("STHAR_DOVTIP", QStringLiteral("Döviz Tipi"), 60),
+        col("KDVLI", QStringLiteral("Kdv'li Fiyat"), 80, kMoney), col("STHAR_DOVTIP", QStringLiteral("Döviz Tipi"), 60),
         col("STHAR_DOVFIAT", QStringLiteral("Döviz Fiyat"), 80, kMoney),
         col("SUBE_KODU", QStringLiteral("Şube Kodu"), 60), col("DEPO_KODU", QStringLiteral("Depo Kodu"), 60),
         col("CLC_GIRIS_MIK", QStringLiteral("Giriş Miktarı"), 80, kQuantity),
@@ -269,29 +301,39 @@ TfrmStokHareket::TfrmStokHareket(
     Load();
 }
 
-void TfrmStokHareket::Load()
+const SqlStatement &TfrmStokHareket::statement() const
 {
-    std::optional<RecordSet> read = readList(SqlGetCariStokHareket,
-        {{QStringLiteral("STOKKODU"), queryCode()}, {QStringLiteral("CARIKOD"), cmbCariKod->currentText()},
-            {QStringLiteral("YIL"), cmbYil->currentData().toString()},
-            {QStringLiteral("PLASIYERKODU"), plasiyerParam()}});
-    if (read)
-        grdHareket->setRecordSet(std::move(*read));
+    return SqlGetCariStokHareket;
+}
+
+Params TfrmStokHareket::params() const
+{
+    return {{QStringLiteral("STOKKODU"), queryCode()}, {QStringLiteral("CARIKOD"), cmbCariKod->currentText()},
+        {QStringLiteral("YIL"), cmbYil->currentData().toString()}, {QStringLiteral("PLASIYERKODU"), plasiyerParam()}};
+}
+
+double TfrmStokHareket::satIsk1(const RecordSet &rs, int row) const
+{
+    // This list carries the first discount as a fraction of 1/100000.
+    const int c = rs.columnIndex(u"STHAR_SATISK");
+    return c < 0 ? 0 : rs.real(row, c) * 100000;
 }
 
 // ---------------------------------------------------------------- TFrmStokHareketDetay
 
-TFrmStokHareketDetay::TFrmStokHareketDetay(const RecordSet &rs, int row, QWidget *parent) : QDialog(parent)
+TFrmStokHareketDetay::TFrmStokHareketDetay(const RecordSet &rs, int row, double satIsk1, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmStokHareketDetay"));
     setWindowTitle(QStringLiteral("Stok Hareket Detay"));
+    Appearance::useHostColour(this);
     auto text = [&rs, row](const char *field) -> QString {
         const int c = rs.columnIndex(QString::fromLatin1(field));
         return c < 0 ? QString() : rs.text(row, c);
     };
-    auto number = [&rs, row](const char *field, const QString &format, double scale = 1) -> QString {
+    auto number = [&rs, row](const char *field, const QString &format) -> QString {
         const int c = rs.columnIndex(QString::fromLatin1(field));
-        return c < 0 ? QString() : FormatFloat(format, rs.real(row, c) * scale);
+        return c < 0 ? QString() : FormatFloat(format, rs.real(row, c));
     };
     auto date = [&rs, row](const char *field) -> QString {
         const int c = rs.columnIndex(QString::fromLatin1(field));
@@ -308,8 +350,7 @@ TFrmStokHareketDetay::TFrmStokHareketDetay(const RecordSet &rs, int row, QWidget
         {QStringLiteral("Fiş No"), text("FISNO")},
         {QStringLiteral("İrsaliye No"), text("IRSALIYE_NO")},
         {QStringLiteral("İrsaliye Tarihi"), date("IRSALIYE_TARIH")},
-        // The first discount is kept as a fraction of 1/100000.
-        {QStringLiteral("Sat. İsk.1 "), number("STHAR_SATISK", kMoney, 100000)},
+        {QStringLiteral("Sat. İsk.1 "), FormatFloat(kMoney, satIsk1)},
         {QStringLiteral("Sat. İsk.2"), number("STHAR_SATISK2", kMoney)},
         {QStringLiteral("Sat. İsk.3"), number("STRA_SATISK3", kMoney)},
         {QStringLiteral("Sat. İsk.4"), number("STRA_SATISK4", kMoney)},

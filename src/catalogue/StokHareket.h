@@ -1,21 +1,18 @@
 #pragma once
 
+#include "db/Params.h"
+#include "db/RecordSet.h"
 #include <functional>
 #include <memory>
-#include <optional>
-
-#include "db/RecordSet.h"
 
 #include <QDialog>
 
 class BackgroundQuery;
 class DataGrid;
 class Db;
-class Params;
 class RecordSet;
 struct SqlStatement;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -39,7 +36,10 @@ public:
 
     // The code the load uses: the product's own or its previous one.
     QString queryCode() const;
-    virtual void Load() = 0;
+    // Reads the list for the choices shown. A choice made while a read runs
+    // stops that read and is read next; a cancelled read leaves the list
+    // empty, never showing the rows of an earlier choice.
+    void Load();
     void btnOncekiClick();
     void grdHareketDblClick();
 
@@ -50,14 +50,19 @@ protected:
     StokHareketForm(Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent, Connection connection);
     // Code and name boxes, the years, the previous code.
     void prepare();
-    // A movement list; nothing when the read was cancelled.
-    std::optional<RecordSet> readList(const SqlStatement &sql, const Params &params);
+    // The window's statement and its parameters for the choices shown.
+    virtual const SqlStatement &statement() const = 0;
+    virtual Params params() const = 0;
+    // "Sat. İsk.1" of a movement for the detail window: the server's STHAR_SATISK1.
+    virtual double satIsk1(const RecordSet &rs, int row) const;
     Db &m_db;
     BackgroundQuery *m_query = nullptr;
     QWidget *m_top = nullptr; // filter row, for the window's own boxes
 
 private:
     void markInUse();
+    void fitDocumentNumbers();
+    bool m_loadAgain = false;
 };
 
 // "Stok Hareket": every movement of the product.
@@ -67,10 +72,10 @@ class TfrmTumStokHareket final : public StokHareketForm
 public:
     TfrmTumStokHareket(
         Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent = nullptr, Connection connection = {});
-    void Load() override;
 
-    // The balance of the shown movements (entries less exits).
-    QLabel *lblBakiye = nullptr;
+protected:
+    const SqlStatement &statement() const override;
+    Params params() const override;
 };
 
 // "Cari Bazda Stok Hareket": the movements of the customer and its linked customers.
@@ -80,10 +85,14 @@ class TfrmStokHareket final : public StokHareketForm
 public:
     TfrmStokHareket(
         Db &db, const QString &stokKodu, const QString &stokAdi, QWidget *parent = nullptr, Connection connection = {});
-    void Load() override;
 
     QComboBox *cmbCariKod = nullptr;
     QLineEdit *edtCariAdi = nullptr;
+
+protected:
+    const SqlStatement &statement() const override;
+    Params params() const override;
+    double satIsk1(const RecordSet &rs, int row) const override;
 };
 
 // "Stok Hareket Detay": one movement, read-only.
@@ -91,7 +100,8 @@ class TFrmStokHareketDetay final : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmStokHareketDetay(const RecordSet &rs, int row, QWidget *parent = nullptr);
+    // satIsk1: "Sat. İsk.1", as the window that opens it reads it.
+    TFrmStokHareketDetay(const RecordSet &rs, int row, double satIsk1, QWidget *parent = nullptr);
     // The shown value of a field by its caption ("Net Fiyat").
     QString valueOf(const QString &caption) const;
 

@@ -1,7 +1,8 @@
 #include "web/WebView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -13,15 +14,35 @@ namespace {
 // Set once a page has been asked for: from then on the engine runs.
 bool s_engineStarted = false;
 
-void clearCache()
+// The program's browser profile: its HTTP cache and stored data on disk in
+// the browser's folder, which the start-up empties; no cookie outlives a run.
+// Made with the first page: making it starts the engine.
+QWebEngineProfile *profile()
 {
-    // The default profile keeps its cache in memory only. Until a page has
-    // loaded in this run the engine has not started and holds nothing:
-    // starting it only to clear it would hold the window for most of a
-    // second (its objects belong to the window thread). Once it runs, the
-    // call is only a request that the engine carries out on its own threads.
-    if (s_engineStarted)
-        QWebEngineProfile::defaultProfile()->clearHttpCache();
+    static QWebEngineProfile *p = [] {
+        waitForBrowserCache();
+        auto *made = new QWebEngineProfile(QStringLiteral("bayisiparis"), qApp);
+        const QString folder = browserCacheFolder();
+        if (!folder.isEmpty()) {
+            made->setCachePath(folder + QStringLiteral("/onbellek"));
+            made->setPersistentStoragePath(folder + QStringLiteral("/veri"));
+        }
+        made->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        return made;
+    }();
+    return p;
+}
+
+bool clearCache()
+{
+    // Before the engine runs its folder is emptied without starting it
+    // (starting it holds the window for most of a second); once it runs, the
+    // call is only a request that it carries out on its own threads.
+    if (!s_engineStarted)
+        return false;
+    profile()->clearHttpCache();
+    return true;
 }
 
 } // namespace
@@ -42,6 +63,10 @@ void WebView::navigate(const QUrl &url)
     // The engine must not see the caller's floating-point trap settings.
     std::fenv_t saved;
     std::feholdexcept(&saved);
+    if (!m_ownPage) {
+        m_ownPage = true;
+        m_view->setPage(new QWebEnginePage(profile(), m_view));
+    }
     s_engineStarted = true;
     m_view->load(url);
     std::fesetenv(&saved);

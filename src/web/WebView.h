@@ -26,4 +26,5 @@ public:
 
 private:
     QWebEngineView *m_view = nullptr;
+    bool m_ownPage = false; // the view shows a page of the program's profile
 };

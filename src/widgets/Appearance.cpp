@@ -1,5 +1,8 @@
 #include "widgets/Appearance.h"
 
+#include <QPalette>
+#include <QWidget>
+
 namespace Appearance {
 
 QString verticalGradient(const QColor &start, const QColor &stop)
@@ -25,6 +28,20 @@ QString toolButtonStyle(const QString &barObjectName, const QColor &start, const
         .arg(barObjectName, verticalGradient(start, stop), text.name(), border.name(),
             verticalGradient(start.lighter(108), stop.lighter(112)), verticalGradient(stop.darker(130), stop),
             border.darker(130).name(), QColor(text.red(), text.green(), text.blue(), 110).name(QColor::HexArgb));
+}
+
+void useHostColour(QWidget *dialog)
+{
+    QWidget *host = dialog->parentWidget();
+    while (host && host->parentWidget())
+        host = host->parentWidget();
+    if (!host)
+        return;
+    QPalette pal = dialog->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+        pal.setColor(role, host->palette().color(role));
+    dialog->setPalette(pal);
+    dialog->setAutoFillBackground(true);
 }
 
 } // namespace Appearance

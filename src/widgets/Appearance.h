@@ -20,4 +20,8 @@ QString barStyle(const QString &objectName, const QColor &start, const QColor &s
 // normal, hover (lighter), pressed/checked (reversed and darker).
 QString toolButtonStyle(const QString &barObjectName, const QColor &start, const QColor &stop, const QColor &text);
 
+// A dialog takes the main window's colours (those of the window at the root
+// of its parents), also when it was opened from another dialog.
+void useHostColour(QWidget *dialog);
+
 } // namespace Appearance

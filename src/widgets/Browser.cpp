@@ -2,8 +2,14 @@
 
 #include "core/Prompter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <future>
 
 namespace {
 
@@ -63,8 +69,68 @@ BrowserView *createBrowser(QWidget *parent)
     return new LinkBrowser(parent);
 }
 
+namespace {
+
+QString &cacheFolderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+std::future<void> &cacheClearing()
+{
+    static std::future<void> clearing;
+    return clearing;
+}
+
+// Removes what the folder holds (links are removed, never followed); only a
+// folder named "webcache", so a wrong setting cannot empty another one.
+void emptyCacheFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isAbsolute() || info.fileName() != u"webcache" || !info.isDir() || info.isSymLink())
+        return;
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+} // namespace
+
+QString browserCacheFolder()
+{
+    if (!cacheFolderSetting().isEmpty())
+        return cacheFolderSetting();
+    if (!engine().create)
+        return {};
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/webcache");
+}
+
+void setBrowserCacheFolder(const QString &folder)
+{
+    waitForBrowserCache();
+    cacheFolderSetting() = folder;
+}
+
 void clearBrowserCache()
 {
-    if (engine().clearCache)
-        engine().clearCache();
+    if (engine().clearCache && engine().clearCache())
+        return;
+    const QString folder = browserCacheFolder();
+    if (folder.isEmpty())
+        return;
+    waitForBrowserCache();
+    cacheClearing() = std::async(std::launch::async, [folder] { emptyCacheFolder(folder); });
+}
+
+void waitForBrowserCache()
+{
+    if (cacheClearing().valid())
+        cacheClearing().get();
 }

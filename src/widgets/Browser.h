@@ -27,12 +27,23 @@ signals:
 struct BrowserEngine
 {
     std::function<BrowserView *(QWidget *parent)> create;
-    // Clears the web cache (the web-cache step after login).
-    std::function<void()> clearCache;
+    // Asks the running engine to clear its cache; false when the engine has
+    // not started (its folder is then emptied without it).
+    std::function<bool()> clearCache;
 };
 
 // Installs the engine every later createBrowser() uses.
 void installBrowserEngine(BrowserEngine engine);
 bool browserEngineInstalled();
 BrowserView *createBrowser(QWidget *parent);
+
+// The folder of the browser's cache and stored data: the one set, else, with
+// an engine installed, "webcache" in the user's cache folder; empty: none.
+QString browserCacheFolder();
+void setBrowserCacheFolder(const QString &folder);
+// The web-cache step after login: empties the browser's folder on a thread of
+// its own, or asks the running engine to clear its cache.
 void clearBrowserCache();
+// Waits until an emptying started by clearBrowserCache() has ended; the
+// engine starts on the folder only after it.
+void waitForBrowserCache();

@@ -389,13 +389,14 @@ void DataGrid::setRowStyle(std::function<std::optional<QColor>(const RecordSet &
     m_model->setRowStyle(std::move(background));
 }
 
-void DataGrid::setFooter(const QString &columnName, FooterKind kind, const QString &format)
+void DataGrid::setFooter(const QString &columnName, FooterKind kind, const QString &format, const QString &field)
 {
     const int c = m_model->columnIndex(columnName);
     if (c < 0)
         return;
     m_footers[size_t(c)].kind = kind;
     m_footers[size_t(c)].format = format;
+    m_footers[size_t(c)].field = field;
     recomputeFooters();
 }
 
@@ -420,7 +421,7 @@ void DataGrid::recomputeFooters()
             f.value = n;
             continue;
         }
-        const int rc = m_model->fieldColumn(c);
+        const int rc = f.field.isEmpty() ? m_model->fieldColumn(c) : rs.columnIndex(f.field);
         if (f.kind == FooterKind::None || rc < 0)
             continue;
         double sum = 0;

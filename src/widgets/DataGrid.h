@@ -63,8 +63,9 @@ public:
     void setRowStyle(std::function<std::optional<QColor>(const RecordSet &, int row)> background);
 
     // Summary under a column; format: Delphi number format (default: the
-    // column's own, or ",0." for counts).
-    void setFooter(const QString &columnName, FooterKind kind, const QString &format = {});
+    // column's own, or ",0." for counts); field: the record-set column summed
+    // when it is not the grid column's own.
+    void setFooter(const QString &columnName, FooterKind kind, const QString &format = {}, const QString &field = {});
     void setFooterVisible(bool visible);
     bool isFooterVisible() const;
     double footerValue(const QString &columnName) const;
@@ -102,6 +103,7 @@ private:
     {
         FooterKind kind = FooterKind::None;
         QString format;
+        QString field;
         double value = 0;
     };
     void recomputeFooters();

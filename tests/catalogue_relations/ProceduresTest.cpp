@@ -85,8 +85,12 @@ TEST_F(RelationsProcedures, MovementsFollowTheYearAndTheCustomer)
             {{QStringLiteral("STOKKODU"), code}, {QStringLiteral("SUBEKODU"), 0},
                 {QStringLiteral("YIL"), years.text(y, 0)}, {QStringLiteral("PLASIYERKODU"), QVariant()}});
         const int yil = years.integer(y, 1);
-        for (int r = 0; r < rows.recordCount(); ++r)
+        for (int r = 0; r < rows.recordCount(); ++r) {
             EXPECT_EQ(rows.dateTime(r, rows.columnIndex(u"STHAR_TARIH")).date().year(), yil);
+            // the first sales discount in per cent, as the ledger keeps it scaled
+            EXPECT_DOUBLE_EQ(
+                rows.real(r, rows.col(u"STHAR_SATISK1")), rows.real(r, rows.col(u"STHAR_SATISK")) * 100000);
+        }
         EXPECT_GT(rows.recordCount(), 0) << yil;
         total += rows.recordCount();
     }

@@ -4,6 +4,7 @@
 
 #include "DemoSession.h"
 #include "DialogDriver.h"
+#include "ProgramHarness.h"
 #include "RecordingSeams.h"
 #include "app/AppState.h"
 #include "app/Program.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "WhenReady.h"
+
 namespace {
 
 namespace Users = DemoData::Users;
@@ -42,21 +45,6 @@ QStringList column(const RecordSet &rs, const char *field)
     for (int r = 0; r < rs.recordCount(); ++r)
         out << rs.text(r, c);
     return out;
-}
-
-// Runs `act` on the modal window of type T once it is shown.
-template <typename T> void whenShown(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
 }
 
 class RelationsScenario : public ::testing::Test
@@ -76,14 +64,7 @@ protected:
     }
     bool start(const char *code, int mp, const QString &customer = {})
     {
-        TDataListeModul &dm = TDataListeModul::instance();
-        dm.setInstallValue(QStringLiteral("Musteri"), QString::fromLatin1(code));
-        dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
-        dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
-        driver = std::make_unique<DialogDriver>();
-        driver->code = QString::fromLatin1(code);
-        driver->password = QString::fromLatin1(Users::Password);
-        driver->customer = customer;
+        driver = ProgramHarness::prepareLogin(QString::fromLatin1(code), mp, customer);
         w = std::make_unique<TfrmListeMain>();
         ProgramOptions options;
         options.replace.basketEntry = &basket;
@@ -284,7 +265,8 @@ TEST_F(RelationsScenario, SupportDefinesDealerFindsSalesmanFollows)
         EXPECT_EQ(opened, 1);
         EXPECT_GT(worker.grdHareket->rowCount(), 0);
         EXPECT_EQ(worker.grdHareket->rowCount(), here.grdHareket->rowCount());
-        EXPECT_EQ(worker.lblBakiye->text(), here.lblBakiye->text());
+        const QString balance = QStringLiteral("grdHareketViewACIKLAMA");
+        EXPECT_EQ(worker.grdHareket->footerText(balance), here.grdHareket->footerText(balance));
     }
 
     // Every list shows rows; Enter on the first four puts the row into the basket as "liste".

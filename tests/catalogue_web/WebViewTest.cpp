@@ -5,7 +5,10 @@
 #include "web/WebView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -42,10 +45,23 @@ TEST(WebView, LoadsAShippedCataloguePageAndSurvivesABadAddress)
     view->resize(800, 600);
     view->show();
 
-    // The web-cache step after login does not start the engine for nothing;
-    // once a page has loaded it clears, and the view goes on working.
+    // The web-cache step after login empties what an earlier run left in the
+    // browser's folder without starting the engine; once a page has loaded
+    // the engine clears its cache, and the view goes on working.
+    static QTemporaryDir home; // outlives the engine, which writes there until the program ends
+    const QString folder = home.filePath(QStringLiteral("webcache"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/onbellek")));
+    QFile stale(folder + QStringLiteral("/onbellek/eski"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    setBrowserCacheFolder(folder);
+    // (an earlier test of this program may have started the engine already)
+    const bool running = WebView::engineStarted();
     clearBrowserCache();
-    EXPECT_FALSE(WebView::engineStarted());
+    waitForBrowserCache();
+    EXPECT_EQ(WebView::engineStarted(), running) << "clearing started the engine";
+    if (!running)
+        EXPECT_FALSE(QFile::exists(stale.fileName()));
     bool ok = false;
     ASSERT_TRUE(loadAndWait(*view, QUrl(QStringLiteral("qrc:/katalog/fren.html")), &ok));
     EXPECT_TRUE(WebView::engineStarted());

@@ -38,25 +38,22 @@ bool ProgramHarness::login(const QString &code, int mp, const QString &customer)
     return login(*w, driver, code, mp, customer);
 }
 
-namespace {
-
-void prepareLogin(std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+std::unique_ptr<DialogDriver> ProgramHarness::prepareLogin(const QString &code, int mp, const QString &customer)
 {
     TDataListeModul &dm = TDataListeModul::instance();
     dm.setInstallValue(QStringLiteral("Musteri"), code);
     dm.setInstallValue(QStringLiteral("TerminalNo"), QStringLiteral("1"));
     dm.setInstallValue(QStringLiteral("MP"), QString::number(mp));
-    driver = std::make_unique<DialogDriver>();
+    auto driver = std::make_unique<DialogDriver>();
     driver->code = code;
     driver->password = QString::fromLatin1(DemoData::Users::Password);
     driver->customer = customer;
+    return driver;
 }
-
-} // namespace
 
 bool ProgramHarness::loginShown(const QString &code, int mp, const QString &customer)
 {
-    prepareLogin(driver, code, mp, customer);
+    driver = prepareLogin(code, mp, customer);
     w->show();
     return QTest::qWaitFor([this] { return w->TimerVersiyonKontrol->isActive(); }, 30000);
 }
@@ -64,7 +61,7 @@ bool ProgramHarness::loginShown(const QString &code, int mp, const QString &cust
 bool ProgramHarness::login(
     TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
 {
-    prepareLogin(driver, code, mp, customer);
+    driver = prepareLogin(code, mp, customer);
     SessionSetupHooks hooks;
     hooks.terminateApplication = [] {};
     return SessionSetup(w, hooks).run();

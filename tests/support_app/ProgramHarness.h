@@ -28,6 +28,9 @@ public:
     // its end (its timers started); the window stays shown and the driver
     // is kept.
     bool loginShown(const QString &code, int mp, const QString &customer = {});
+    // The installation values set, and a driver that answers the set-up's
+    // dialogs as the user with this code (for windows the test shows itself).
+    static std::unique_ptr<DialogDriver> prepareLogin(const QString &code, int mp, const QString &customer);
     // The same for a window and driver of the caller's own.
     static bool login(
         TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer);

@@ -10,7 +10,8 @@
 //  * Today's arrivals are purchase invoice and delivery-note entries (ledger
 //    rows "G") of the date range; best sellers are the customer's 100 most
 //    bought products; non-moving stock has a balance and no exit from any
-//    warehouse in the given days; critical stock is below its minimum.
+//    warehouse in the given days, every one of them (a list cut short would
+//    hide products without saying so); critical stock is below its minimum.
 
 #include "server/procedures/CatalogueRelationsProcedures.h"
 
@@ -76,6 +77,11 @@ const char *const kMovementColumns =
 RecordSet movements(ProcContext &ctx, bool forCustomer)
 {
     QString sql = QString::fromUtf8(kMovementColumns);
+    // All movements give the first discount in per cent as well; the
+    // customer's list leaves that to its window.
+    if (!forCustomer)
+        sql.replace(QStringLiteral(" H.STHAR_SATISK,"),
+            QStringLiteral(" H.STHAR_SATISK, H.STHAR_SATISK * 100000 AS STHAR_SATISK1,"));
     Params p;
     int year = yearOf(ctx);
     if (year == 0)
@@ -172,7 +178,7 @@ void registerCatalogueRelationsProcedures(ProcedureRegistry &registry)
                                         " LEFT JOIN TB_MUADILOZET G ON G.MUADILID = S.MUADILID"
                                         " WHERE O.BAKIYE > 0 AND NOT EXISTS (SELECT 1 FROM TB_STOKDEPO D"
                                         "  WHERE D.STOK_KODU = S.STOK_KODU AND D.SON_CIKIS >= :SINIR)"
-                                        " ORDER BY S.STOK_KODU LIMIT 5000"),
+                                        " ORDER BY S.STOK_KODU"),
             {{QStringLiteral("SINIR"), daysAgo(ctx.integer(u"DAY"))}});
     });
     registry.registerProc(QStringLiteral("ap_FiyatiDegisen"), [](ProcContext &ctx) {

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/RecordSet.h"
 #include "server/Procedures.h"
+#include "server/procedures/Pricing.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -327,8 +328,8 @@ RecordSet apStokMusteriSiparis(ProcContext &c)
 }
 
 // ap_MuadilStok: the members of an equivalence group with stock per
-// warehouse and the customer's net cost (list price less the customer's
-// general discount steps).
+// warehouse and the customer's net cost, priced as the catalogue search
+// prices them.
 RecordSet apMuadilStok(ProcContext &c)
 {
     const RecordSet rs = c.query(
@@ -339,11 +340,8 @@ RecordSet apMuadilStok(ProcContext &c)
             "  THEN '3' ELSE '' END AS STOKICON, %1 AS STOK_DURUM,"
             " CASE WHEN O.BAKIYE0 > O.ASGARI0 THEN '1VAR' WHEN O.BAKIYE0 > 0 THEN '2KRT' ELSE '5YOK' END AS STOK_DURUM1,"
             " CASE WHEN O.BAKIYE1 > O.ASGARI1 THEN '1VAR' WHEN O.BAKIYE1 > 0 THEN '2KRT' ELSE '5YOK' END AS STOK_DURUM2,"
-            " O.BAKIYE AS STOK_BAKIYE, O.BAKIYE0 AS STOK_BAKIYE1, O.BAKIYE1 AS STOK_BAKIYE2,"
-            " ROUND(K.LISTE_FIAT * (1 - IFNULL(KO.ISK1, 0) / 100.0) * (1 - IFNULL(KO.ISK2, 0) / 100.0)"
-            "  * (1 - IFNULL(KO.ISK3, 0) / 100.0), 2) AS NETMALIYET, K.KDV_ORANI"
+            " O.BAKIYE AS STOK_BAKIYE, O.BAKIYE0 AS STOK_BAKIYE1, O.BAKIYE1 AS STOK_BAKIYE2"
             " FROM TB_STOKSABIT K JOIN TB_STOKOZET O ON O.STOK_ID = K.STOK_ID"
-            " LEFT JOIN tb_carisabit C ON C.CARI_KOD = :CARI LEFT JOIN TB_KOSUL KO ON KO.KOSUL_KODU = C.KOSUL_KODU"
             " WHERE K.MUADILID = :GRUP AND K.MUADILID <> 0 ORDER BY O.BAKIYE DESC, K.STOK_KODU")
             .arg(kStockState),
         {{QStringLiteral("CARI"), c.str(u"CARIKOD").trimmed()}, {QStringLiteral("GRUP"), c.integer(u"MUADILID")}});
@@ -353,14 +351,17 @@ RecordSet apMuadilStok(ProcContext &c)
         QStringLiteral("STOK_DURUM1"), QStringLiteral("STOK_DURUM2"), QStringLiteral("STOK_BAKIYE"),
         QStringLiteral("STOK_BAKIYE1"), QStringLiteral("STOK_BAKIYE2"), QStringLiteral("NETMALIYET"),
         QStringLiteral("KDVNETMALIYET")};
+    const int cKod = rs.col(u"STOK_KODU");
+    QStringList codes;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        codes << rs.text(r, cKod);
+    const std::vector<Pricing::Price> prices = Pricing::pricesFor(c.db(), c.str(u"CARIKOD").trimmed(), codes);
     std::vector<QVariantList> rows;
-    const int cKdv = rs.col(u"KDV_ORANI");
     for (int r = 0; r < rs.recordCount(); ++r) {
         QVariantList row;
-        for (int i = 0; i < columns.size() - 1; ++i)
+        for (int i = 0; i < rs.columnCount(); ++i)
             row << rs.value(r, i);
-        const double net = rs.real(r, 14);
-        row << qRound64(net * (1 + rs.real(r, cKdv) / 100.0) * 100) / 100.0;
+        row << prices[size_t(r)].netMaliyet << prices[size_t(r)].kdvNetMaliyet;
         rows.push_back(row);
     }
     return ProcContext::result(columns, rows);
