@@ -133,6 +133,9 @@ TEST_F(MusteriYukleTest, MainWindowRefreshGoesThroughTheSeams)
         QString salesmanStockHint(const QString &) override { return {}; }
         QString factoryStockHint(const QString &) override { return {}; }
         QString stockStateHint(const QString &) override { return {}; }
+        QIcon equivalentIcon(int) override { return {}; }
+        QString equivalentHint(int) override { return {}; }
+        QIcon pictureFlagIcon() override { return {}; }
     } search(calls);
     struct Basket final : BasketView
     {
