@@ -462,7 +462,7 @@ void SessionSetup::loadNotifySound()
 
 bool SessionSetup::versionCheck()
 {
-    if (!ServerVersionNewer(Properties().Versiyon))
+    if (!ServerVersionDiffers(Properties().Versiyon))
         return true;
     // The wizard says itself what it installed; only a failed update says so here.
     if (!m_program.seams().voice->runUpdateWizard())
@@ -503,7 +503,7 @@ void SessionSetup::TimerVersiyonKontrolTimer()
     });
     RecordSet rs = db().open(SqlVersiyon);
     const QString versiyon = rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
-    if (ServerVersionNewer(versiyon)) {
+    if (ServerVersionDiffers(versiyon)) {
         closing = true;
         ShowMessageDialog(QStringLiteral("Uygulamada yeni versiyon güncellemesi yapılacak.."), MessageKind::Attention);
         m_program.seams().voice->runUpdateWizard();

@@ -827,6 +827,11 @@ void BasketPage::openQuickOrder()
         ShowMessageDialog(QStringLiteral("Önce bir müşteri seçiniz."), MessageKind::Attention);
         return;
     }
+    // the quick order looks products, prices and stock up as a search does
+    if (!ProgramUser().IsSalesman() && !ProgramUser().Aramayapsin) {
+        ShowMessageDialog(QStringLiteral("Arama yapma yetkiniz bulunmamaktadır"), MessageKind::Attention);
+        return;
+    }
     QuickOrderDialog dlg(hooks.db(), window());
     runModal(dlg);
     if (dlg.added() > 0)

@@ -3,6 +3,9 @@
 #include "basket/BasketSql.h"
 #include "basket/TStokBilgiOps.h"
 #include "core/DisplayFormat.h"
+#include "core/Session.h"
+#include "core/TProperties.h"
+#include "core/TStokBilgi.h"
 #include "core/TProgramUser.h"
 #include "db/Db.h"
 
@@ -79,6 +82,18 @@ QList<QuickOrderRow> QuickOrder::preview(const QuickOrderList &list, bool comple
             const QuickOrderProduct p = productOf(rs);
             (p.eslesme == u"MUADIL" ? r.equivalents : r.matches) << p;
         }
+    }
+    // the open-order question of adding one item: a product already on order
+    // waits for a tick, as a product's warning does
+    const TProperties *props = sessionState().Properties;
+    if (props && props->SiparisUyarisi) {
+        for (QuickOrderRow &r : rows)
+            for (QList<QuickOrderProduct> *l : {&r.matches, &r.equivalents})
+                for (QuickOrderProduct &p : *l) {
+                    TStokBilgi s;
+                    s.StokKodu = p.stokKodu;
+                    p.acikSiparis = SiparisKontrol(m_db, s, m_user.CariKodu);
+                }
     }
     for (QuickOrderRow &r : rows) {
         if (r.matches.size() == 1)
@@ -168,9 +183,12 @@ void QuickOrder::applyRules(QuickOrderRow &r, bool completeBoxes)
         notices << QStringLiteral("Sepette %1 var; %2 olarak güncellenir.").arg(number(p->sepette), number(r.quantity));
     if (!p->uyari.trimmed().isEmpty())
         notices << QStringLiteral("Uyarı: %1").arg(p->uyari.trimmed());
+    if (p->acikSiparis > 0)
+        notices << QStringLiteral("Bu stok daha önce sipariş geçilmiş ve bakiyede %1 adet bulunmakta.")
+                       .arg(FloatToStr(p->acikSiparis));
     r.notice = notices.join(u' ');
-    // A product with a warning waits for the user's tick, as its question would.
-    r.accepted = p->uyari.trimmed().isEmpty();
+    // A product with a warning or an open order waits for the user's tick, as its question would.
+    r.accepted = p->uyari.trimmed().isEmpty() && p->acikSiparis <= 0;
 }
 
 int QuickOrder::addToBasket(const QList<QuickOrderRow> &rows) const

@@ -22,6 +22,7 @@ struct QuickOrderProduct
     int minSiparis = 1, koliAdedi = 1;
     QString birim, uyari;
     double sepette = 0; // already in the customer's basket
+    double acikSiparis = 0; // open order balance, read when the open-order question is on
 };
 
 struct QuickOrderRow

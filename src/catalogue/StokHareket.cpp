@@ -258,7 +258,8 @@ TfrmStokHareket::TfrmStokHareket(
     Appearance::useHostColour(this);
     cmbCariKod = new QComboBox(this);
     cmbCariKod->setObjectName(QStringLiteral("cmbCariKod"));
-    cmbCariKod->setEditable(true);
+    // only the customer's own account group: no free text reaches the procedure
+    cmbCariKod->setEditable(false);
     cmbCariKod->setMinimumWidth(130);
     edtCariAdi = readOnly("edtCariAdi", this);
     auto *top = static_cast<QGridLayout *>(m_top->layout());
@@ -292,10 +293,9 @@ TfrmStokHareket::TfrmStokHareket(
     const RecordSet linked = m_db.open(SqlAyniCari, {{QStringLiteral("AYNICARI"), u ? u->AyniCari : QString()}});
     for (int r = 0; r < linked.recordCount(); ++r)
         cmbCariKod->addItem(linked.text(r, 0));
-    if (cmbCariKod->count() == 0)
-        cmbCariKod->addItem(own);
-    cmbCariKod->setCurrentIndex(0);
-    cmbCariKod->setEditText(own);
+    if (cmbCariKod->findText(own) < 0)
+        cmbCariKod->insertItem(0, own);
+    cmbCariKod->setCurrentIndex(cmbCariKod->findText(own));
     edtCariAdi->setText(u ? u->Cariisim : QString());
     connect(cmbCariKod, &QComboBox::activated, this, [this](int) { Load(); });
     Load();

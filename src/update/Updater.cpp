@@ -181,10 +181,10 @@ bool UpdateServerConfigured()
     return !embedded || !ini(QStringLiteral("Host")).isEmpty();
 }
 
-bool ServerVersionNewer(const QString &versiyon)
+bool ServerVersionDiffers(const QString &versiyon)
 {
     const QString v = versiyon.trimmed();
-    return !v.isEmpty() && CompareVersions(v, ProgramVersionText()) > 0;
+    return v.isEmpty() || CompareVersions(v, ProgramVersionText()) != 0;
 }
 
 QString NotNewerReason(const QString &offered, const QString &installed)

@@ -32,10 +32,9 @@ UpdateSettings UpdateSettingsFromIni(const QString &companyBr);
 // (demo) database, which has an update server only when Ayarlar.ini names one.
 bool UpdateServerConfigured();
 
-// The server's VERSIYON names a program newer than the running one
-// ("1.0.0.01" is "1.0.0.1"). An empty or older value asks for nothing: the
-// wizard would refuse it and the program would close at every login.
-bool ServerVersionNewer(const QString &versiyon);
+// The server's VERSIYON asks for another program: empty, or numerically
+// different from the running program's version ("1.0.0.01" is "1.0.0.1").
+bool ServerVersionDiffers(const QString &versiyon);
 // Empty when `offered` is newer than `installed`; else why it is not installed.
 QString NotNewerReason(const QString &offered, const QString &installed);
 

@@ -397,6 +397,9 @@ TEST_F(CatalogueScenario, SalesmanMovementWindows)
     whenShown<TfrmStokHareket>([&](TfrmStokHareket *form) {
         seen = true;
         EXPECT_EQ(form->palette().color(QPalette::Window), mainColour);
+        // the customer's own code chosen from its group, never typed
+        EXPECT_FALSE(form->cmbCariKod->isEditable());
+        EXPECT_EQ(form->cmbCariKod->currentText(), ProgramUser().CariKodu);
         ASSERT_GT(form->grdHareket->rowCount(), 0);
         wholeNumbers(form->grdHareket);
         QString isk1;

@@ -224,12 +224,10 @@ TEST(UpdateVersions, OnlyANumericallyDifferentVersionCounts)
     }
     QStringList padded = ProgramVersionText().split(u'.');
     padded.last().prepend(u'0');
-    EXPECT_FALSE(ServerVersionNewer(padded.join(u'.'))) << "the set-up and the poll read it as equal";
-    EXPECT_FALSE(ServerVersionNewer(u' ' + ProgramVersionText() + u' '));
-    // nothing or an older version on the server starts no wizard that would refuse it and close the program
-    EXPECT_FALSE(ServerVersionNewer({}));
-    EXPECT_FALSE(ServerVersionNewer(QStringLiteral("0.0.0.1")));
-    EXPECT_TRUE(ServerVersionNewer(QStringLiteral("99.0.0.0")));
+    EXPECT_FALSE(ServerVersionDiffers(padded.join(u'.'))) << "the set-up and the poll read it as equal";
+    EXPECT_FALSE(ServerVersionDiffers(u' ' + ProgramVersionText() + u' '));
+    EXPECT_TRUE(ServerVersionDiffers({}));
+    EXPECT_TRUE(ServerVersionDiffers(QStringLiteral("99.0.0.0")));
 }
 
 TEST_F(UpdateTest, ACancelledDownloadLeavesTheProgram)
