@@ -135,6 +135,8 @@ void QuickOrder::applyRules(QuickOrderRow &r, bool completeBoxes)
         r.refusal = QStringLiteral("Fiyatı Sıfır olan ürün sipariş geçilemez. Bilgi almak için Telefonla arayınız.");
         return;
     }
+    if (!r.item.quantityGiven)
+        addChange(QStringLiteral("miktar yazılmamış, 1 alındı"));
     if (r.quantity != std::ceil(r.quantity)) {
         const double up = std::ceil(r.quantity);
         addChange(QStringLiteral("%1 tam sayıya yuvarlandı: %2").arg(number(r.quantity), number(up)));

@@ -1,10 +1,13 @@
 #include "ProgramHarness.h"
 
+#include "app/AppState.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
 #include "data/TDataListeModul.h"
 #include "server/demo/DemoData.h"
+
+#include <QTest>
 
 ProgramHarness::ProgramHarness() = default;
 
@@ -35,8 +38,10 @@ bool ProgramHarness::login(const QString &code, int mp, const QString &customer)
     return login(*w, driver, code, mp, customer);
 }
 
-bool ProgramHarness::login(
-    TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+namespace {
+
+// The installation values, and a driver to answer the set-up's windows.
+void prepareLogin(std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
 {
     TDataListeModul &dm = TDataListeModul::instance();
     dm.setInstallValue(QStringLiteral("Musteri"), code);
@@ -46,6 +51,27 @@ bool ProgramHarness::login(
     driver->code = code;
     driver->password = QString::fromLatin1(DemoData::Users::Password);
     driver->customer = customer;
+}
+
+} // namespace
+
+bool ProgramHarness::loginShown(const QString &code, int mp, const QString &customer)
+{
+    return loginShown(*w, driver, code, mp, customer);
+}
+
+bool ProgramHarness::loginShown(
+    TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+{
+    prepareLogin(driver, code, mp, customer);
+    w.show();
+    return QTest::qWaitFor([] { return appState().SessionActive; }, 15000);
+}
+
+bool ProgramHarness::login(
+    TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+{
+    prepareLogin(driver, code, mp, customer);
     SessionSetupHooks hooks;
     hooks.terminateApplication = [] {};
     return SessionSetup(w, hooks).run();
