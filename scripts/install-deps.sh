@@ -11,7 +11,7 @@ PKGS=(
   unixodbc-dev unixodbc tdsodbc libsqliteodbc
   libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core python3-aiosmtpd xlsx2csv python3-pyftpdlib
+  xvfb xauth fonts-dejavu-core python3-aiosmtpd xlsx2csv python3-pyftpdlib vsftpd openssl
 )
 if [ "${WITH_DEV_TOOLS:-0}" = 1 ]; then
   PKGS+=(imagemagick x11-apps poppler-utils)

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -24,8 +26,8 @@ QByteArray readFile(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &data)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
         throw UpdateError(QStringLiteral("Dosya yazılamadı: ") + path);
 }
 
@@ -54,7 +56,7 @@ int main(int argc, char **argv)
         const QString version = parser.value(QStringLiteral("version"));
         if (args.size() != 1 || version.isEmpty())
             throw UpdateError(QStringLiteral("Kullanım: --key FILE --version X.Y.Z.W FOLDER"));
-        const QDir folder(args[0]);
+        const QDir folder(QFileInfo(args[0]).absoluteFilePath());
         const UpdateManifest manifest = ManifestForFolder(folder.path(), version);
         const QByteArray text = WriteManifest(manifest);
         ParseManifest(text); // the same checks the program makes

@@ -19,6 +19,7 @@
 #include "basket/SiparisEkle.h"
 #include "basket/TFrmSiparisDetay.h"
 #include "basket/TStokBilgiOps.h"
+#include "catalogue/CatalogueIcons.h"
 #include "catalogue/CatalogueRelationsWindows.h"
 #include "catalogue/ProductLists.h"
 #include "catalogue/SearchPage.h"
@@ -150,8 +151,27 @@ public:
     QString salesmanStockHint(const QString &stokKodu) override { return m_page->salesmanStockHint(stokKodu); }
     QString factoryStockHint(const QString &stokKodu) override { return m_page->factoryStockHint(stokKodu); }
     QString stockStateHint(const QString &code) override { return m_page->dealerStockHint(code); }
+    QIcon equivalentIcon(int code) override
+    {
+        return code > 0 ? ::equivalentIcon(code, separateEquivalents()) : QIcon();
+    }
+    QString equivalentHint(int code) override
+    {
+        if (code != 1 && code != 2)
+            return {};
+        if (!separateEquivalents())
+            return QStringLiteral("Muadili var");
+        return code == 1 ? QStringLiteral("Muadili var, stokta mevcut")
+                         : QStringLiteral("Muadili var, stokta mevcut değil");
+    }
+    QIcon pictureFlagIcon() override { return ::pictureFlagIcon(); }
 
 private:
+    static bool separateEquivalents()
+    {
+        const TProperties *p = sessionState().Properties;
+        return p && p->MuadilVarYok;
+    }
     SearchPage *const &m_page;
 };
 
@@ -184,13 +204,16 @@ public:
     bool updateAtLogin() override
     {
         // A newer signed version on the update server: the wizard, and no
-        // session. An unreachable server does not keep anyone out.
+        // session. An unreachable, slow or hostile server does not keep
+        // anyone out: the check has a deadline, and "İptal" on the wait
+        // window skips it.
         if (!UpdateServerConfigured())
             return false;
         const UpdateSettings settings = settingsNow();
         std::optional<UpdateOffer> offer;
         std::atomic_bool cancel {false};
         QEventLoop loop;
+        TfrmPreloader::instance()->setCancel([&cancel] { cancel = true; });
         std::thread check([&] {
             try {
                 offer = FetchUpdateOffer(settings, cancel);
@@ -202,7 +225,8 @@ public:
         });
         loop.exec();
         check.join();
-        if (!offer || CompareVersions(offer->manifest.version, ProgramVersionText()) <= 0)
+        TfrmPreloader::instance()->setCancel({});
+        if (!offer || !NotNewerReason(offer->manifest.version, settings.installedVersion).isEmpty())
             return false;
         wizard(std::move(offer));
         return true;
@@ -761,30 +785,42 @@ OrderFollowUpService::Hooks Program::orderFollowUpHooks()
         if (win)
             win->tmrTakipListesi->start();
     };
-    // The equivalents' dialog shows the stock columns as the catalogue grid does.
+    // The equivalents' dialog shows the stock columns as the grid that opens
+    // it does (its columns found by field), the box quantity and "Stok
+    // Hareket" as the catalogue does.
     SearchPage *const &search = searchPage;
-    h.equivalentsView = [&search] {
+    h.equivalentsView = [&search](const DataGrid *from) {
         TfrmMuadilSiparis::Options o;
-        DataGrid *g = search ? search->grdArama : nullptr;
-        if (!g)
-            return o;
-        const auto shown = [g](const char *name) { return g->isColumnVisible(QLatin1String(name)); };
-        const auto caption = [g](const char *name) {
-            const GridColumn *c = g->column(QLatin1String(name));
+        const DataGrid *catalogue = search ? search->grdArama : nullptr;
+        const DataGrid *g = from ? from : catalogue;
+        const auto byField = [](const DataGrid *grid, const char *field) -> const GridColumn * {
+            if (!grid)
+                return nullptr;
+            for (const GridColumn &c : grid->columns())
+                if (c.field.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                    return &c;
+            return nullptr;
+        };
+        const auto shown = [&byField](const DataGrid *grid, const char *field) {
+            const GridColumn *c = byField(grid, field);
+            return c && grid->isColumnVisible(c->name);
+        };
+        const auto caption = [&byField, g](const char *field) {
+            const GridColumn *c = byField(g, field);
             return c ? c->caption : QString();
         };
-        o.fStokDurumVisible = shown("grdAramaViewStokDurumu");
-        o.fStokDurum1Visible = shown("grdAramaViewStokDurumu1");
-        o.fStokDurum2Visible = shown("grdAramaViewStokDurumu2");
-        o.fstokDurumFVisible = shown("grdAramaViewStokDurumu3");
-        o.fStokBakiyeVisible = shown("grdAramaViewBakiye");
-        o.fStokBakiye1Visible = shown("grdAramaViewBakiye1");
-        o.fStokBakiye2Visible = shown("grdAramaViewBakiye2");
-        o.fStokBakiyeCaption = caption("grdAramaViewBakiye");
-        o.fStokBakiye1Caption = caption("grdAramaViewBakiye1");
-        o.fStokBakiye2Caption = caption("grdAramaViewBakiye2");
-        o.koliAdetVisible = shown("grdAramaViewKoliAdet");
-        o.stokHareketVisible = search->mmStokHareket->isVisible();
+        o.fStokDurumVisible = shown(g, "stok_durum");
+        o.fStokDurum1Visible = shown(g, "stok_durum1");
+        o.fStokDurum2Visible = shown(g, "stok_durum2");
+        o.fstokDurumFVisible = shown(g, "TSTOKDURUM");
+        o.fStokBakiyeVisible = shown(g, "stok_bakiye");
+        o.fStokBakiye1Visible = shown(g, "stok_bakiye1");
+        o.fStokBakiye2Visible = shown(g, "stok_bakiye2");
+        o.fStokBakiyeCaption = caption("stok_bakiye");
+        o.fStokBakiye1Caption = caption("stok_bakiye1");
+        o.fStokBakiye2Caption = caption("stok_bakiye2");
+        o.koliAdetVisible = shown(catalogue, "br2_payda");
+        o.stokHareketVisible = search && search->mmStokHareket->isVisible();
         return o;
     };
     return h;

@@ -18,6 +18,7 @@
 #include "dialogs/TfrmUserPasswordChange.h"
 #include "messages/ErrorHandler.h"
 #include "messages/TfrmBildirim.h"
+#include "update/Updater.h"
 #include "widgets/ApplySessionView.h"
 #include "widgets/GridStyle.h"
 #include "widgets/ModalDialogs.h"
@@ -461,7 +462,7 @@ void SessionSetup::loadNotifySound()
 
 bool SessionSetup::versionCheck()
 {
-    if (Properties().Versiyon.trimmed() == ProgramVersionText())
+    if (!ServerVersionNewer(Properties().Versiyon))
         return true;
     // The wizard says itself what it installed; only a failed update says so here.
     if (!m_program.seams().voice->runUpdateWizard())
@@ -502,7 +503,7 @@ void SessionSetup::TimerVersiyonKontrolTimer()
     });
     RecordSet rs = db().open(SqlVersiyon);
     const QString versiyon = rs.isEmpty() ? QString() : rs.text(0, 0).trimmed();
-    if (versiyon.isEmpty() || versiyon != ProgramVersionText()) {
+    if (ServerVersionNewer(versiyon)) {
         closing = true;
         ShowMessageDialog(QStringLiteral("Uygulamada yeni versiyon güncellemesi yapılacak.."), MessageKind::Attention);
         m_program.seams().voice->runUpdateWizard();

@@ -137,7 +137,11 @@ ApprovalQueuePage::ApprovalQueuePage(std::function<Db &()> db, QWidget *parent) 
             .icon = [](const RecordSet &rs,
                         int row) { return fieldText(rs, row, u"kilitli") == u"E" ? lockIcon() : QIcon(); },
             .text = [](const RecordSet &, int) -> QString { return QString(); },
-            .hint = [](const RecordSet &rs, int row) -> QString { return fieldText(rs, row, u"KILIT_SEBEP"); }},
+            // the reason only on a locked row: an opened order keeps its last reason
+            .hint = [](const RecordSet &rs, int row) -> QString {
+                return fieldText(rs, row, u"kilitli").trimmed() != u"H" ? fieldText(rs, row, u"KILIT_SEBEP")
+                                                                        : QString();
+            }},
         {.field = QStringLiteral("cari_kodu"),
             .caption = QStringLiteral("Cari Kodu"),
             .width = 90,

@@ -732,7 +732,7 @@ void BasketPage::grdSepetViewCellDblClick(int row, const QString &column)
         return;
     if (column == u"grdv_spt_Muadil") {
         if (fieldInt(rs, row, "muadil") > 0 && m_seams.orders->available()) {
-            m_seams.orders->orderEquivalents(dialogHost(), fieldText(rs, row, "muadil_kod"));
+            m_seams.orders->orderEquivalents(dialogHost(), fieldText(rs, row, "muadil_kod"), GridSepet);
             reopen();
         }
         return;

@@ -153,8 +153,13 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
                 yeni.setMiktar(l.real(u"MIKTAR"));
                 IFatKalem &satir = kosullu ? doc->conditionLineAt(i) : doc->lineAt(i);
                 yeni.setDepoKodu(int(l.integer(u"DEPO_KODU")));
-                // the ERP's own values of the line: the currency price follows
-                // the customer's price multiplier
+                // the ERP's own values of the line: its quantity into both
+                // quantity fields (the open-line rules read the second one
+                // for lines kept in the second unit), and the currency price
+                // after the customer's price multiplier
+                const double miktar = satir.miktar();
+                yeni.setMiktar(miktar);
+                yeni.set(Erp::Kalem::STHAR_GCMIK2, miktar);
                 yeni.set(Erp::Kalem::STHAR_DOVFIAT, satir.number(Erp::Kalem::STHAR_DOVFIAT) * carpan);
                 yeni.setKdvOrani(l.real(u"KDV_ORANI"));
                 for (int d = 1; d <= 6; ++d)

@@ -135,6 +135,12 @@ void QuickOrder::applyRules(QuickOrderRow &r, bool completeBoxes)
         r.refusal = QStringLiteral("Fiyatı Sıfır olan ürün sipariş geçilemez. Bilgi almak için Telefonla arayınız.");
         return;
     }
+    // before any rounding to whole numbers: a quantity past the limit (or not
+    // a number at all) never reaches an integer conversion
+    if (!(r.quantity <= kMaxQuantity)) {
+        r.refusal = QStringLiteral("Miktar en fazla %1 olabilir.").arg(number(kMaxQuantity));
+        return;
+    }
     if (!r.item.quantityGiven)
         addChange(QStringLiteral("miktar yazılmamış, 1 alındı"));
     if (r.quantity != std::ceil(r.quantity)) {
@@ -216,16 +222,14 @@ QString QuickOrder::refusedText(const QList<QuickOrderRow> &rows, const QList<Qu
     };
     QList<Line> lines;
     for (const QuickOrderProblem &p : problems)
-        lines << Line {p.line, QStringLiteral("%1\t# %2. satır: %3").arg(p.text).arg(p.line).arg(p.reason)};
+        lines << Line {p.line, QStringLiteral("%1\t# %2. satır: %3").arg(p.text, QString::number(p.line), p.reason)};
     for (const QuickOrderRow &r : rows) {
         if (r.accepted && r.refusal.isEmpty())
             continue;
         const QString reason = r.refusal.isEmpty() ? QStringLiteral("eklenmedi") : r.refusal;
         lines << Line {r.item.line,
             QStringLiteral("%1\t%2\t# %3. satır: %4")
-                .arg(r.item.code, number(r.item.quantity))
-                .arg(r.item.line)
-                .arg(reason)};
+                .arg(r.item.code, number(r.item.quantity), QString::number(r.item.line), reason)};
     }
     std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.no < b.no; });
     QStringList out;

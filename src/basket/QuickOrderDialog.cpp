@@ -7,6 +7,7 @@
 #include "core/TProperties.h"
 #include "widgets/StockIcons.h"
 #include "widgets/WaitCursor.h"
+#include "widgets/PlainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,7 @@ QuickOrderDialog::QuickOrderDialog(Db &db, QWidget *parent) : QDialog(parent), m
     if (!locked.isEmpty()) {
         auto *warn = new QLabel(locked, this);
         warn->setObjectName(QStringLiteral("lblKilit"));
+        warn->setTextFormat(Qt::PlainText);
         warn->setWordWrap(true);
         warn->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
         main->addWidget(warn);
@@ -341,7 +343,7 @@ void QuickOrderDialog::showRow(int i)
         notes << r.notice;
     if (p && r.equivalents.size() > 0 && p->eslesme != u"MUADIL")
         notes << QStringLiteral("Stokta yok; stokta olan muadili seçilebilir.");
-    put(Aciklama, notes.join(QStringLiteral(" · ")))->setToolTip(notes.join(u'\n'));
+    put(Aciklama, notes.join(QStringLiteral(" · ")))->setToolTip(PlainToolTip(notes.join(u'\n')));
     auto *ekle = put(Ekle, QString());
     ekle->setFlags(r.refusal.isEmpty() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
     ekle->setCheckState(r.accepted ? Qt::Checked : Qt::Unchecked);

@@ -712,8 +712,12 @@ void SearchPage::buildMenu()
     }));
     connect(mmSiparisBakiye, &QAction::triggered, this,
         withStock([this](const QString &code) { m_seams.orders->showStockOrderBalances(window(), code); }));
-    connect(mmSiparisBakiyeCari, &QAction::triggered, this,
-        withStock([this](const QString &code) { m_seams.orders->showCustomerOrderBalances(window(), code); }));
+    // the customer's balances need no result row
+    connect(mmSiparisBakiyeCari, &QAction::triggered, this, [this] {
+        const int row = grdArama->currentRow();
+        m_seams.orders->showCustomerOrderBalances(
+            window(), row >= 0 ? text(grdArama->recordSet(), row, QStringLiteral("stok_kodu")) : QString());
+    });
 
     connect(mmAlanAyarlari, &QAction::triggered, this, &SearchPage::mmAlanAyarlariClick);
     connect(mmResimGoster, &QAction::triggered, this, &SearchPage::ackResimExecute);

@@ -1,6 +1,7 @@
 #include "data/OdbcDb.h"
 
 #include "data/ConnectionText.h"
+#include "db/ConnectionWatch.h"
 #include "db/SqlText.h"
 
 #include <sql.h>
@@ -401,10 +402,21 @@ OdbcDb::OdbcDb(const QString &connectionString, TextApi api, int loginTimeoutSec
         // a string the parser cannot read still goes to the driver, which reports it
     }
     connect();
+    // statement handles are freed by their owners; what can stay behind is a transaction
+    ConnectionWatch::add(this, QStringLiteral("odbc"), [this] {
+        QStringList held;
+        if (m_txDepth > 0)
+            held << QStringLiteral("transaction open");
+        std::lock_guard lock(m_runningMutex);
+        if (m_running)
+            held << QStringLiteral("statement running");
+        return held;
+    });
 }
 
 OdbcDb::~OdbcDb()
 {
+    ConnectionWatch::remove(this);
     close();
 }
 

@@ -8,6 +8,7 @@
 #include "erp/ErpInterface.h"
 #include "erp/PrintPage.h"
 #include "widgets/ModalDialogs.h"
+#include "reports/Report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,7 +155,7 @@ int pageCount(const ErpPrintDocument &doc)
 
 QString pdfFileName(const QString &dir, const ErpPrintDocument &doc)
 {
-    const QString base = dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("bayi-erp")) : dir;
+    const QString base = dir.isEmpty() ? ReportOutput::privatePrintFolder() : dir;
     // the number comes from the database: keep only safe characters in the file name
     const QString name = safeFileNamePart(doc.belgeNo);
     return QDir(base).filePath(QStringLiteral("%1-%2.pdf").arg(doc.tip).arg(name));
@@ -271,16 +272,10 @@ void render(const ErpPrintDocument &doc, QPagedPaintDevice &device)
 
 void writePdf(const ErpPrintDocument &doc, const QString &file)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(300);
-        writer.setTitle(title(doc.tip) + u' ' + doc.belgeNo);
-        writer.setCreator(QStringLiteral("BayiSiparis"));
-        render(doc, writer);
-    }
-    if (QFileInfo(file).size() == 0)
-        throw ErpError(S(u"PDF dosyası yazılamadı: %1").arg(file));
+    const QString error =
+        ReportOutput::savePdf(file, title(doc.tip) + u' ' + doc.belgeNo, [&doc](QPdfWriter &w) { render(doc, w); });
+    if (!error.isEmpty())
+        throw ErpError(S(u"PDF dosyası yazılamadı: %1 (%2)").arg(QDir::toNativeSeparators(file), error));
 }
 
 void preview(const ErpPrintDocument &doc)

@@ -53,7 +53,7 @@ ErpPrintDocument load(Db &db, int tip, const QString &cariKodu, const QString &b
 
 QString title(int tip);
 int pageCount(const ErpPrintDocument &doc);
-// <dir or temp/bayi-erp>/<kind>-<number>.pdf
+// <dir or the user's private print folder>/<kind>-<number>.pdf
 QString pdfFileName(const QString &dir, const ErpPrintDocument &doc);
 // Draws every page on the device (A4 portrait).
 void render(const ErpPrintDocument &doc, QPagedPaintDevice &device);

@@ -444,7 +444,7 @@ void EmbeddedBelge::writeOrder()
         " STHAR_KDV, STHAR_SATISK, STHAR_SATISK2, STRA_SATISK3, STRA_SATISK4, STRA_SATISK5, STRA_SATISK6,"
         " STHAR_DOVTIP, STHAR_DOVFIAT, STHAR_ACIKLAMA, STHAR_CARIKOD, PLASIYER_KODU, KOSULKODU, EKALAN1, VADE_TARIHI,"
         " STHAR_ODEGUN, PROJE_KODU) VALUES (:NO, '6', :STOK, :SIRA, :SUBE, :DEPO, :TARIH, :TESTAR, 'H', 'C', :MIK,"
-        " :MIK, 0, :BF, :NF, :KDV, :I1, :I2, :I3, :I4, :I5, :I6, :DOVTIP, :DOVFIAT, :CARI, :CARI, :PLA, :KOSUL,"
+        " :MIK2, 0, :BF, :NF, :KDV, :I1, :I2, :I3, :I4, :I5, :I6, :DOVTIP, :DOVFIAT, :CARI, :CARI, :PLA, :KOSUL,"
         " :NOT, :VADE, :ODEGUN, :PROJE)");
     const QVariant testar = dateOr(h, Baslik::SIPARIS_TEST, tarih);
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -454,7 +454,9 @@ void EmbeddedBelge::writeOrder()
             {QStringLiteral("SIRA"), int(i) + 1}, {QStringLiteral("SUBE"), m_sirket.subeKodu()},
             {QStringLiteral("DEPO"), k.integer(Kalem::DEPO_KODU)}, {QStringLiteral("TARIH"), tarih},
             {QStringLiteral("TESTAR"), k.has(Kalem::STHAR_TESTAR) ? k.get(Kalem::STHAR_TESTAR) : testar},
-            {QStringLiteral("MIK"), k.miktar()}, {QStringLiteral("BF"), k.brutFiyat()},
+            {QStringLiteral("MIK"), k.miktar()},
+            // the second unit's quantity as the caller wrote it; none given, none kept
+            {QStringLiteral("MIK2"), k.number(Kalem::STHAR_GCMIK2)}, {QStringLiteral("BF"), k.brutFiyat()},
             {QStringLiteral("NF"), k.netFiyat()}, {QStringLiteral("KDV"), k.kdvOrani()},
             {QStringLiteral("DOVTIP"), k.integer(Kalem::STHAR_DOVTIP)},
             {QStringLiteral("DOVFIAT"), k.number(Kalem::STHAR_DOVFIAT)},

@@ -7,7 +7,7 @@ class Db;
 // Where and how the embedded ERP prints.
 struct ErpPrintOptions
 {
-    QString outputDir; // empty: <temp>/bayi-erp
+    QString outputDir; // empty: the user's private print folder
     QString firmaUnvan; // empty: the session's FirmaUnvan, else the company's name
     bool preview = false; // also show the document in a print preview
 };

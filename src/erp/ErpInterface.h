@@ -63,6 +63,7 @@ QString acik(int n);
 namespace Kalem {
 inline const QString STOK_KODU = QStringLiteral("STOK_KODU");
 inline const QString STHAR_GCMIK = QStringLiteral("STHAR_GCMIK"); // quantity
+inline const QString STHAR_GCMIK2 = QStringLiteral("STHAR_GCMIK2"); // quantity in the second unit
 inline const QString STHAR_BF = QStringLiteral("STHAR_BF"); // gross price
 inline const QString STHAR_NF = QStringLiteral("STHAR_NF"); // net price
 inline const QString STHAR_KDV = QStringLiteral("STHAR_KDV"); // VAT rate

@@ -3,12 +3,13 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TProperties.h"
+#include "reports/Report.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -89,12 +90,10 @@ TfrmPosMakbuz::TfrmPosMakbuz(const RecordSet &rows, int row, QWidget *parent) : 
 
 bool TfrmPosMakbuz::saveAsPdf(const QString &fileName) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A5));
-    printer.setOutputFileName(fileName);
     QTextDocument doc;
     doc.setHtml(view->toHtml());
-    doc.print(&printer);
-    return QFileInfo::exists(fileName);
+    return ReportOutput::savePdf(fileName, QStringLiteral("Makbuz"), [&doc](QPdfWriter &writer) {
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        doc.print(&writer);
+    }).isEmpty();
 }

@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "messages/TfrmBildirim.h"
 #include "messages/VoiceSql.h"
+#include "widgets/PlainText.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -111,7 +112,7 @@ void ScrollingText::step(Db &db, const TProgramUser &user, int yaziHizi, int yYa
         const Text &t = m_rows[size_t(m_pos)];
         m_marquee->stop();
         m_marquee->setCaption(t.yazi);
-        m_marquee->setToolTip(t.yazi);
+        m_marquee->setToolTip(PlainToolTip(t.yazi));
         m_marquee->start();
         // A zero or negative time would fire without pause.
         m_timer->setInterval(std::max(1, t.sure) * 1000);

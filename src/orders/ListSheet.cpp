@@ -23,7 +23,7 @@ double fieldReal(const RecordSet &rs, int row, QStringView field)
     return c < 0 || row < 0 || row >= rs.recordCount() ? 0.0 : rs.real(row, c);
 }
 
-ListSheet::ListSheet(const QString &gridName, QWidget *parent) : QWidget(parent)
+ListSheet::ListSheet(const QString &gridName, Export exportItem, QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -33,9 +33,11 @@ ListSheet::ListSheet(const QString &gridName, QWidget *parent) : QWidget(parent)
     grid->setObjectName(gridName);
     layout->addWidget(grid, 1);
     menu = new QMenu(this);
-    excel = addMenuItem("mnItemExcel", QStringLiteral("Excel'e Aktar"));
-    excel->setObjectName(gridName + QStringLiteral("_Excel"));
-    connect(excel, &QAction::triggered, this, [this] { ExportViewToExcel(*grid); });
+    if (exportItem == Export::Excel) {
+        excel = addMenuItem("mnItemExcel", QStringLiteral("Excel'e Aktar"));
+        excel->setObjectName(gridName + QStringLiteral("_Excel"));
+        connect(excel, &QAction::triggered, this, [this] { ExportViewToExcel(*grid); });
+    }
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
         [this](const QPoint &pos) { menu->popup(grid->view()->viewport()->mapToGlobal(pos)); });
@@ -112,27 +114,14 @@ QIcon glyph(const QColor &color, const QString &letter)
 
 } // namespace
 
-GridColumn equivalents(const QString &grid, const QString &field, const QString &caption)
+GridColumn equivalents(const QString &grid, const QString &field, const QString &caption,
+    std::function<QIcon(int)> icon, std::function<QString(int)> hint)
 {
     GridColumn c = column(grid, field, caption, 50);
     c.alignment = Qt::AlignCenter;
-    c.icon = [field](const RecordSet &rs, int row) {
-        static const QIcon inStock = glyph(QColor(0x2e, 0xa0, 0x44), QStringLiteral("M"));
-        static const QIcon outOfStock = glyph(QColor(0xd0, 0x3b, 0x3b), QStringLiteral("M"));
-        const int v = int(fieldReal(rs, row, field));
-        return v == 1 ? inStock : v == 2 ? outOfStock : QIcon();
-    };
+    c.icon = [field, icon](const RecordSet &rs, int row) { return icon(int(fieldReal(rs, row, field))); };
     c.text = [](const RecordSet &, int) -> QString { return QString(); };
-    c.hint = [field](const RecordSet &rs, int row) -> QString {
-        switch (int(fieldReal(rs, row, field))) {
-        case 1:
-            return QStringLiteral("Muadili var, stokta mevcut");
-        case 2:
-            return QStringLiteral("Muadili var, stokta mevcut değil");
-        default:
-            return QString();
-        }
-    };
+    c.hint = [field, hint](const RecordSet &rs, int row) -> QString { return hint(int(fieldReal(rs, row, field))); };
     c.headerHint = QStringLiteral("Muadil sipariş için çift tıklayınız..");
     return c;
 }

@@ -11,13 +11,14 @@ class QHBoxLayout;
 class QMenu;
 class QToolButton;
 
-// A sheet of the order pages: a button bar over a grid whose menu starts
-// with "Excel'e Aktar".
+// A sheet of the order pages: a button bar over a grid with a menu, which
+// starts with "Excel'e Aktar" unless the sheet's menu has no export.
 class ListSheet : public QWidget
 {
     Q_OBJECT
 public:
-    ListSheet(const QString &gridName, QWidget *parent = nullptr);
+    enum class Export { Excel, None };
+    explicit ListSheet(const QString &gridName, Export exportItem = Export::Excel, QWidget *parent = nullptr);
 
     QToolButton *addButton(const char *name, const QString &caption, const QString &icon = {});
     QAction *addMenuItem(const char *name, const QString &caption);
@@ -40,8 +41,9 @@ GridColumn column(const QString &grid, const QString &field, const QString &capt
 // hint when given, e.g. the company's text for "3ARA").
 GridColumn stockState(const QString &grid, const QString &field, const QString &caption,
     std::function<QString(const QString &code)> hint = {});
-// Equivalents code (1 in stock, 2 none in stock) as a picture.
-GridColumn equivalents(const QString &grid, const QString &field, const QString &caption);
+// Equivalents code (1 in stock, 2 none in stock) as the given picture and hint.
+GridColumn equivalents(const QString &grid, const QString &field, const QString &caption,
+    std::function<QIcon(int code)> icon, std::function<QString(int code)> hint);
 // Operation "IPTAL" / "SEVK" as its picture with the text.
 GridColumn operation(const QString &grid, const QString &field, const QString &caption);
 QIcon operationIcon(const QString &islem);

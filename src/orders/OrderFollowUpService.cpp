@@ -36,9 +36,10 @@ void OrderFollowUpService::showCustomerOrderBalances(QWidget *parent, const QStr
     run(dlg);
 }
 
-void OrderFollowUpService::orderEquivalents(QWidget *parent, const QString &muadilKod)
+void OrderFollowUpService::orderEquivalents(QWidget *parent, const QString &muadilKod, const DataGrid *from)
 {
-    TfrmMuadilSiparis::Options o = m_hooks.equivalentsView ? m_hooks.equivalentsView() : TfrmMuadilSiparis::Options();
+    TfrmMuadilSiparis::Options o =
+        m_hooks.equivalentsView ? m_hooks.equivalentsView(from) : TfrmMuadilSiparis::Options();
     o.fMuadilID = muadilKod.toInt();
     TfrmMuadilSiparis dlg(m_hooks.db(), m_seams, o, parent ? parent : dialogHost());
     if (run(dlg) == QDialog::Accepted && m_seams.basket)

@@ -20,8 +20,9 @@ public:
         // The hourly check's timer, stopped while a check runs.
         std::function<void()> stopTimer;
         std::function<void()> startTimer;
-        // The caller's stock columns for the equivalents' dialog (group id filled in here).
-        std::function<TfrmMuadilSiparis::Options()> equivalentsView;
+        // The stock columns of the grid that opens the equivalents' dialog
+        // (null: the catalogue's result grid); the group id is filled in here.
+        std::function<TfrmMuadilSiparis::Options(const DataGrid *from)> equivalentsView;
         // Shows a dialog (tests answer it); unset: runModal.
         std::function<int(QDialog &)> run;
     };
@@ -31,7 +32,7 @@ public:
     bool fetchOrderBalances() override;
     void showStockOrderBalances(QWidget *parent, const QString &stokKodu) override;
     void showCustomerOrderBalances(QWidget *parent, const QString &stokKodu) override;
-    void orderEquivalents(QWidget *parent, const QString &muadilKod) override;
+    void orderEquivalents(QWidget *parent, const QString &muadilKod, const DataGrid *from = nullptr) override;
     void addToWatchList(QWidget *parent, const QString &stokKodu, const QString &stokAdi) override;
     // Shows the arrived items when there are any; an error ends the check
     // silently and leaves the timer stopped until a check succeeds.

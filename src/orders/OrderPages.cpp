@@ -130,7 +130,7 @@ void OrderPages::buildOrderSheets()
     const auto orderSheet = [this](bool approved) {
         const QString name =
             approved ? QStringLiteral("view_onaylanmis_siparisler") : QStringLiteral("view_bekleyen_siparisler");
-        auto *sheet = new ListSheet(name);
+        auto *sheet = new ListSheet(name, ListSheet::Export::None);
         sheet->setObjectName(approved ? QStringLiteral("shtOnaylanmis") : QStringLiteral("shtBekleyen"));
         std::vector<GridColumn> cols {column(name, QStringLiteral("siparis_no"), QStringLiteral("Siparis No"), 80),
             column(name, QStringLiteral("tarih"), QStringLiteral("Tarih"), 120, {}, GridColumn::Kind::DateTime)};
@@ -197,7 +197,7 @@ void OrderPages::buildOrderSheets()
     // the watch list
     const auto stateHint = [this](const QString &code) { return stockStateHint(code); };
     const QString t = QStringLiteral("grdTakipListesiView");
-    shtTakip = new ListSheet(t);
+    shtTakip = new ListSheet(t, ListSheet::Export::None);
     shtTakip->setObjectName(QStringLiteral("shtTakip"));
     shtTakip->grid->setColumns({column(t, QStringLiteral("stok_kodu"), QStringLiteral("Stok Kodu"), 110),
         column(t, QStringLiteral("stok_Adi"), QStringLiteral("Stok Adı"), 260),
@@ -224,10 +224,18 @@ void OrderPages::buildOrderSheets()
 
 void OrderPages::buildBalanceSheet()
 {
-    const auto stateHint = [this](const QString &code) { return stockStateHint(code); };
     const QString b = QStringLiteral("grdSiparisBakiyeView");
     shtBakiye = new ListSheet(b);
     shtBakiye->setObjectName(QStringLiteral("shtBakiye"));
+    // the state's hint as on the result grid: a salesman sees the open
+    // supplier and customer orders of the item, a dealer the state's text
+    GridColumn durum = stockState(b, QStringLiteral("STOK_DURUM"), QStringLiteral("Stok Durumu"));
+    durum.hint = [this](const RecordSet &rs, int row) -> QString {
+        const TProgramUser *user = sessionState().ProgramUser;
+        if (user && user->IsSalesman() && m_seams.search)
+            return m_seams.search->salesmanStockHint(fieldText(rs, row, u"stok_kodu"));
+        return stockStateHint(fieldText(rs, row, u"STOK_DURUM"));
+    };
     GridColumn bakiye = column(b, QStringLiteral("STOK_BAKIYE"), QStringLiteral("Bakiye"), 70, kWhole);
     bakiye.visible = false;
     shtBakiye->grid->setColumns({column(b, QStringLiteral("FISNO"), QStringLiteral("Sipariş No"), 130),
@@ -236,9 +244,11 @@ void OrderPages::buildBalanceSheet()
         column(b, QStringLiteral("stok_Adi"), QStringLiteral("Stok Adı"), 240),
         column(b, QStringLiteral("URETICI_KODU"), QStringLiteral("Üretici Kodu"), 110),
         column(b, QStringLiteral("MARKA"), QStringLiteral("Marka"), 90),
-        equivalents(b, QStringLiteral("muadil"), QStringLiteral("Muadil")),
-        stockState(b, QStringLiteral("STOK_DURUM"), QStringLiteral("Stok Durumu"), stateHint), bakiye,
-        column(b, QStringLiteral("STHAR_GCMIK"), QStringLiteral("Sipariş Miktarı"), 90, kWhole),
+        equivalents(
+            b, QStringLiteral("muadil"), QStringLiteral("Muadil"),
+            [this](int code) { return m_seams.search ? m_seams.search->equivalentIcon(code) : QIcon(); },
+            [this](int code) { return m_seams.search ? m_seams.search->equivalentHint(code) : QString(); }),
+        durum, bakiye, column(b, QStringLiteral("STHAR_GCMIK"), QStringLiteral("Sipariş Miktarı"), 90, kWhole),
         column(b, QStringLiteral("TESLIMMIK"), QStringLiteral("Gönderilen Miktar"), 100, kWhole),
         column(b, QStringLiteral("KALANMIK"), QStringLiteral("Kalan Miktar"), 90, kWhole)});
     QWidget *host = shtBakiye;
@@ -298,7 +308,7 @@ void OrderPages::buildBalanceSheet()
     connect(grid, &DataGrid::cellDoubleClicked, this, [this, grid](int row, const QString &columnName) {
         const RecordSet &rs = grid->recordSet();
         if (columnName == u"grdSiparisBakiyeViewmuadil" && fieldReal(rs, row, u"muadil") > 0)
-            m_seams.orders->orderEquivalents(grid->window(), fieldText(rs, row, u"muadil_kod"));
+            m_seams.orders->orderEquivalents(grid->window(), fieldText(rs, row, u"muadil_kod"), grid);
     });
 }
 
@@ -390,22 +400,17 @@ void OrderPages::buildSupportSheets()
         sheet->grid->setFooterVisible(true);
         return sheet;
     };
-    shtSevkHazir = shipment(QStringLiteral("grdSevkHazir"), true);
+    shtSevkHazir = shipment(QStringLiteral("grdSHSL"), true);
     shtSevkHazir->setObjectName(QStringLiteral("shtSevkHazir"));
     btnSevkHazir = shtSevkHazir->addButton("btnSevkHazir", QStringLiteral("Yenile"), QStringLiteral("refresh"));
     shtSevkHazir->bar->addStretch();
     connect(btnSevkHazir, &QToolButton::clicked, this, &OrderPages::btnSevkHazirClick);
-    // A row opens order merging with the customer's open lines; the list is read again in every case.
-    connect(shtSevkHazir->grid, &DataGrid::cellDoubleClicked, this, [this](int row, const QString &) {
-        const RecordSet &rs = shtSevkHazir->grid->recordSet();
-        if (row >= 0 && row < rs.recordCount()) {
-            const QString cari = fieldText(rs, row, u"CARI_KOD");
-            if (m_seams.orderTools->available())
-                m_seams.orderTools->mergeOrders(shtSevkHazir->window(), cari);
-        }
-        btnSevkHazirClick();
-    });
-    shtSevkEdilemeyen = shipment(QStringLiteral("grdSevkEdilemeyen"), false);
+    // A row opens order merging with the customer's open lines; the list is
+    // read again in every case, also after a double-click where no row is.
+    connect(shtSevkHazir->grid, &DataGrid::cellDoubleClicked, this,
+        [this](int row, const QString &) { grdSHSLViewDblClick(row); });
+    connect(shtSevkHazir->grid, &DataGrid::emptyAreaDoubleClicked, this, [this] { grdSHSLViewDblClick(-1); });
+    shtSevkEdilemeyen = shipment(QStringLiteral("grdSOSL"), false);
     shtSevkEdilemeyen->setObjectName(QStringLiteral("shtSevkEdilemeyen"));
     btnSevkEdilemeyen =
         shtSevkEdilemeyen->addButton("btnSevkEdilemeyen", QStringLiteral("Yenile"), QStringLiteral("refresh"));
@@ -607,6 +612,14 @@ void OrderPages::btnSevkHazirClick()
 {
     WaitCursor wait;
     shtSevkHazir->grid->setRecordSet(db().open(SqlSevkeHazirStok));
+}
+
+void OrderPages::grdSHSLViewDblClick(int row)
+{
+    const RecordSet &rs = shtSevkHazir->grid->recordSet();
+    if (row >= 0 && row < rs.recordCount() && m_seams.orderTools->available())
+        m_seams.orderTools->mergeOrders(shtSevkHazir->window(), fieldText(rs, row, u"CARI_KOD"));
+    btnSevkHazirClick();
 }
 
 void OrderPages::btnSevkEdilemeyenClick()

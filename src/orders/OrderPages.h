@@ -67,6 +67,9 @@ public:
     void btnTakipListesiKontrolClick();
     // Sales support.
     void btnSevkHazirClick();
+    // A double-click on "Sevke Hazır": a row (-1: none) opens order merging;
+    // the list is read again in every case.
+    void grdSHSLViewDblClick(int row);
     void btnSevkEdilemeyenClick();
     void btnBakiyeIslemClick();
     void btnIslemKapatClick();

@@ -123,8 +123,7 @@ TfrmSiparisBakiyeIslem::TfrmSiparisBakiyeIslem(Db &db, const RecordSet &balances
             r, Bakiye, readOnlyItem(FormatFloat(QStringLiteral(",0;-,0"), fieldReal(rs, r, u"STOK_BAKIYE")), true));
         grdBakiye->setItem(
             r, KalanMiktar, readOnlyItem(FormatFloat(QStringLiteral(",0;-,0"), fieldReal(rs, r, u"kalanmik")), true));
-        grdBakiye->setItem(
-            r, NetTutar, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"NETTUTAR")), true));
+        grdBakiye->setItem(r, NetTutar, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"NETTUTAR")), true));
         auto *islem = new QComboBox(grdBakiye);
         islem->setObjectName(QStringLiteral("cmbIslem%1").arg(r));
         islem->addItem(QString(), QString());
@@ -428,8 +427,8 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(Db &db, const ProgramSeams &seams, const Op
     const QString count = QStringLiteral(",0;-,0");
     for (int r = 0; r < rs.recordCount(); ++r) {
         auto *img = readOnlyItem(QString());
-        if (fieldText(rs, r, u"IMG") == u"1")
-            img->setIcon(bayiIcon(QStringLiteral("katalog")));
+        if (fieldText(rs, r, u"IMG").trimmed() == u"1" && seams.search)
+            img->setIcon(seams.search->pictureFlagIcon());
         grdMuadil->setItem(r, Resim, img);
         grdMuadil->setItem(r, StokKodu, readOnlyItem(fieldText(rs, r, u"STOK_KODU")));
         grdMuadil->setItem(r, StokAdi, readOnlyItem(fieldText(rs, r, u"STOK_ADI")));
@@ -458,10 +457,9 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(Db &db, const ProgramSeams &seams, const Op
             b->setForeground(v > 0 ? QColor(Qt::black) : QColor(Qt::white));
             grdMuadil->setItem(r, col, b);
         }
+        grdMuadil->setItem(r, NetMaliyet, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"NETMALIYET")), true));
         grdMuadil->setItem(
-            r, NetMaliyet, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"NETMALIYET")), true));
-        grdMuadil->setItem(r, KdvNetMaliyet,
-            readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"KDVNETMALIYET")), true));
+            r, KdvNetMaliyet, readOnlyItem(FormatFloat(kMoney, fieldReal(rs, r, u"KDVNETMALIYET")), true));
         auto *q = new QDoubleSpinBox(grdMuadil);
         q->setObjectName(QStringLiteral("edtMiktar%1").arg(r));
         q->setDecimals(0);

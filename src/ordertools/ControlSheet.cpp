@@ -6,6 +6,7 @@
 #include "erp/PrintPage.h"
 #include "ordertools/OrderToolsSql.h"
 #include "widgets/ModalDialogs.h"
+#include "reports/Report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,18 +176,12 @@ void render(const KontrolFisi &f, QPagedPaintDevice &device)
 QString writePdf(const KontrolFisi &f, const QString &dir)
 {
     const QString name = safeFileNamePart(f.belgeNo);
-    const QString base = dir.isEmpty() ? QDir::temp().filePath(QStringLiteral("bayi-erp")) : dir;
-    QDir().mkpath(base);
+    const QString base = dir.isEmpty() ? ReportOutput::privatePrintFolder() : dir;
     const QString file = QDir(base).filePath(QStringLiteral("kontrol-%1.pdf").arg(name));
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(300);
-        writer.setTitle(S(u"Sipariş Kontrol Fişi ") + f.belgeNo);
-        writer.setCreator(QStringLiteral("BayiSiparis"));
-        render(f, writer);
-    }
-    if (QFileInfo(file).size() == 0)
-        throw BayiError(S(u"PDF dosyası yazılamadı: %1").arg(file));
+    const QString error =
+        ReportOutput::savePdf(file, S(u"Sipariş Kontrol Fişi ") + f.belgeNo, [&f](QPdfWriter &w) { render(f, w); });
+    if (!error.isEmpty())
+        throw BayiError(S(u"PDF dosyası yazılamadı: %1 (%2)").arg(QDir::toNativeSeparators(file), error));
     return file;
 }
 

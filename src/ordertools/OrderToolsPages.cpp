@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -144,6 +145,7 @@ BekleyenIrsaliyelerPage::BekleyenIrsaliyelerPage(QWidget *parent) : QWidget(pare
         c.displayFormat = format;
         c.name = QStringLiteral("grdIrsaliyeView") + QLatin1String(field);
         c.alignment = std::nullopt;
+        c.headerAlignment = Qt::AlignCenter;
         return c;
     };
     grdIrsaliyeView->setColumns({column("TARIH", QStringLiteral("Tarih"), 100, QStringLiteral("date")),
@@ -152,10 +154,13 @@ BekleyenIrsaliyelerPage::BekleyenIrsaliyelerPage(QWidget *parent) : QWidget(pare
         column("ACIKLAMA", QStringLiteral("Sevk No"), 60), column("FATKALEM_ADEDI", QStringLiteral("Kalem Adedi"), 50),
         column("GENELTOPLAM", QStringLiteral("Genel toplam"), 120, QStringLiteral(",0.00 TL;-,0.00 TL"))});
     grdIrsaliyeView->setFooter(
-        QStringLiteral("grdIrsaliyeViewGENELTOPLAM"), FooterKind::Sum, QStringLiteral("#,###.##"));
-    grdIrsaliyeView->setFooter(QStringLiteral("grdIrsaliyeViewTARIH"), FooterKind::Count, QStringLiteral("#,###.##"));
+        QStringLiteral("grdIrsaliyeViewGENELTOPLAM"), FooterKind::Sum, QStringLiteral("'Toplam: '#,###.##"));
+    grdIrsaliyeView->setFooter(
+        QStringLiteral("grdIrsaliyeViewTARIH"), FooterKind::Count, QStringLiteral("'Adet: '#,###.##"));
     grdIrsaliyeView->setFooterVisible(true);
     grdIrsaliyeView->view()->setShowGrid(true);
+    grdIrsaliyeView->view()->horizontalHeader()->setFixedHeight(35);
+    grdIrsaliyeView->view()->verticalHeader()->setDefaultSectionSize(22);
     root->addWidget(grdIrsaliyeView, 1);
 
     grdIrsaliyeView->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -154,10 +154,16 @@ BAYI_SQL(SqlSiparisTempSil, "delete from tb_siparis_temp where siparis_no=:sipar
 // ---------------------------------------------------------------- order lock
 
 BAYI_SQL(SqlSiparisKilitOku, "select kilitli,kilit_sifre,kilit_aciklama from tb_siparis where siparis_no=:siparis_no")
+// Lock and unlock write only while the lock is still as the window read it
+// (okunan_kilit, okunan_sifre): a lock set or opened by a colleague meanwhile
+// is not overwritten.
 BAYI_SQL(SqlSiparisKilitle,
     "update tb_siparis set "
-    "kilitli='E',kilit_sifre=:sifre,kilit_aciklama=:aciklama,kilit_kullanici=:kullanici where siparis_no=:siparis_no")
-BAYI_SQL(SqlSiparisKilitAc, "update tb_siparis set kilitli='H',kilit_sifre='' where siparis_no=:siparis_no")
+    "kilitli='E',kilit_sifre=:sifre,kilit_aciklama=:aciklama,kilit_kullanici=:kullanici where siparis_no=:siparis_no"
+    " and ISNULL(kilitli,'H')=:okunan_kilit and ISNULL(kilit_sifre,'')=:okunan_sifre")
+BAYI_SQL(SqlSiparisKilitAc,
+    "update tb_siparis set kilitli='H',kilit_sifre='' where siparis_no=:siparis_no"
+    " and ISNULL(kilitli,'H')=:okunan_kilit and ISNULL(kilit_sifre,'')=:okunan_sifre")
 
 // ---------------------------------------------------------------- robot words
 

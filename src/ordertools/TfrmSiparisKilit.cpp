@@ -25,11 +25,6 @@ TfrmSiparisKilit::TfrmSiparisKilit(Db &db, int siparisNo, QWidget *parent)
     , m_siparisNo(siparisNo)
 {
     setObjectName(QStringLiteral("TfrmSiparisKilit"));
-    const RecordSet rs = db.open(SqlSiparisKilitOku, {{QStringLiteral("siparis_no"), siparisNo}});
-    fkilit = rs.isEmpty() ? QStringLiteral("H") : rs.text(0, 0).trimmed();
-    fsifre = rs.isEmpty() ? QString() : rs.text(0, 1);
-    const bool kilitli = fkilit != u"H";
-    setWindowTitle(kilitli ? QStringLiteral("Sipariş Kilit Aç") : QStringLiteral("Sipariş Kilitle"));
 
     auto *form = new QFormLayout;
     edtSiparisNo = new QLineEdit(QString::number(siparisNo), this);
@@ -40,7 +35,6 @@ TfrmSiparisKilit::TfrmSiparisKilit(Db &db, int siparisNo, QWidget *parent)
     mmSebep = new QPlainTextEdit(this);
     mmSebep->setObjectName(QStringLiteral("mmSebep"));
     mmSebep->setTabChangesFocus(true);
-    mmSebep->setPlainText(rs.isEmpty() ? QString() : rs.text(0, 2));
     mmSebep->setFixedHeight(70);
     connect(mmSebep, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = mmSebep->toPlainText();
@@ -72,14 +66,43 @@ TfrmSiparisKilit::TfrmSiparisKilit(Db &db, int siparisNo, QWidget *parent)
     root->addLayout(form);
     root->addLayout(buttons);
     resize(380, 200);
+    reload();
     edtSifre->setFocus();
 }
+
+void TfrmSiparisKilit::reload()
+{
+    const RecordSet rs = m_db.open(SqlSiparisKilitOku, {{QStringLiteral("siparis_no"), m_siparisNo}});
+    fkilit = rs.isEmpty() ? QStringLiteral("H") : rs.text(0, 0).trimmed();
+    fsifre = rs.isEmpty() ? QString() : rs.text(0, 1);
+    mmSebep->setPlainText(rs.isEmpty() ? QString() : rs.text(0, 2));
+    setWindowTitle(fkilit != u"H" ? QStringLiteral("Sipariş Kilit Aç") : QStringLiteral("Sipariş Kilitle"));
+}
+
+namespace {
+
+// The form PasswordDigest writes: 32 upper-case hexadecimal digits.
+bool isDigest(const QString &s)
+{
+    if (s.size() != 32)
+        return false;
+    for (const QChar c : s)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
+
+} // namespace
 
 bool TfrmSiparisKilit::sifreUyar(const QString &stored, const QString &typed)
 {
     if (typed.isEmpty())
         return false;
-    return stored.compare(PasswordDigest(typed), Qt::CaseInsensitive) == 0 || stored == typed;
+    // a digest opens only with the password it was made of: whoever reads
+    // the stored digest must not be able to type it in
+    if (isDigest(stored))
+        return PasswordDigest(typed) == stored;
+    return stored == typed;
 }
 
 void TfrmSiparisKilit::btnTamamClick()
@@ -89,12 +112,28 @@ void TfrmSiparisKilit::btnTamamClick()
         edtSifre->setFocus();
         return;
     }
+    const Params okunan {{QStringLiteral("siparis_no"), m_siparisNo}, {QStringLiteral("okunan_kilit"), fkilit},
+        {QStringLiteral("okunan_sifre"), fsifre}};
+    // 0 rows: a colleague locked or opened the order since the window read it
+    const auto changedMeanwhile = [this](qint64 rows) {
+        if (rows != 0)
+            return false;
+        ShowMessageDialog(QStringLiteral("Siparişin kilidi bu pencere açıldıktan sonra başka bir kullanıcı tarafından "
+                                         "değiştirildi; güncel durumu okundu."),
+            MessageKind::Attention);
+        reload();
+        edtSifre->clear();
+        edtSifre->setFocus();
+        return true;
+    };
     if (fkilit != u"E") {
-        m_db.execute(SqlSiparisKilitle,
-            {{QStringLiteral("sifre"), PasswordDigest(sifre)},
-                {QStringLiteral("aciklama"), mmSebep->toPlainText().left(SebepUzunluk)},
-                {QStringLiteral("kullanici"), ProgramUser().KullaniciKodu},
-                {QStringLiteral("siparis_no"), m_siparisNo}});
+        const qint64 rows = m_db.execute(SqlSiparisKilitle,
+            Params(okunan)
+                .set(QStringLiteral("sifre"), sifre)
+                .set(QStringLiteral("aciklama"), mmSebep->toPlainText().left(SebepUzunluk))
+                .set(QStringLiteral("kullanici"), ProgramUser().KullaniciKodu));
+        if (changedMeanwhile(rows))
+            return;
         ShowMessageDialog(QStringLiteral("Sipariş İşleme Kilitlenmiştir.."), MessageKind::Success);
         accept();
         return;
@@ -105,7 +144,8 @@ void TfrmSiparisKilit::btnTamamClick()
         edtSifre->setFocus();
         return;
     }
-    m_db.execute(SqlSiparisKilitAc, {{QStringLiteral("siparis_no"), m_siparisNo}});
+    if (changedMeanwhile(m_db.execute(SqlSiparisKilitAc, okunan)))
+        return;
     ShowMessageDialog(QStringLiteral("Sipariş Kilidi Açılmıştır.."), MessageKind::Success);
     accept();
 }

@@ -9,8 +9,9 @@ class QPushButton;
 
 // "Sipariş Kilitle" / "Sipariş Kilit Aç": a waiting order locked with a
 // password and a reason so that nobody else opens it, unlocked with the same
-// password. The password is kept as its digest; a lock written as plain text
-// (by an older client) still opens with its password.
+// password. The password is stored as typed, as the other clients of the
+// server store and compare it; a lock stored as its digest (by an earlier
+// version of this program) opens with the password, never with the digest.
 class TfrmSiparisKilit : public QDialog
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     static bool sifreUyar(const QString &stored, const QString &typed);
 
 private:
+    // Reads the order's lock state, password and reason; sets the caption.
+    void reload();
     Db &m_db;
     int m_siparisNo;
 };

@@ -11,7 +11,13 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextLayout>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 void ReportPage::font(double pt, bool bold)
 {
@@ -60,19 +66,57 @@ void renderPages(
     painter.end();
 }
 
-void writePdf(const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw,
-    double marginMm)
+QString savePdf(const QString &file, const QString &title, const std::function<void(QPdfWriter &)> &paint)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
+    // a link in place of the file is replaced, never written through
+    if (QFileInfo(file).isSymLink() && !QFile::remove(file))
+        return QStringLiteral("bağlantı kaldırılamadı");
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
     {
-        QPdfWriter writer(file);
+        QPdfWriter writer(&out);
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("BayiSiparis"));
-        renderPages(writer, pages, draw, marginMm);
+        paint(writer);
     }
-    if (QFileInfo(file).size() == 0)
-        throw BayiError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
+    // the writer has finished the file; a short write shows here
+    if (out.error() != QFileDevice::NoError || out.size() == 0) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return why;
+    }
+    if (!out.commit())
+        return out.errorString();
+    return {};
+}
+
+QString privatePrintFolder()
+{
+    const QString dir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("prints"));
+    if (!QFileInfo::exists(dir) && !QDir().mkpath(dir))
+        throw BayiError(QStringLiteral("Yazdırma klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(dir)));
+    const QFileInfo fi(dir);
+    bool own = fi.isDir() && !fi.isSymLink();
+#ifdef Q_OS_UNIX
+    own = own && fi.ownerId() == ::getuid();
+#endif
+    if (!own)
+        throw BayiError(QStringLiteral("Yazdırma klasörü kullanılamıyor: %1").arg(QDir::toNativeSeparators(dir)));
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+void writePdf(const QString &file, const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw,
+    double marginMm)
+{
+    const QString error =
+        savePdf(file, title, [&](QPdfWriter &writer) { renderPages(writer, pages, draw, marginMm); });
+    if (!error.isEmpty())
+        throw BayiError(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(QDir::toNativeSeparators(file), error));
 }
 
 void preview(const QString &title, int pages, const std::function<void(ReportPage &, int)> &draw, double marginMm)

@@ -31,6 +31,8 @@ private:
     double m_dpi;
 };
 
+class QPdfWriter;
+
 namespace ReportOutput {
 
 // Draws `pages` A4 portrait pages on the device, one call of draw per page,
@@ -41,6 +43,13 @@ void renderPages(QPagedPaintDevice &device, int pages, const std::function<void(
 // The same into a PDF file; throws BayiError when the file cannot be written.
 void writePdf(const QString &file, const QString &title, int pages,
     const std::function<void(ReportPage &, int page)> &draw, double marginMm = 12);
+// Writes a PDF through a temporary file in the target folder, renamed into
+// place once complete (a link there is replaced, not followed): a failure (a
+// full disk, no rights) leaves no file and returns the reason; empty on success. `paint` draws on the writer.
+QString savePdf(const QString &file, const QString &title, const std::function<void(QPdfWriter &)> &paint);
+// A folder of this user's own for the prints the program opens itself
+// (created 0700); throws BayiError when it is a link or another user's.
+QString privatePrintFolder();
 // A modal print preview (print or save as PDF from there).
 void preview(
     const QString &title, int pages, const std::function<void(ReportPage &, int page)> &draw, double marginMm = 12);

@@ -1,4 +1,5 @@
 #include "server/EmbeddedDb.h"
+#include "db/ConnectionWatch.h"
 
 #include "server/Collation.h"
 #include "server/Functions.h"
@@ -114,10 +115,26 @@ EmbeddedDb::EmbeddedDb(const QString &file, const QString &appName, const Option
         m_options.procedures = &ProcedureRegistry::global();
     m_functions->databaseName = m_options.databaseName.toStdString();
     openHandle();
+    ConnectionWatch::add(this, m_appName + QStringLiteral(" (") + QFileInfo(m_file).fileName() + u')', [this] {
+        QStringList held;
+        std::unique_lock lock(m_inUse, std::try_to_lock);
+        if (!lock.owns_lock())
+            return QStringList {QStringLiteral("running")};
+        if (!m_db)
+            return held;
+        if (!sqlite3_get_autocommit(m_db))
+            held << QStringLiteral("transaction open");
+        for (sqlite3_stmt *st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st)) {
+            if (sqlite3_stmt_busy(st))
+                held << QStringLiteral("statement active: ") + QString::fromUtf8(sqlite3_sql(st));
+        }
+        return held;
+    });
 }
 
 EmbeddedDb::~EmbeddedDb()
 {
+    ConnectionWatch::remove(this);
     closeHandle(true);
 }
 
@@ -225,6 +242,7 @@ void EmbeddedDb::openHandle()
 
 void EmbeddedDb::closeHandle(bool unregisterSession)
 {
+    const std::lock_guard inUse(m_inUse);
     if (!m_db)
         return;
     m_cache.clear();
@@ -257,6 +275,7 @@ void EmbeddedDb::close()
 
 void EmbeddedDb::reconnect()
 {
+    const std::lock_guard inUse(m_inUse);
     closeHandle(true);
     openHandle();
 }
@@ -594,6 +613,7 @@ void EmbeddedDb::runToEnd(sqlite3_stmt *st)
 qint64 EmbeddedDb::run(const QString &sql, const Params &params, int timeoutSec, RecordSet *result)
 {
     ensureOpen();
+    const std::lock_guard inUse(m_inUse);
     Lease e(entryFor(sql));
     if (e->adapted.kind == AdaptedStatement::Kind::Procedure) {
         std::vector<std::pair<QString, QVariant>> inputs;
@@ -662,6 +682,7 @@ RecordSet EmbeddedDb::runProc(
     const ProcFn fn = m_options.procedures->find(name);
     if (!fn)
         throw DbError(Procedures::notFoundMessage(name));
+    const std::lock_guard inUse(m_inUse);
     DeadlineScope deadline(*this, effectiveTimeout(timeoutSec));
     const bool outermost = sqlite3_get_autocommit(m_db) != 0;
     for (int attempt = 0;; ++attempt) {
@@ -752,6 +773,7 @@ RecordSet EmbeddedDb::callProc(const QString &name, ProcParams &params, int time
 void EmbeddedDb::exec(const char *sql)
 {
     ensureOpen();
+    const std::lock_guard inUse(m_inUse);
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raise(rc);
@@ -879,6 +901,7 @@ static qint64 residentSharedBytes()
 // mapped, since faulting them in again costs a name search about twice its time.
 void EmbeddedDb::releaseMemory()
 {
+    const std::lock_guard inUse(m_inUse);
     if (!m_db || m_cancelled || !sqlite3_get_autocommit(m_db))
         return; // a cancelled connection is released after its next read
     if (m_mapped && residentSharedBytes() > m_options.keepMapped) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct sqlite3;
@@ -170,6 +171,9 @@ private:
     QHash<QString, std::list<EntryPtr>::iterator> m_cache;
 
     std::vector<Level> m_levels;
+    // Held while the handle is in use (statements may nest), so that the
+    // connection watch never reads the handle from another thread meanwhile.
+    std::recursive_mutex m_inUse;
     int m_userDepth = 0;
     bool m_txBroken = false;
     int m_savepointSeq = 0;

@@ -1,7 +1,6 @@
 #include "update/TfrmGuncelleme.h"
 
 #include "core/ErrorLogFile.h"
-#include "core/Settings.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -65,7 +64,7 @@ TfrmGuncelleme::TfrmGuncelleme(UpdateSettings settings, std::optional<UpdateOffe
     layout->addLayout(buttons);
     connect(btnGuncelle, &QPushButton::clicked, this, [this] { btnGuncelleClick(); });
     connect(btnIptal, &QPushButton::clicked, this, [this] { btnIptalClick(); });
-    lblSurum->setText(QStringLiteral("Kurulu sürüm: ") + ProgramVersionText());
+    lblSurum->setText(QStringLiteral("Kurulu sürüm: ") + m_settings.installedVersion);
 }
 
 TfrmGuncelleme::~TfrmGuncelleme()
@@ -144,14 +143,16 @@ void TfrmGuncelleme::showOffer()
 {
     const UpdateManifest &m = m_offer->manifest;
     lblSurum->setText(QStringLiteral("Kurulu sürüm: %1\nYeni sürüm: %2\nKurulacak dosyalar: %3 (%4)")
-                          .arg(ProgramVersionText(), m.version)
+                          .arg(m_settings.installedVersion, m.version)
                           .arg(m.files.size())
                           .arg(sizeText(m.totalSize())));
     lstDosyalar->clear();
     for (const UpdateFile &f : m.files)
         lstDosyalar->addItem(f.path + QStringLiteral("  —  ") + sizeText(f.size));
-    if (m.version == ProgramVersionText()) {
-        finish(Outcome::UpToDate, QStringLiteral("Program güncel; kurulacak yeni sürüm yok."));
+    const QString refused = NotNewerReason(m.version, m_settings.installedVersion);
+    if (!refused.isEmpty()) {
+        const bool same = CompareVersions(m.version, m_settings.installedVersion) == 0;
+        finish(same ? Outcome::UpToDate : Outcome::Failed, refused);
         return;
     }
     lblDurum->setText(QStringLiteral("İmza doğrulandı. Güncellemeyi başlatmak için \"Güncelle\" düğmesine basınız."));
@@ -167,7 +168,6 @@ void TfrmGuncelleme::btnGuncelleClick()
     btnGuncelle->setEnabled(false);
     lblDurum->setText(QStringLiteral("İndiriliyor..."));
     const UpdateOffer offer = *m_offer;
-    auto staged = std::make_shared<QString>();
     const UpdateProgress progress = [this](qint64 done, qint64 total, const QString &file) {
         QMetaObject::invokeMethod(
             this,
@@ -180,12 +180,7 @@ void TfrmGuncelleme::btnGuncelleClick()
             Qt::QueuedConnection);
     };
     runWorker(
-        [this, offer, staged, progress] {
-            *staged = StageUpdate(m_settings, offer, progress, m_cancel);
-            if (m_cancel)
-                throw UpdateCancelled(QStringLiteral("Güncelleme iptal edildi."));
-            InstallStaged(*staged, offer.manifest, m_settings.installDir);
-        },
+        [this, offer, progress] { InstallUpdate(m_settings, offer, progress, m_cancel); },
         [this, offer](std::exception_ptr error) {
             if (!error) {
                 pbIndirme->setValue(1000);

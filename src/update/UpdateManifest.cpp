@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -139,9 +140,12 @@ UpdateManifest ManifestForFolder(const QString &folder, const QString &version)
 {
     UpdateManifest m;
     m.version = version;
-    const QDir root(folder);
+    // Absolute, so that every path comes out relative to the folder itself.
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    if (!root.exists())
+        throw UpdateError(QStringLiteral("Klasör bulunamadı: ") + folder);
     QStringList paths;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << root.relativeFilePath(it.next());
     paths.sort();

@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -16,16 +18,17 @@ const QString kDefaultHost = QStringLiteral("guncelleme.dorvin.com.tr");
 const QString kDefaultUser = QStringLiteral("bayiguncelle");
 const QString kDefaultPassword = QStringLiteral("Qm5yNTcrR3VuY2VsbGU=");
 
-QByteArray &testKey()
+struct TestTargets
 {
-    static QByteArray key;
-    return key;
-}
+    QByteArray key;
+    QString installDir;
+    QString version;
+};
 
-QString &testInstallDir()
+TestTargets &testTargets()
 {
-    static QString dir;
-    return dir;
+    static TestTargets targets;
+    return targets;
 }
 
 QString ini(const QString &key, const QString &fallback = {})
@@ -33,15 +36,18 @@ QString ini(const QString &key, const QString &fallback = {})
     return ReadIni(QString::fromUtf16(kAyarlarIni), QStringLiteral("Guncelleme"), key, fallback);
 }
 
-QByteArray fetchSmall(FtpClient &ftp, const QString &name, const QString &missing)
+bool iniFlag(const QString &key)
+{
+    const QString v = ini(key).trimmed().toLower();
+    return v == u"1" || v == u"-1" || v == u"e" || v == u"evet" || v == u"true";
+}
+
+QByteArray fetchSmall(FtpClient &ftp, const QString &path, qint64 maxBytes, QDeadlineTimer deadline,
+    const QString &missing)
 {
     QByteArray all;
     try {
-        ftp.retrieve(name, [&all](const QByteArray &chunk) {
-            all += chunk;
-            if (all.size() > 1024 * 1024)
-                throw UpdateError(QStringLiteral("Güncelleme tanım dosyası çok büyük."));
-        });
+        ftp.retrieve(path, maxBytes, [&all](const QByteArray &chunk) { all += chunk; }, deadline);
     } catch (const UpdateCancelled &) {
         throw;
     } catch (const UpdateError &e) {
@@ -50,111 +56,53 @@ QByteArray fetchSmall(FtpClient &ftp, const QString &name, const QString &missin
     return all;
 }
 
-} // namespace
-
-UpdateSettings UpdateSettingsFromIni(const QString &companyBr)
+QString remotePath(const UpdateSettings &settings, const QString &name)
 {
-    UpdateSettings s;
-    s.ftp.host = ini(QStringLiteral("Host"), kDefaultHost);
-    s.ftp.port = quint16(ini(QStringLiteral("Port"), QStringLiteral("21")).toUInt());
-    if (s.ftp.port == 0)
-        s.ftp.port = 21;
-    s.ftp.user = ini(QStringLiteral("Kullanici"), kDefaultUser);
-    s.ftp.password = OwnBase64Decode(ini(QStringLiteral("Sifre"), kDefaultPassword));
-    s.folder = companyBr;
-    s.publicKey = testKey().isEmpty() ? BuiltInUpdateKey() : testKey();
-    s.installDir = testInstallDir().isEmpty() ? QCoreApplication::applicationDirPath() : testInstallDir();
-    return s;
+    return settings.folder + u'/' + name;
 }
 
-void SetUpdateTargetsForTests(const QByteArray &publicKey, const QString &installDir)
+// Downloads every file of the offer into `staging` and checks its size and digest.
+void stage(const UpdateSettings &settings, const UpdateOffer &offer, const QString &staging,
+    const UpdateProgress &progress, const std::atomic_bool &cancel)
 {
-    testKey() = publicKey;
-    testInstallDir() = installDir;
-}
-
-bool UpdateServerConfigured()
-{
-    const bool embedded = !ReadIni(QString::fromUtf16(kAyarlarIni), QStringLiteral("Connect"),
-        QStringLiteral("Veritabani"), QString())
-                               .isEmpty();
-    return !embedded || !ini(QStringLiteral("Host")).isEmpty();
-}
-
-UpdateOffer FetchUpdateOffer(const UpdateSettings &settings, const std::atomic_bool &cancel)
-{
-    FtpClient ftp(settings.ftp, &cancel);
-    ftp.open();
-    ftp.cwd(settings.folder);
-    UpdateOffer offer;
-    offer.text = fetchSmall(ftp, QLatin1String(kManifestName), QStringLiteral("Güncelleme tanım dosyası alınamadı."));
-    offer.signature =
-        fetchSmall(ftp, QLatin1String(kSignatureName), QStringLiteral("Güncelleme tanım dosyası imzasız."));
-    if (!VerifyManifestSignature(offer.text, offer.signature, settings.publicKey))
-        throw UpdateError(QStringLiteral("Güncelleme tanım dosyasının imzası geçersiz; güncelleme yapılmadı."));
-    offer.manifest = ParseManifest(offer.text);
-    return offer;
-}
-
-QString StagingDir(const QString &installDir, const QString &version)
-{
-    return QDir(installDir).filePath(QStringLiteral(".guncelleme-") + version);
-}
-
-QString StageUpdate(
-    const UpdateSettings &settings, const UpdateOffer &offer, const UpdateProgress &progress, const std::atomic_bool &cancel)
-{
-    const QString staging = StagingDir(settings.installDir, offer.manifest.version);
-    QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging))
         throw UpdateError(QStringLiteral("Güncelleme klasörü oluşturulamadı: ") + staging);
-    try {
-        FtpClient ftp(settings.ftp, &cancel);
-        ftp.open();
-        ftp.cwd(settings.folder);
-        const qint64 total = offer.manifest.totalSize();
-        qint64 done = 0;
-        for (const UpdateFile &f : offer.manifest.files) {
-            const QString target = QDir(staging).filePath(f.path);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    FtpClient ftp(settings.ftp, &cancel);
+    const qint64 total = offer.manifest.totalSize();
+    qint64 done = 0;
+    for (const UpdateFile &f : offer.manifest.files) {
+        const QString target = QDir(staging).filePath(f.path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw UpdateError(QStringLiteral("Dosya yazılamadı: ") + target);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 size = 0;
+        if (progress)
+            progress(done, total, f.path);
+        ftp.retrieve(remotePath(settings, f.path), f.size, [&](const QByteArray &chunk) {
+            size += chunk.size();
+            hash.addData(chunk);
+            if (out.write(chunk) != chunk.size())
                 throw UpdateError(QStringLiteral("Dosya yazılamadı: ") + target);
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            qint64 size = 0;
+            done += chunk.size();
             if (progress)
                 progress(done, total, f.path);
-            ftp.retrieve(f.path, [&](const QByteArray &chunk) {
-                size += chunk.size();
-                if (size > f.size)
-                    throw UpdateError(QStringLiteral("Dosya beklenenden büyük: ") + f.path);
-                hash.addData(chunk);
-                if (out.write(chunk) != chunk.size())
-                    throw UpdateError(QStringLiteral("Dosya yazılamadı: ") + target);
-                done += chunk.size();
-                if (progress)
-                    progress(done, total, f.path);
-            });
-            out.close();
-            if (size != f.size)
-                throw UpdateError(QStringLiteral("Dosyanın boyu tanımdakinden farklı: %1 (%2 / %3 bayt)")
-                                      .arg(f.path)
-                                      .arg(size)
-                                      .arg(f.size));
-            if (hash.result().toHex() != f.sha256)
-                throw UpdateError(QStringLiteral("Dosyanın SHA-256 özeti tanımdakinden farklı: ") + f.path);
-        }
-    } catch (...) {
-        QDir(staging).removeRecursively();
-        throw;
+        });
+        out.close();
+        if (size != f.size)
+            throw UpdateError(QStringLiteral("Dosyanın boyu tanımdakinden farklı: %1 (%2 / %3 bayt)")
+                                  .arg(f.path)
+                                  .arg(size)
+                                  .arg(f.size));
+        if (hash.result().toHex() != f.sha256)
+            throw UpdateError(QStringLiteral("Dosyanın SHA-256 özeti tanımdakinden farklı: ") + f.path);
     }
-    QFile manifest(QDir(staging).filePath(QLatin1String(kManifestName)));
-    if (manifest.open(QIODevice::WriteOnly))
-        manifest.write(offer.text);
-    return staging;
 }
 
-void InstallStaged(const QString &stagingDir, const UpdateManifest &manifest, const QString &installDir)
+// Puts the checked files in place: every target is first kept aside, and a
+// failure puts every one back.
+void installStaged(const QString &stagingDir, const UpdateManifest &manifest, const QString &installDir)
 {
     const QDir staging(stagingDir);
     const QDir install(installDir);
@@ -194,5 +142,96 @@ void InstallStaged(const QString &stagingDir, const UpdateManifest &manifest, co
     for (const Done &d : done)
         if (d.hadOld)
             QFile::remove(d.target + aside);
-    QDir(stagingDir).removeRecursively();
+}
+
+} // namespace
+
+UpdateSettings UpdateSettingsFromIni(const QString &companyBr)
+{
+    const TestTargets &test = testTargets();
+    UpdateSettings s;
+    s.ftp.host = ini(QStringLiteral("Host"), kDefaultHost);
+    s.ftp.port = quint16(ini(QStringLiteral("Port"), QStringLiteral("21")).toUInt());
+    if (s.ftp.port == 0)
+        s.ftp.port = 21;
+    s.ftp.user = ini(QStringLiteral("Kullanici"), kDefaultUser);
+    s.ftp.password = OwnBase64Decode(ini(QStringLiteral("Sifre"), kDefaultPassword));
+    s.ftp.plainAllowed = iniFlag(QStringLiteral("DuzFtp"));
+    s.ftp.caFile = ini(QStringLiteral("Sertifika"));
+    const int seconds = ini(QStringLiteral("ZamanAsimi")).toInt();
+    if (seconds > 0)
+        s.ftp.timeoutMs = qMin(seconds, 600) * 1000;
+    s.folder = companyBr;
+    s.publicKey = test.key.isEmpty() ? BuiltInUpdateKey() : test.key;
+    s.installDir = test.installDir.isEmpty() ? QCoreApplication::applicationDirPath() : test.installDir;
+    s.installedVersion = test.version.isEmpty() ? ProgramVersionText() : test.version;
+    return s;
+}
+
+void SetUpdateTargetsForTests(const QByteArray &publicKey, const QString &installDir, const QString &installedVersion)
+{
+    testTargets() = {publicKey, installDir, installedVersion};
+}
+
+bool UpdateServerConfigured()
+{
+    const bool embedded = !ReadIni(QString::fromUtf16(kAyarlarIni), QStringLiteral("Connect"),
+        QStringLiteral("Veritabani"), QString())
+                               .isEmpty();
+    return !embedded || !ini(QStringLiteral("Host")).isEmpty();
+}
+
+bool ServerVersionNewer(const QString &versiyon)
+{
+    const QString v = versiyon.trimmed();
+    return !v.isEmpty() && CompareVersions(v, ProgramVersionText()) > 0;
+}
+
+QString NotNewerReason(const QString &offered, const QString &installed)
+{
+    const int c = CompareVersions(offered, installed);
+    if (c > 0)
+        return {};
+    if (c == 0)
+        return QStringLiteral("Program güncel; kurulacak yeni sürüm yok.");
+    return QStringLiteral("Sunucudaki sürüm (%1) kurulu sürümden (%2) eski; eski sürüm kurulmaz.").arg(offered, installed);
+}
+
+UpdateOffer FetchUpdateOffer(const UpdateSettings &settings, const std::atomic_bool &cancel)
+{
+    // The whole check, both files on one connection, within one deadline.
+    const QDeadlineTimer deadline(settings.ftp.timeoutMs);
+    FtpClient ftp(settings.ftp, &cancel);
+    UpdateOffer offer;
+    offer.text = fetchSmall(ftp, remotePath(settings, QLatin1String(kManifestName)), kMaxManifestBytes, deadline,
+        QStringLiteral("Güncelleme tanım dosyası alınamadı."));
+    offer.signature = fetchSmall(ftp, remotePath(settings, QLatin1String(kSignatureName)), kMaxSignatureBytes,
+        deadline, QStringLiteral("Güncelleme tanım dosyası imzasız."));
+    if (!VerifyManifestSignature(offer.text, offer.signature, settings.publicKey))
+        throw UpdateError(QStringLiteral("Güncelleme tanım dosyasının imzası geçersiz; güncelleme yapılmadı."));
+    offer.manifest = ParseManifest(offer.text);
+    return offer;
+}
+
+QString StagingDir(const QString &installDir, const QString &version)
+{
+    return QDir(installDir).filePath(QStringLiteral(".guncelleme-") + version);
+}
+
+void InstallUpdate(
+    const UpdateSettings &settings, const UpdateOffer &offer, const UpdateProgress &progress, const std::atomic_bool &cancel)
+{
+    const QString refused = NotNewerReason(offer.manifest.version, settings.installedVersion);
+    if (!refused.isEmpty())
+        throw UpdateError(refused);
+    // Staging folders a stopped run left behind go as well.
+    const QDir install(settings.installDir);
+    for (const QString &old : install.entryList({QStringLiteral(".guncelleme-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(install.filePath(old)).removeRecursively();
+    const QString staging = StagingDir(settings.installDir, offer.manifest.version);
+    const auto removeStaging = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
+    stage(settings, offer, staging, progress, cancel);
+    if (cancel)
+        throw UpdateCancelled(QStringLiteral("Güncelleme iptal edildi."));
+    installStaged(staging, offer.manifest, settings.installDir);
 }

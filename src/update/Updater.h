@@ -20,15 +20,24 @@ struct UpdateSettings
     QString folder; // the folder named after CompanyBr on the server
     QByteArray publicKey; // raw Ed25519 key the description must be signed with
     QString installDir; // the program folder
+    QString installedVersion; // the running program's version text
 };
 
-// [Guncelleme] Host, Port, Kullanici, Sifre (own base64 form) of Ayarlar.ini
-// over the built-in values; the folder is CompanyBr; the key is the built-in
-// one; the program folder is the running program's.
+// [Guncelleme] Host, Port, Kullanici, Sifre (own base64 form), DuzFtp,
+// Sertifika, ZamanAsimi of Ayarlar.ini over the built-in values; the folder
+// is CompanyBr; the key is the built-in one; the program folder and version
+// are the running program's.
 UpdateSettings UpdateSettingsFromIni(const QString &companyBr);
 // The update check runs against the maker's server, except on an embedded
 // (demo) database, which has an update server only when Ayarlar.ini names one.
 bool UpdateServerConfigured();
+
+// The server's VERSIYON names a program newer than the running one
+// ("1.0.0.01" is "1.0.0.1"). An empty or older value asks for nothing: the
+// wizard would refuse it and the program would close at every login.
+bool ServerVersionNewer(const QString &versiyon);
+// Empty when `offered` is newer than `installed`; else why it is not installed.
+QString NotNewerReason(const QString &offered, const QString &installed);
 
 // A signed description downloaded and checked.
 struct UpdateOffer
@@ -38,27 +47,31 @@ struct UpdateOffer
     QByteArray signature; // MOupdate.inf.sig
 };
 
-// Downloads the description and its signature; refuses (UpdateError) one
-// that is missing, unsigned, signed with another key or malformed.
+// The largest description and signature accepted.
+inline constexpr qint64 kMaxManifestBytes = 1024 * 1024;
+inline constexpr qint64 kMaxSignatureBytes = 4 * 1024;
+
+// Downloads the description and its signature, both within the settings'
+// deadline; refuses (UpdateError) one that is missing, unsigned, signed with
+// another key, too large or malformed.
 UpdateOffer FetchUpdateOffer(const UpdateSettings &settings, const std::atomic_bool &cancel);
 
 // done and total in bytes; file: the one being downloaded.
 using UpdateProgress = std::function<void(qint64 done, qint64 total, const QString &file)>;
 
-// Downloads every file of the offer into a staging folder inside the program
-// folder and checks each one's size and SHA-256. Returns the staging folder;
-// on any failure or a cancel the folder is removed and UpdateError thrown.
-QString StageUpdate(
+// Installs an offer newer than the installed version: downloads every file
+// into a staging folder inside the program folder, checks each one's size and
+// SHA-256, and only then puts the files in place, every target first kept
+// aside and put back on a failure, so the program folder is either the old
+// one or the new one. The staging folder is gone afterwards, whatever the
+// outcome. Throws UpdateError (UpdateCancelled for a cancel).
+void InstallUpdate(
     const UpdateSettings &settings, const UpdateOffer &offer, const UpdateProgress &progress, const std::atomic_bool &cancel);
 
-// Puts the checked files in place: every target is first kept aside, and a
-// failure puts every one back, so the program folder is either the old one
-// or the new one. Removes the staging folder afterwards.
-void InstallStaged(const QString &stagingDir, const UpdateManifest &manifest, const QString &installDir);
-
-// Tests point the update at their own key and program folder; empty values
-// restore the built-in key and the running program's folder.
-void SetUpdateTargetsForTests(const QByteArray &publicKey, const QString &installDir);
+// Tests point the update at their own key, program folder and version; empty
+// values restore the built-in key and the running program's folder and version.
+void SetUpdateTargetsForTests(
+    const QByteArray &publicKey, const QString &installDir, const QString &installedVersion = {});
 
 // The staging folder of a version.
 QString StagingDir(const QString &installDir, const QString &version);

@@ -178,6 +178,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->setIconSize(QSize(16, 16));
     m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
 
     m_footer = new DataGridFooter(this);
     m_footer->hide();
@@ -553,6 +554,12 @@ void DataGrid::restoreLayout(const QByteArray &state)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && !m_view->indexAt(mouse->position().toPoint()).isValid())
+            emit emptyAreaDoubleClicked();
+        return false;
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {

@@ -87,6 +87,9 @@ public:
 
 signals:
     void cellDoubleClicked(int row, const QString &columnName);
+    // A double-click in the grid where there is no cell (an empty grid, or
+    // below its last row).
+    void emptyAreaDoubleClicked();
     void enterPressed(int row);
     void currentRowChanged(int row);
     void checkToggled(int row, const QString &columnName, bool checked);

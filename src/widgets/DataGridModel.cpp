@@ -1,6 +1,7 @@
 #include "widgets/DataGridModel.h"
 
 #include "core/Guard.h"
+#include "widgets/PlainText.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -215,7 +216,7 @@ QVariant DataGridModel::cellData(const QModelIndex &index, int role) const
         if (gc.hint) {
             const QString h = gc.hint(m_rs, row);
             if (!h.isEmpty())
-                return h;
+                return PlainToolTip(h);
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -279,7 +280,7 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::DecorationRole:
         return gc.headerIcon.isNull() ? QVariant() : QVariant(gc.headerIcon);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(gc.headerAlignment.value_or(Qt::AlignLeft | Qt::AlignVCenter));
     default:
         return {};
     }

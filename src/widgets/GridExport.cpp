@@ -13,6 +13,10 @@
 #include <functional>
 #include <xlsxwriter.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -170,6 +174,14 @@ bool writeWorkbook(const QString &fileName, const std::vector<XColumn> &columns,
     }
     const lxw_error closed = workbook_close(wb);
     ok = ok && closed == LXW_NO_ERROR;
+#ifdef Q_OS_UNIX
+    // the temporary file is private; the workbook gets the rights of any file the user makes
+    if (ok) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ::chmod(tmpName.constData(), 0666 & ~mask) == 0;
+    }
+#endif
     if (ok)
         ok = std::rename(tmpName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
     if (!ok)

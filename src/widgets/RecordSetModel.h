@@ -40,6 +40,7 @@ struct GridColumn
     bool visible = true;
     bool checkBox = false; // boolean column shown as a check box
     bool editable = false; // check box can be toggled by the user
+    std::optional<Qt::Alignment> headerAlignment; // empty: left, centred vertically
     QString headerHint; // header tooltip
     QIcon headerIcon; // header picture (caption may be empty)
     // Callbacks get the record row. Give text lambdas an explicit "-> QString":

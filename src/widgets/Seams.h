@@ -6,6 +6,7 @@
 // (available() false): the actions leading to it are disabled, never silent.
 
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -52,6 +53,12 @@ public:
     virtual QString factoryStockHint(const QString &stokKodu) = 0;
     // Hint of a stock-state code ("1VAR", "3ARA", ...) for a dealer.
     virtual QString stockStateHint(const QString &code) = 0;
+    // The result grid's marks, for the stock grids of other pages: the
+    // equivalents code (1 in stock, 2 none in stock; one mark for both unless
+    // MUADILVARYOK separates them) with its hint, and the picture flag.
+    virtual QIcon equivalentIcon(int code) = 0;
+    virtual QString equivalentHint(int code) = 0;
+    virtual QIcon pictureFlagIcon() = 0;
 };
 
 // The basket tab as other pages use it.
@@ -85,7 +92,9 @@ public:
     virtual bool fetchOrderBalances() = 0;
     virtual void showStockOrderBalances(QWidget *parent, const QString &stokKodu) = 0;
     virtual void showCustomerOrderBalances(QWidget *parent, const QString &stokKodu) = 0;
-    virtual void orderEquivalents(QWidget *parent, const QString &muadilKod) = 0;
+    // The equivalents' order dialog shows the stock columns as the grid it was
+    // opened from shows them (null: the catalogue's result grid).
+    virtual void orderEquivalents(QWidget *parent, const QString &muadilKod, const DataGrid *from = nullptr) = 0;
     virtual void addToWatchList(QWidget *parent, const QString &stokKodu, const QString &stokAdi) = 0;
     virtual void checkWatchList() = 0;
 };

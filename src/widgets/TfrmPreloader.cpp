@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmPreloader::TfrmPreloader(QWidget *parent)
@@ -28,6 +29,14 @@ TfrmPreloader::TfrmPreloader(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(lblBekleyin);
+    btnIptal = new QPushButton(QStringLiteral("İptal"), this);
+    btnIptal->setObjectName(QStringLiteral("btnIptal"));
+    btnIptal->hide();
+    root->addWidget(btnIptal, 0, Qt::AlignHCenter);
+    connect(btnIptal, &QPushButton::clicked, this, [this] {
+        if (m_onCancel)
+            m_onCancel();
+    });
     setFixedSize(240, 64);
     setAutoFillBackground(true);
 }
@@ -53,4 +62,23 @@ void TfrmPreloader::showCentred()
     raise();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmPreloader::setCancel(std::function<void()> onCancel)
+{
+    m_onCancel = std::move(onCancel);
+    const bool shown = isVisible();
+    QWidget *owner = m_onCancel ? QApplication::activeModalWidget() : nullptr;
+    if (owner == this)
+        owner = nullptr;
+    if (owner != parentWidget())
+        setParent(owner, windowFlags());
+    // Modal while it can be cancelled: the dialog under it takes no input
+    // until the wait is over.
+    hide();
+    setWindowModality(m_onCancel ? Qt::ApplicationModal : Qt::NonModal);
+    btnIptal->setVisible(bool(m_onCancel));
+    setFixedSize(240, m_onCancel ? 100 : 64);
+    if (shown)
+        showCentred();
 }

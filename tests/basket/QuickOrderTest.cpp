@@ -1,5 +1,8 @@
 #include "BasketFixture.h"
 
+#include "core/TProperties.h"
+#include "core/TProgramUser.h"
+#include "core/Session.h"
 #include "basket/QuickOrder.h"
 #include "basket/QuickOrderDialog.h"
 #include "core/Cp1254.h"
@@ -141,6 +144,19 @@ TEST_F(QuickOrderTest, AddsAcceptedRowsInOneTransaction)
     EXPECT_TRUE(refused.contains(QStringLiteral("# 5. satır: Fiyatı Sıfır")));
 }
 
+// Refused lines go back exactly as typed, also when they hold "%1"-like
+// text; a quantity beyond any number is refused before any rounding.
+TEST_F(QuickOrderTest, RefusedLinesComeBackAsTypedAndHugeQuantitiesAreRefused)
+{
+    const QList<QuickOrderRow> rows = preview(QStringLiteral("KOD%1-%2;1\n") + p[1]
+        + QStringLiteral(";123456789012345678901234\nA%3B%4;2"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[1].refusal.startsWith(u"Miktar en fazla")) << rows[1].refusal.toStdString();
+    const QString refused = QuickOrder::refusedText(rows, list.problems);
+    EXPECT_TRUE(refused.contains(QStringLiteral("KOD%1-%2\t1\t# 1. satır: bulunamadı"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("A%3B%4\t2\t# 3. satır: bulunamadı"))) << refused.toStdString();
+}
+
 // The window as a dealer uses it: twenty pasted lines with mixed separators,
 // a duplicate, an unknown code and a product out of stock; then the same list
 // from a CSV and an XLSX file.
@@ -185,6 +201,28 @@ protected:
         return s;
     }
 };
+
+// The distributor's lock message and a product's warning are shown as typed.
+TEST_F(QuickOrderDialogTest, ServerTextsAreShownAsPlainText)
+{
+    const QString html = QStringLiteral("<img width=3000 height=2000 src=x>Faturanız kilitli");
+    Properties().FaturaKilit = true;
+    Properties().FaturaMesaj = html;
+    ProgramUser().Durumu = QStringLiteral("B");
+    db->execute(QStringLiteral("UPDATE TB_STOKSABIT SET UYARI = :U WHERE STOK_KODU = :S"),
+        {{QStringLiteral("U"), html}, {QStringLiteral("S"), p[3]}});
+    QuickOrderDialog dlg(*db);
+    auto *warn = dlg.findChild<QLabel *>(QStringLiteral("lblKilit"));
+    ASSERT_TRUE(warn);
+    EXPECT_EQ(warn->textFormat(), Qt::PlainText);
+    EXPECT_LT(dlg.sizeHint().width(), 1500);
+    dlg.edtListe->setPlainText(p[3] + QStringLiteral(";1"));
+    dlg.btnOnizle->click();
+    const QString tip = dlg.grdOnizleme->item(0, dlg.grdOnizleme->columnCount() - 1)->toolTip();
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_TRUE(shown.toPlainText().contains(html)) << tip.toStdString();
+}
 
 TEST_F(QuickOrderDialogTest, PastePreviewAddAndGiveBackTheRefusedLines)
 {

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -501,13 +503,17 @@ TEST(GridExport, SaveToExcelWritesAWorkbook)
     auto g = makeGrid(25);
     g->setColumnVisible(u"grdAramaViewMarka"_s, false); // grdHesap is hidden too
     const QString file = dir.filePath(u"liste.xlsx"_s);
+    const mode_t mask = ::umask(022);
     ASSERT_TRUE(SaveToExcel(*g, file));
+    ::umask(mask);
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("PK"));
     f.close();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"liste.xlsx"_s}); // no temp left
+    // readable like any file the user makes (umask 022 here), not private as its temporary file was
+    EXPECT_TRUE(QFileInfo(file).permissions() & QFileDevice::ReadGroup);
 
     if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
         GTEST_SKIP() << "unzip not available";

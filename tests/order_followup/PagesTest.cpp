@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 using OrderPagesTest = FollowUpTest;
@@ -33,10 +35,17 @@ void request(Db &db, const QString &cari, const QString &stok, const QString &is
 TEST_F(OrderPagesTest, ReadyToShipDoubleClickOpensMergingForTheCustomerAndRefreshes)
 {
     DataGrid *grid = pages->shtSevkHazir->grid;
-    // an empty list opens nothing
+    const auto doubleClick = [grid](const QPoint &at) {
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, at);
+    };
+    // an empty list opens nothing but is read again
+    const QString stok = product(0, 50);
+    erpLine(QStringLiteral("HZR000000000001"), QString::fromLatin1(kDealer), stok, 3, 0);
     grid->clear();
-    emit grid->cellDoubleClicked(-1, QString());
+    doubleClick(QPoint(20, 20));
     EXPECT_TRUE(tools.calls.isEmpty());
+    EXPECT_GT(grid->rowCount(), 0);
 
     // a row hands its customer to order merging, then the list is read again
     RecordSet shown;
@@ -45,7 +54,8 @@ TEST_F(OrderPagesTest, ReadyToShipDoubleClickOpensMergingForTheCustomerAndRefres
     shown.addText(QStringLiteral("GÖSTERİLEN"));
     shown.endRow();
     grid->setRecordSet(std::move(shown));
-    emit grid->cellDoubleClicked(0, QStringLiteral("stok_kodu"));
+    const QModelIndex cell = grid->view()->model()->index(0, grid->columnIndex(QStringLiteral("grdSHSLstok_kodu")));
+    doubleClick(grid->view()->visualRect(cell).center());
     EXPECT_EQ(tools.calls, QStringList {QStringLiteral("merge:120.01.005")});
     const RecordSet &read = grid->recordSet();
     for (int r = 0; r < read.recordCount(); ++r)

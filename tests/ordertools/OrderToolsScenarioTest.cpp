@@ -139,7 +139,6 @@ TEST(OrderToolsScenario, TransferMergeCloseAndLock)
         }
     }
     ASSERT_GT(webOrders[1], webOrders[0]);
-    QDir(QDir::temp().filePath(QStringLiteral("bayi-erp"))).removeRecursively();
 
     // ---------------------------------------------------------------- login
     TDataListeModul &dm = TDataListeModul::instance();

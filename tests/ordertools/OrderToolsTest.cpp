@@ -1,5 +1,6 @@
 #include "OrderToolsFixture.h"
 
+#include "core/Ciphers.h"
 #include "ordertools/ControlSheet.h"
 #include "ordertools/OpenOrderLines.h"
 #include "ordertools/OrderToolsPages.h"
@@ -203,7 +204,8 @@ TEST_F(OrderToolsTest, LockAndUnlockByPassword)
     }
     EXPECT_EQ(kilit(QStringLiteral("gizli"))->result(), QDialog::Accepted);
     EXPECT_EQ(lockState(), QStringLiteral("E"));
-    EXPECT_NE(db->open(QStringLiteral("SELECT kilit_sifre FROM tb_siparis WHERE siparis_no = :N"),
+    // stored as typed: the other clients of the server compare the text
+    EXPECT_EQ(db->open(QStringLiteral("SELECT kilit_sifre FROM tb_siparis WHERE siparis_no = :N"),
                     {{QStringLiteral("N"), no}})
                   .text(0, 0),
         QStringLiteral("gizli"));
@@ -217,9 +219,19 @@ TEST_F(OrderToolsTest, LockAndUnlockByPassword)
     EXPECT_EQ(kilit(QStringLiteral("gizli"))->result(), QDialog::Accepted);
     EXPECT_EQ(lockState(), QStringLiteral("H"));
     EXPECT_EQ(prompter->messages().last(), QStringLiteral("Sipariş Kilidi Açılmıştır.."));
-    // a lock written as plain text by an older client still opens
-    EXPECT_TRUE(TfrmSiparisKilit::sifreUyar(QStringLiteral("4321"), QStringLiteral("4321")));
-    EXPECT_FALSE(TfrmSiparisKilit::sifreUyar(QStringLiteral("4321"), QString()));
+    // a text password opens with itself only; a digest stored by an earlier
+    // version opens with its password, never with the digest typed in
+    const QString digest = PasswordDigest(QStringLiteral("4321"));
+    const struct
+    {
+        QString stored, typed;
+        bool opens;
+    } cases[] = {{QStringLiteral("4321"), QStringLiteral("4321"), true}, {QStringLiteral("4321"), QString(), false},
+        {QStringLiteral("Gizli"), QStringLiteral("gizli"), false}, {digest, QStringLiteral("4321"), true},
+        {digest, digest, false}, {digest, digest.toLower(), false}, {digest.toLower(), digest.toLower(), true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TfrmSiparisKilit::sifreUyar(c.stored, c.typed), c.opens)
+            << c.stored.toStdString() << " / " << c.typed.toStdString();
 }
 
 // The merging window: prefilled list, the total follows the selection, the

@@ -7,11 +7,16 @@
 #include "core/TProperties.h"
 #include "core/TStokBilgi.h"
 #include "data/TDataListeModul.h"
+#include "db/ConnectionWatch.h"
 #include "server/demo/DemoData.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QMap>
 #include <QSettings>
+#include <gtest/gtest.h>
 
 PasswordStore::Status MapPasswordStore::read(const QString &key, QString &password, QString *)
 {
@@ -95,11 +100,32 @@ bool DemoSession::start()
     return true;
 }
 
+void expectConnectionsIdle()
+{
+    // What the last action queued runs first, as it would in the program; work
+    // running on a thread of its own (banners) is given time to end.
+    QStringList held;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        held = ConnectionWatch::held();
+        if (held.isEmpty())
+            return;
+        QThread::msleep(20);
+    } while (waited.elapsed() < 5000);
+    EXPECT_TRUE(held.isEmpty()) << "connections not idle: " << held.join(QStringLiteral("; ")).toStdString();
+}
+
 void DemoSession::stop()
 {
     if (!m_started)
         return;
     m_started = false;
+    expectConnectionsIdle();
     if (options.dataModule) {
         TDataListeModul::instance().tmrKontrol.stop();
         TDataListeModul::instance().closeConnections();

@@ -41,6 +41,11 @@ struct DemoSessionOptions
     bool dataModule = false;
 };
 
+// Fails the running test when a connection still holds a statement or a
+// transaction once the event loop is idle (a write there stays invisible to
+// other workstations). DemoSession::stop() runs it.
+void expectConnectionsIdle();
+
 // The environment of a test on the demo server: a temporary folder holding a
 // copy of the demo database (made once per process for each size), the
 // settings folder on it, a recording prompter and, by the options, the ini,

@@ -5,6 +5,7 @@
 #include "dialogs/TfrmUserPasswordChange.h"
 #include "messages/TfrmBildirim.h"
 #include "widgets/RecordSetModel.h"
+#include "widgets/TfrmPreloader.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -40,11 +41,15 @@ private:
     void tick()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        // The wait window stands over the dialog it waits for.
+        if (!modal || modal == TfrmPreloader::instance())
             return;
         if (modal == m_last) {
-            // A dialog that stays (refused input): give up on it.
-            if (++m_sameTicks > 60)
+            // A dialog that stays (refused input): give up on it; one that
+            // waits with the wait window up is busy, not refusing.
+            if (TfrmPreloader::instance()->isVisible())
+                m_sameTicks = 0;
+            else if (++m_sameTicks > 60)
                 qobject_cast<QDialog *>(modal)->reject();
             return;
         }

@@ -1,6 +1,5 @@
 #include "ProgramHarness.h"
 
-#include "app/AppState.h"
 #include "app/Program.h"
 #include "app/SessionSetup.h"
 #include "app/TfrmListeMain.h"
@@ -8,6 +7,7 @@
 #include "server/demo/DemoData.h"
 
 #include <QTest>
+#include <QTimer>
 
 ProgramHarness::ProgramHarness() = default;
 
@@ -65,7 +65,7 @@ bool ProgramHarness::loginShown(
 {
     prepareLogin(driver, code, mp, customer);
     w.show();
-    return QTest::qWaitFor([] { return appState().SessionActive; }, 15000);
+    return QTest::qWaitFor([&w] { return w.TimerVersiyonKontrol->isActive(); }, 30000);
 }
 
 bool ProgramHarness::login(

@@ -23,14 +23,16 @@ public:
     // (kept for the test to read); customer is the salesman's lookup answer
     // ("*" the first row). True when the session started.
     bool login(const QString &code, int mp, const QString &customer = {});
-    // The same for a window and driver of the caller's own.
-    static bool login(TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp,
-        const QString &customer);
-    // The same through the window's first showing, as the program starts:
-    // for tests that need the window on screen (keys, focus, window states).
+    // The same through the program's own road: the main window is shown and
+    // its first showing runs the session set-up. True when the set-up ran to
+    // its end (its timers started); the window stays shown and the driver
+    // is kept.
     bool loginShown(const QString &code, int mp, const QString &customer = {});
-    static bool loginShown(TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp,
-        const QString &customer);
+    // The same for a window and driver of the caller's own.
+    static bool login(
+        TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer);
+    static bool loginShown(
+        TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer);
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
     std::unique_ptr<TfrmListeMain> w;

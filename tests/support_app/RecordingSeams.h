@@ -68,7 +68,10 @@ public:
     {
         calls << QStringLiteral("customerBalances:") + k;
     }
-    void orderEquivalents(QWidget *, const QString &k) override { calls << QStringLiteral("orderEquivalents:") + k; }
+    void orderEquivalents(QWidget *, const QString &k, const DataGrid *) override
+    {
+        calls << QStringLiteral("orderEquivalents:") + k;
+    }
     void addToWatchList(QWidget *, const QString &k, const QString &) override
     {
         calls << QStringLiteral("watch:") + k;

@@ -33,6 +33,13 @@ if len(sys.argv) > 4:
     h.keyfile = sys.argv[4]
     h.tls_control_required = True
     h.tls_data_required = True
+    from pyftpdlib.handlers import TLS_DTPHandler
+    class DTP(TLS_DTPHandler):
+        # Debian's pyftpdlib 1.5.7 drops a data connection whose TLS
+        # handshake starts before the transfer command, as libcurl's does.
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+    h.dtp_handler = DTP
 h.authorizer = a
 if slow:
     d = ThrottledDTPHandler

@@ -1,39 +1,26 @@
-// The program update against a real FTP server on the loopback address.
+// The program update against real FTP servers on the loopback address:
+// pyftpdlib, vsftpd with explicit TLS, and a misbehaving scripted server.
 
 #include "FtpServer.h"
+#include "TestServers.h"
 #include "core/Settings.h"
 #include "update/TfrmGuncelleme.h"
 #include "update/Updater.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 namespace {
 
-// A fresh Ed25519 key in PEM form.
-QByteArray newKey()
-{
-    EVP_PKEY *key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-    BIO *bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    char *data = nullptr;
-    const long len = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, int(len));
-    BIO_free(bio);
-    EVP_PKEY_free(key);
-    return pem;
-}
+using testservers::newKey;
 
 void writeFile(const QString &path, const QByteArray &data)
 {
@@ -83,25 +70,32 @@ public:
     }
 
     // Describes and signs the release folder as the release tool does.
-    void sign(const QByteArray &pem)
+    void sign(const QByteArray &pem, const QString &version = QStringLiteral("9.0.0.1"))
     {
-        const QByteArray text = WriteManifest(ManifestForFolder(release, QStringLiteral("9.0.0.1")));
+        const QByteArray text = WriteManifest(ManifestForFolder(release, version));
         writeFile(release + QStringLiteral("/MOupdate.inf"), text);
         writeFile(release + QStringLiteral("/MOupdate.inf.sig"), SignManifest(text, pem));
     }
 
+    // A plain FTP server: plain text has to be allowed for it.
     UpdateSettings settings(bool slow = false)
     {
         EXPECT_TRUE(ftp.start(server, slow));
+        return settingsFor(ftp.port, true);
+    }
+    UpdateSettings settingsFor(quint16 port, bool plainAllowed)
+    {
         UpdateSettings s;
         s.ftp.host = QStringLiteral("127.0.0.1");
-        s.ftp.port = ftp.port;
+        s.ftp.port = port;
         s.ftp.user = QStringLiteral("bayi");
         s.ftp.password = QStringLiteral("gizli");
         s.ftp.timeoutMs = 5000;
+        s.ftp.plainAllowed = plainAllowed;
         s.folder = QStringLiteral("Norsel");
         s.publicKey = PublicKeyOf(key);
         s.installDir = install;
+        s.installedVersion = QStringLiteral("1.0.0.1");
         return s;
     }
 
@@ -109,13 +103,20 @@ public:
     QString update(const UpdateSettings &s, const UpdateProgress &progress = {})
     {
         try {
-            const UpdateOffer offer = FetchUpdateOffer(s, cancel);
-            const QString staged = StageUpdate(s, offer, progress, cancel);
-            InstallStaged(staged, offer.manifest, s.installDir);
+            InstallUpdate(s, FetchUpdateOffer(s, cancel), progress, cancel);
             return {};
         } catch (const UpdateError &e) {
             return e.message();
         }
+    }
+
+    // A certificate for 127.0.0.1, trusted by the test's settings only.
+    bool certificate()
+    {
+        QString error;
+        const bool ok = testservers::makeCertificate(dir.path(), &cert, &certKey, &error);
+        EXPECT_TRUE(ok) << error.toStdString();
+        return ok;
     }
 
     void expectUnchanged()
@@ -124,7 +125,7 @@ public:
     }
 
     QTemporaryDir dir;
-    QString server, release, install;
+    QString server, release, install, cert, certKey;
     QByteArray key;
     QMap<QString, QByteArray> before;
     FtpServer ftp;
@@ -135,6 +136,8 @@ public:
 
 TEST_F(UpdateTest, AGoodUpdateReplacesTheFiles)
 {
+    // a staging folder a stopped run left behind goes too
+    writeFile(StagingDir(install, QStringLiteral("8.0.0.0")) + QStringLiteral("/bayisiparis"), "half");
     const QString error = update(settings());
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     auto after = snapshot(install);
@@ -169,6 +172,13 @@ TEST_F(UpdateTest, RefusedDescriptionsInstallNothing)
                 f.write("File=evil|1|" + QByteArray(64, 'a') + "\n");
             },
             "imzası geçersiz"},
+        {"a description larger than any real one",
+            [](UpdateTest &t) {
+                QFile f(t.release + QStringLiteral("/MOupdate.inf"));
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                f.write(QByteArray("; padding\n").repeated(120 * 1024));
+            },
+            "büyük"},
         {"a file changed on the server",
             [](UpdateTest &t) { writeFile(t.release + QStringLiteral("/lib/libbayi.so"), QByteArray(300 * 1024, 'X')); },
             "SHA-256"},
@@ -178,6 +188,9 @@ TEST_F(UpdateTest, RefusedDescriptionsInstallNothing)
         {"a file grown",
             [](UpdateTest &t) { writeFile(t.release + QStringLiteral("/sounds/yeni.wav"), "new sound, longer"); },
             "büyük"},
+        {"the same version as installed", [](UpdateTest &t) { t.sign(t.key, QStringLiteral("1.0.0.01")); },
+            "Program güncel"},
+        {"an older version", [](UpdateTest &t) { t.sign(t.key, QStringLiteral("1.0.0.0")); }, "eski sürüm kurulmaz"},
     };
     const UpdateSettings s = settings();
     for (const Case &c : cases) {
@@ -192,6 +205,33 @@ TEST_F(UpdateTest, RefusedDescriptionsInstallNothing)
     }
 }
 
+TEST(UpdateVersions, OnlyANumericallyDifferentVersionCounts)
+{
+    const struct
+    {
+        const char *a, *b;
+        int order;
+    } cases[] = {
+        {"1.0.0.10", "1.0.0.9", 1},
+        {"1.0.0.01", "1.0.0.1", 0},
+        {"1.0.0.1", "1.0.0.1.0", 0},
+        {"0.9.9.9", "1.0.0.0", -1},
+        {"2", "1.9.9.9", 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CompareVersions(QLatin1String(c.a), QLatin1String(c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(NotNewerReason(QLatin1String(c.a), QLatin1String(c.b)).isEmpty(), c.order > 0) << c.a;
+    }
+    QStringList padded = ProgramVersionText().split(u'.');
+    padded.last().prepend(u'0');
+    EXPECT_FALSE(ServerVersionNewer(padded.join(u'.'))) << "the set-up and the poll read it as equal";
+    EXPECT_FALSE(ServerVersionNewer(u' ' + ProgramVersionText() + u' '));
+    // nothing or an older version on the server starts no wizard that would refuse it and close the program
+    EXPECT_FALSE(ServerVersionNewer({}));
+    EXPECT_FALSE(ServerVersionNewer(QStringLiteral("0.0.0.1")));
+    EXPECT_TRUE(ServerVersionNewer(QStringLiteral("99.0.0.0")));
+}
+
 TEST_F(UpdateTest, ACancelledDownloadLeavesTheProgram)
 {
     const UpdateSettings s = settings(true);
@@ -201,7 +241,6 @@ TEST_F(UpdateTest, ACancelledDownloadLeavesTheProgram)
     });
     EXPECT_TRUE(error.contains(u"iptal")) << error.toStdString();
     expectUnchanged();
-    EXPECT_FALSE(QFileInfo::exists(StagingDir(install, QStringLiteral("9.0.0.1"))));
 }
 
 TEST_F(UpdateTest, AServerThatGoesAwayHalfWayLeavesTheProgram)
@@ -238,7 +277,6 @@ TEST(UpdateManifest, MalformedDescriptionsAreRefused)
     const UpdateManifest ok = ParseManifest("[MOupdate]\nVersion=1.0.0.2\nFile=bin/a|1|" + digest + "\n");
     EXPECT_EQ(ok.version, u"1.0.0.2");
     ASSERT_EQ(ok.files.size(), 1u);
-    EXPECT_EQ(CompareVersions(QStringLiteral("1.0.0.10"), QStringLiteral("1.0.0.9")), 1);
     EXPECT_EQ(BuiltInUpdateKey().size(), 32);
 }
 
@@ -252,71 +290,129 @@ TEST_F(UpdateTest, TheWizardShowsWhatItInstallsAndCanBeCancelled)
             << wizard.statusText().toStdString();
         EXPECT_EQ(wizard.lstDosyalar->count(), 3);
         EXPECT_TRUE(wizard.lblSurum->text().contains(u"9.0.0.1"));
-        wizard.btnGuncelle->click();
+        QTest::mouseClick(wizard.btnGuncelle, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.pbIndirme->value() > 0; }, 10000));
-        wizard.btnIptal->click();
+        QTest::mouseClick(wizard.btnIptal, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.outcome() != TfrmGuncelleme::Outcome::None; }, 10000));
         EXPECT_EQ(wizard.outcome(), TfrmGuncelleme::Outcome::Cancelled);
         EXPECT_TRUE(wizard.statusText().contains(u"değişmedi")) << wizard.statusText().toStdString();
         expectUnchanged();
     }
     {
+        // an installed program newer than the offer: shown, refused, never downloaded
+        UpdateSettings newer = s;
+        newer.installedVersion = QStringLiteral("9.0.0.2");
+        TfrmGuncelleme wizard(newer);
+        wizard.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.outcome() != TfrmGuncelleme::Outcome::None; }, 10000));
+        EXPECT_EQ(wizard.outcome(), TfrmGuncelleme::Outcome::Failed);
+        EXPECT_TRUE(wizard.statusText().contains(u"eski sürüm kurulmaz")) << wizard.statusText().toStdString();
+        EXPECT_FALSE(wizard.btnGuncelle->isEnabled());
+        expectUnchanged();
+    }
+    {
         TfrmGuncelleme wizard(s);
         wizard.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.btnGuncelle->isEnabled(); }, 10000));
-        wizard.btnGuncelle->click();
+        QTest::mouseClick(wizard.btnGuncelle, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.outcome() != TfrmGuncelleme::Outcome::None; }, 30000));
         EXPECT_EQ(wizard.outcome(), TfrmGuncelleme::Outcome::Installed) << wizard.statusText().toStdString();
         EXPECT_TRUE(wizard.statusText().contains(u"9.0.0.1 kuruldu"));
         EXPECT_EQ(readFile(install + QStringLiteral("/sounds/yeni.wav")), "new sound");
+        EXPECT_FALSE(QFileInfo::exists(StagingDir(install, QStringLiteral("9.0.0.1"))));
     }
 }
 
-TEST(UpdateSign, TheReleaseToolSignsAFolder)
+TEST(UpdateSign, TheReleaseToolSignsARelativeFolder)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("key.pem")), newKey());
     writeFile(dir.filePath(QStringLiteral("rel/bayisiparis")), "program");
+    writeFile(dir.filePath(QStringLiteral("rel/lib/libbayi.so")), "library");
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/bayisiparis-update-sign");
     if (!QFileInfo::exists(tool))
         GTEST_SKIP() << "the release tool is not built";
     QProcess p;
-    p.start(tool, {QStringLiteral("--key"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("--version"),
-                      QStringLiteral("2.0.0.0"), dir.filePath(QStringLiteral("rel"))});
+    p.setWorkingDirectory(dir.filePath(QStringLiteral("rel/lib")));
+    p.start(tool, {QStringLiteral("--key"), QStringLiteral("../../key.pem"), QStringLiteral("--version"),
+                      QStringLiteral("2.0.0.0"), QStringLiteral("..")});
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QByteArray text = readFile(dir.filePath(QStringLiteral("rel/MOupdate.inf")));
     EXPECT_TRUE(VerifyManifestSignature(text, readFile(dir.filePath(QStringLiteral("rel/MOupdate.inf.sig"))),
         PublicKeyOf(readFile(dir.filePath(QStringLiteral("key.pem"))))));
-    EXPECT_EQ(ParseManifest(text).files.size(), 1u);
+    const UpdateManifest m = ParseManifest(text);
+    ASSERT_EQ(m.files.size(), 2u);
+    EXPECT_EQ(m.files[0].path, u"bayisiparis");
+    EXPECT_EQ(m.files[1].path, u"lib/libbayi.so");
 }
 
-TEST_F(UpdateTest, AServerOfferingTlsIsSpokenToOverTls)
+TEST_F(UpdateTest, TlsServersAreSpokenToOverTlsOnly)
 {
-    // a certificate for 127.0.0.1, trusted by this test only
-    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
-    const QString certKey = dir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-            QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-            QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-            QStringLiteral("-keyout"), certKey, QStringLiteral("-out"), cert});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    // pyftpdlib and Debian's vsftpd, both with explicit TLS required for
+    // logins and data; vsftpd also demands the data connections resume the
+    // control connection's TLS session.
+    ASSERT_TRUE(certificate());
     ASSERT_TRUE(ftp.start(server, false, cert, certKey));
-    QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = saved;
-    trusting.addCaCertificates(cert);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-
-    UpdateSettings s;
-    s.ftp = {QStringLiteral("127.0.0.1"), ftp.port, QStringLiteral("bayi"), QStringLiteral("gizli"), 5000};
-    s.folder = QStringLiteral("Norsel");
-    s.publicKey = PublicKeyOf(key);
-    s.installDir = install;
-    const QString error = update(s);
-    QSslConfiguration::setDefaultConfiguration(saved);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    UpdateSettings s = settingsFor(ftp.port, false);
+    s.ftp.caFile = cert;
+    QString error = update(s);
+    EXPECT_TRUE(error.isEmpty()) << "pyftpdlib: " << error.toStdString();
     EXPECT_EQ(readFile(install + QStringLiteral("/sounds/yeni.wav")), "new sound");
+
+    testservers::Vsftpd vsftpd;
+    QString why;
+    if (!vsftpd.start(server, cert, certKey, &why))
+        GTEST_SKIP() << "vsftpd cannot run here: " << why.toStdString();
+    SetUp();
+    s = settingsFor(vsftpd.port, false);
+    s.ftp.user = QStringLiteral("anonymous");
+    // a certificate nobody vouches for is refused before anything is sent
+    error = update(s);
+    EXPECT_TRUE(error.contains(u"güvenli bağlantı kurulamadı")) << error.toStdString();
+    expectUnchanged();
+    s.ftp.caFile = cert;
+    error = update(s);
+    EXPECT_TRUE(error.isEmpty()) << "vsftpd: " << error.toStdString();
+    EXPECT_EQ(readFile(install + QStringLiteral("/bayisiparis")), readFile(release + QStringLiteral("/bayisiparis")));
+    EXPECT_EQ(snapshot(install).size(), 3);
+}
+
+TEST_F(UpdateTest, AHostileServerIsLeftWithinTheDeadline)
+{
+    const struct
+    {
+        const char *mode;
+        bool plainAllowed;
+        const char *message;
+    } cases[] = {
+        {"flood", false, "yanıtı çok uzun"},
+        {"trickle", false, "zamanında yanıt vermedi"},
+        {"no-tls", false, "TLS) kabul etmedi"},
+        {"drop", true, "bağlantıyı kesti"},
+    };
+    const int deadlineMs = 3000;
+    for (const auto &c : cases) {
+        SetUp();
+        testservers::RogueFtpd rogue;
+        ASSERT_TRUE(rogue.start(QLatin1String(c.mode), server, QStringLiteral("libbayi.so"))) << c.mode;
+        UpdateSettings s = settingsFor(rogue.port, c.plainAllowed);
+        s.ftp.timeoutMs = deadlineMs;
+        const qint64 memoryBefore = testservers::residentKiB();
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = update(s);
+        const qint64 took = clock.elapsed();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << c.mode << ": " << error.toStdString();
+        // the deadline with room for a loaded machine, never the server's pace
+        EXPECT_LT(took, 4 * deadlineMs) << c.mode;
+        EXPECT_LT(testservers::residentKiB() - memoryBefore, 64 * 1024) << c.mode << ": memory stays bounded";
+        expectUnchanged();
+        if (QLatin1String(c.mode) == QLatin1String("no-tls")) {
+            const QStringList heard = rogue.commands();
+            EXPECT_TRUE(heard.filter(QStringLiteral("AUTH")).size() > 0) << heard.join(u',').toStdString();
+            EXPECT_TRUE(heard.filter(QStringLiteral("USER")).isEmpty() && heard.filter(QStringLiteral("PASS")).isEmpty())
+                << "the account never goes out in plain text: " << heard.join(u',').toStdString();
+        }
+    }
 }

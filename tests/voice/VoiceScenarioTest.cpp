@@ -231,7 +231,8 @@ TEST_F(VoiceTest, ANewVersionAtLoginIsInstalledBeforeAnySession)
     for (const auto &[k, v] : {std::pair {QStringLiteral("Host"), QStringLiteral("127.0.0.1")},
              std::pair {QStringLiteral("Port"), QString::number(ftp.port)},
              std::pair {QStringLiteral("Kullanici"), QStringLiteral("bayi")},
-             std::pair {QStringLiteral("Sifre"), OwnBase64Encode(QStringLiteral("gizli"))}})
+             std::pair {QStringLiteral("Sifre"), OwnBase64Encode(QStringLiteral("gizli"))},
+             std::pair {QStringLiteral("DuzFtp"), QStringLiteral("1")}})
         ASSERT_TRUE(WriteIni(QString::fromUtf16(kAyarlarIni), QStringLiteral("Guncelleme"), k, v));
 
     QString said;

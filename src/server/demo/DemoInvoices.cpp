@@ -175,12 +175,20 @@ void Generator::invoices()
                 std::optional<std::string>(), std::optional<std::string>());
     }
 
-    // The ledger's documents take the branch their lines were booked in.
+    // The ledger's documents take the branch their lines were booked in. The
+    // table's indexes come after the bulk load: the lines' branches are
+    // gathered once into an indexed table instead of scanning every line for
+    // every document.
     exec(m_db,
-        "UPDATE TBLFATUIRS SET SUBE_KODU = (SELECT MIN(H.SUBE_KODU) FROM TBLSTHAR H WHERE H.FISNO = FATIRS_NO"
-        " AND H.STHAR_FTIRSIP = FTIRSIP) WHERE NOT EXISTS (SELECT 1 FROM TBLSTHAR H WHERE H.FISNO = FATIRS_NO"
-        " AND H.STHAR_FTIRSIP = FTIRSIP AND H.SUBE_KODU = TBLFATUIRS.SUBE_KODU) AND EXISTS (SELECT 1 FROM TBLSTHAR H"
-        " WHERE H.FISNO = FATIRS_NO AND H.STHAR_FTIRSIP = FTIRSIP)");
+        "CREATE TEMP TABLE doc_branch AS SELECT DISTINCT FISNO, STHAR_FTIRSIP, SUBE_KODU FROM TBLSTHAR;"
+        " CREATE INDEX temp.IX_DOC_BRANCH ON doc_branch (FISNO, STHAR_FTIRSIP, SUBE_KODU);"
+        " UPDATE TBLFATUIRS SET SUBE_KODU = (SELECT MIN(B.SUBE_KODU) FROM temp.doc_branch B"
+        " WHERE B.FISNO = TBLFATUIRS.FATIRS_NO AND B.STHAR_FTIRSIP = TBLFATUIRS.FTIRSIP)"
+        " WHERE NOT EXISTS (SELECT 1 FROM temp.doc_branch B WHERE B.FISNO = TBLFATUIRS.FATIRS_NO"
+        " AND B.STHAR_FTIRSIP = TBLFATUIRS.FTIRSIP AND B.SUBE_KODU = TBLFATUIRS.SUBE_KODU)"
+        " AND EXISTS (SELECT 1 FROM temp.doc_branch B WHERE B.FISNO = TBLFATUIRS.FATIRS_NO"
+        " AND B.STHAR_FTIRSIP = TBLFATUIRS.FTIRSIP);"
+        " DROP TABLE temp.doc_branch;");
     commit();
 }
 

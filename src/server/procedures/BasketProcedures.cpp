@@ -346,10 +346,11 @@ RecordSet apCariSepetSevkTipiGetir(ProcContext &c)
 
 // ap_BekleyenSiparis: the orders waiting for the staff: "H" waiting and "X"
 // failed transfers; KILIT narrows to that lock state ("H": unlocked only).
+// KILIT_SEBEP is the last lock reason, which an unlock leaves in place.
 RecordSet apBekleyenSiparis(ProcContext &c)
 {
     QString sql = QStringLiteral(
-        "SELECT CASE WHEN S.kilitli = 'E' THEN S.kilit_aciklama ELSE '' END AS KILIT_SEBEP, S.siparis_no,"
+        "SELECT S.kilit_aciklama AS KILIT_SEBEP, S.siparis_no,"
         " IFNULL((SELECT B.SUBE_ADI FROM TB_SUBELER B WHERE B.SUBE_KODU = S.SUBE_KODU AND B.DEPO_KODU = S.DEPO_KODU),"
         "  (SELECT A.SUBE_ADI FROM tb_ayarlar A)) AS SUBEADI,"
         " S.tarih, S.SEVKTIPI, S.SEVKFIRMA, S.kilitli, S.kilit_sifre, S.kilit_aciklama AS KILIT_ACIKLAMA,"
