@@ -216,7 +216,13 @@ bool TFrmVade::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut) {
+    // Leaving a box means moving to another box of this window: not opening
+    // the box's own calendar, nor switching to another window or application.
+    const auto leftForAnotherBox = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && leftForAnotherBox()) {
         if (watched == numTutar || watched == numToplam || watched == numOrtGun)
             numTutarExit();
         else if (watched == dtBAZ && m_baseUnlocked)

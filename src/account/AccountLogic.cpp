@@ -51,8 +51,8 @@ ReportDocument statementDocument(const RecordSet &rs, const TProperties &p, cons
     doc.company = p.FirmaUnvan;
     doc.heading = QStringLiteral("CARİ HESAP EKSTRESİ");
     doc.fields = fields;
-    doc.columns = {{QStringLiteral("Tarih"), 20, Qt::AlignLeft}, {QStringLiteral("Fiş No"), 24, Qt::AlignLeft},
-        {QStringLiteral("Vade Tarihi"), 22, Qt::AlignLeft}, {QStringLiteral("Açıklama"), 51, Qt::AlignLeft},
+    doc.columns = {{QStringLiteral("Tarih"), 20, Qt::AlignLeft}, {QStringLiteral("Fiş No"), 32, Qt::AlignLeft},
+        {QStringLiteral("Vade Tarihi"), 22, Qt::AlignLeft}, {QStringLiteral("Açıklama"), 43, Qt::AlignLeft},
         {QStringLiteral("Borç"), 23, Qt::AlignRight}, {QStringLiteral("Alacak"), 23, Qt::AlignRight},
         {QStringLiteral("Bakiye"), 23, Qt::AlignRight}};
     const int tarih = rs.col(u"TARIH"), belge = rs.col(u"BELGE_NO"), vade = rs.col(u"VADE_TARIHI"),
@@ -164,8 +164,8 @@ std::optional<ReportDocument> agingReport(
     doc.fields = customerFields(
         cariKodu, out(u"@CARIISIM"), out(u"@CARIADRES"), out(u"@CARIL"), out(u"@CARIILCE"), out(u"@CARITEL"));
     doc.fields << qMakePair(QStringLiteral("Koşul :"), salesman ? out(u"@CARIKOSULKOD") : QString());
-    doc.columns = {{QStringLiteral("Tarih"), 20, Qt::AlignLeft}, {QStringLiteral("Fiş No"), 24, Qt::AlignLeft},
-        {QStringLiteral("Açıklama"), 48, Qt::AlignLeft}, {QStringLiteral("Vade Tarihi"), 22, Qt::AlignLeft},
+    doc.columns = {{QStringLiteral("Tarih"), 20, Qt::AlignLeft}, {QStringLiteral("Fiş No"), 32, Qt::AlignLeft},
+        {QStringLiteral("Açıklama"), 40, Qt::AlignLeft}, {QStringLiteral("Vade Tarihi"), 22, Qt::AlignLeft},
         {QStringLiteral("Tutar"), 27, Qt::AlignRight}, {QStringLiteral("Gün"), 15, Qt::AlignRight},
         {QStringLiteral("Tutar"), 30, Qt::AlignRight}};
     const int tarih = rs.col(u"tarih"), fisno = rs.col(u"fisno"), aciklama = rs.col(u"aciklama"),

@@ -464,12 +464,18 @@ void FinancePages::movementDoubleClick(int row, const QString &column)
     const RecordSet &rs = grdCarihareketView->recordSet();
     if (row < 0 || row >= rs.recordCount())
         return;
-    if (column == u"EBELGE" && rs.text(row, rs.col(u"EBELGE")) == u"Getir") {
-        prompter().openUrl(
-            EBelgeUrl(Properties().MusteriID, rs.text(row, rs.col(u"UUID")), rs.text(row, rs.col(u"TIP"))));
+    if (column == u"EBELGE") {
+        if (rs.text(row, rs.col(u"EBELGE")) == u"Getir")
+            prompter().openUrl(EBelgeUrl(Properties().EBelgeAdres, Properties().MusteriID,
+                rs.text(row, rs.col(u"UUID")), rs.text(row, rs.col(u"TIP"))));
         return;
     }
-    // an invoice row (movement kind B or C) opens its invoice
+    // Columns 0 to 7 of an invoice row (movement kind B or C) open its invoice.
+    static const QStringList invoiceColumns {QStringLiteral("TARIH"), QStringLiteral("BELGE_NO"),
+        QStringLiteral("ACIKLAMA"), QStringLiteral("PLASIYER_KODU"), QStringLiteral("VADE_TARIHI"),
+        QStringLiteral("BORC"), QStringLiteral("ALACAK"), QStringLiteral("BAKIYE")};
+    if (!invoiceColumns.contains(column))
+        return;
     const int kindColumn = rs.columnIndex(u"HAREKET_TURU");
     const QString kind = kindColumn >= 0 ? rs.text(row, kindColumn).trimmed() : QString();
     if ((kind == u"B" || kind == u"C") && hooks.showInvoice)

@@ -264,6 +264,12 @@ void applySettingsRow(Db &db, TfrmListeMain &w, TProperties &p, RecordSet &rs)
     p.IadeAktif = flag(u"IADE_AKTIF");
     p.CekSenetBugunUyari = flag(u"CEKSENET_BUGUN_UYARI");
     p.IadeUrl = text(u"IADEURL");
+    // Columns not every server has: what is built in stays without them.
+    const auto optionalText = [&](const char16_t *c) { return rs.hasColumn(c) ? text(c).trimmed() : QString(); };
+    if (const QString site = optionalText(u"EBELGE_ADRES"); !site.isEmpty())
+        p.EBelgeAdres = site;
+    p.FirmaAdres = optionalText(u"FIRMA_ADRES");
+    p.FirmaTel = optionalText(u"FIRMA_TEL");
     p.SepetRehber_HizliCari = flag(u"SEPET_HIZLICARI");
 
     if (flag(u"KATALOG_GORUNUM")) {

@@ -113,6 +113,13 @@ void TfrmListeMain::wireHandlers()
     });
     connect(ackCalculator, &QAction::triggered, this, &TfrmListeMain::ackCalculatorExecute);
     connect(btnCariRehber, &QToolButton::clicked, ackCariSecim, &QAction::trigger);
+    // The button is the action's: hidden and disabled until the set-up enables it.
+    const auto followCariSecim = [this] {
+        btnCariRehber->setVisible(ackCariSecim->isVisible());
+        btnCariRehber->setEnabled(ackCariSecim->isEnabled());
+    };
+    connect(ackCariSecim, &QAction::changed, this, followCariSecim);
+    followCariSecim();
     connect(btnMusteriBilgi, &QToolButton::clicked, actMusteriBilgileri, &QAction::trigger);
     connect(btnOemFiyatlar, &QToolButton::clicked, this,
         [this] { ShowPage(appState().Properties && appState().Properties->WebOem ? tabOemWeb : TabOemFiyatlar); });

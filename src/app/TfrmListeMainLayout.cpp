@@ -407,6 +407,7 @@ void TfrmListeMain::buildActions()
 {
     actSepet = addAction("actSepet", QStringLiteral("Sepet"), {});
     ackCariSecim = addAction("ackCariSecim", {}, QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ackCariSecim->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_1)});
     actBul = addAction("actBul", QStringLiteral("Bul"), {});
     actTemizle = addAction("actTemizle", QStringLiteral("Temizle"), QKeySequence(Qt::Key_F3));
     actSepetOpen = addAction("actSepetOpen", {}, {});

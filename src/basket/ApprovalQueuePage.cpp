@@ -279,8 +279,8 @@ void ApprovalQueuePage::qrySiparisKontrolAfterOpen()
     if (chkSes->isChecked())
         prompter().playSound(sessionState().NotifySound);
     if (chkMesaj->isChecked())
-        prompter().desktopAlert(QStringLiteral("%1 (%2)").arg(QStringLiteral("Uyari")).arg(count),
-            fieldText(rs, last, u"cari_kodu") + u' ' + fieldText(rs, last, u"cari_isim"));
+        PopupMessage(fieldText(rs, last, u"cari_kodu") + u' ' + fieldText(rs, last, u"cari_isim"),
+            QString::number(count));
 }
 
 void ApprovalQueuePage::HataGster1Click()

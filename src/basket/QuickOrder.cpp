@@ -156,6 +156,8 @@ void QuickOrder::applyRules(QuickOrderRow &r, bool completeBoxes)
         r.refusal = QStringLiteral("Miktar en fazla %1 olabilir.").arg(number(kMaxQuantity));
         return;
     }
+    if (!r.item.quantityGiven)
+        addChange(QStringLiteral("miktar yazılmamış, 1 alındı"));
     if (r.quantity != std::ceil(r.quantity)) {
         const double up = std::ceil(r.quantity);
         addChange(QStringLiteral("%1 tam sayıya yuvarlandı: %2").arg(number(r.quantity), number(up)));

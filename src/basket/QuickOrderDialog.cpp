@@ -97,6 +97,12 @@ QuickOrderDialog::QuickOrderDialog(Db &db, QWidget *parent) : QDialog(parent), m
     split->addWidget(edtListe);
     split->addWidget(grdOnizleme);
     split->setStretchFactor(0, 1);
+    lblDosya = new QLabel(this);
+    lblDosya->setObjectName(QStringLiteral("lblDosya"));
+    lblDosya->setWordWrap(true);
+    lblDosya->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblDosya->setVisible(false);
+    main->addWidget(lblDosya);
     split->setStretchFactor(1, 2);
     main->addWidget(split, 1);
 
@@ -152,9 +158,10 @@ QuickOrderDialog::QuickOrderDialog(Db &db, QWidget *parent) : QDialog(parent), m
     edtListe->setFocus();
 }
 
-QString QuickOrderDialog::xlsxText(const QString &path, QString *error) const
+QString QuickOrderDialog::xlsxText(const QString &path, QStringList *sheets, QString *error) const
 {
-    // The first sheet, through Debian's xlsx2csv, tab separated.
+    // Every sheet through Debian's xlsx2csv, tab separated, each after a line
+    // of the file-separator character with its number and name; the first is read.
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xlsx2csv"));
     if (tool.isEmpty()) {
         *error = QStringLiteral("XLSX dosyaları okunamıyor: xlsx2csv kurulu değil.");
@@ -162,14 +169,25 @@ QString QuickOrderDialog::xlsxText(const QString &path, QString *error) const
     }
     QProcess p;
     p.start(tool,
-        {QStringLiteral("--delimiter"), QStringLiteral("tab"), QStringLiteral("--sheet"), QStringLiteral("1"),
-            QStringLiteral("--"), path});
+        {QStringLiteral("--delimiter"), QStringLiteral("tab"), QStringLiteral("--all"), QStringLiteral("--sheetdelimiter"),
+            QStringLiteral("x28"), QStringLiteral("--"), path});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         *error = QStringLiteral("XLSX dosyası okunamadı: %1").arg(QFileInfo(path).fileName());
         return {};
     }
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    QStringList first;
+    for (const QString &line : lines) {
+        if (line.startsWith(QChar(0x1C))) {
+            // "<FS> 1 - Sayfa1"
+            sheets->append(line.section(QStringLiteral(" - "), 1));
+            continue;
+        }
+        if (sheets->size() <= 1)
+            first << line;
+    }
+    return first.join(u'\n');
 }
 
 bool QuickOrderDialog::importFile(const QString &path)
@@ -188,10 +206,11 @@ bool QuickOrderDialog::importFile(const QString &path)
     const QByteArray head = f.peek(4);
     QString text;
     QString error;
+    QStringList sheets;
     if (head.startsWith("PK\x03\x04") || path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
         f.close();
         WaitCursor wait;
-        text = xlsxText(path, &error);
+        text = xlsxText(path, &sheets, &error);
     } else {
         text = QuickOrderFileText(f.readAll(), &error);
     }
@@ -200,6 +219,13 @@ bool QuickOrderDialog::importFile(const QString &path)
         return false;
     }
     edtListe->setPlainText(text);
+    // A workbook of several sheets: only the first was read, and the user is told.
+    lblDosya->setText(sheets.size() > 1 ? QStringLiteral("%1 dosyasında %2 sayfa var; yalnız ilk sayfa (%3) okundu.")
+                                              .arg(QFileInfo(path).fileName())
+                                              .arg(sheets.size())
+                                              .arg(sheets.first())
+                                        : QString());
+    lblDosya->setVisible(!lblDosya->text().isEmpty());
     return true;
 }
 

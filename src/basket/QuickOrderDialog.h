@@ -39,6 +39,7 @@ public:
     QCheckBox *chkKoli = nullptr;
     QTableWidget *grdOnizleme = nullptr;
     QLabel *lblOzet = nullptr;
+    QLabel *lblDosya = nullptr; // what an imported file held beyond what was read
     QPushButton *btnSepeteEkle = nullptr;
     QPushButton *btnKapat = nullptr;
 
@@ -50,7 +51,8 @@ private:
     void showRows();
     void showRow(int i);
     void updateSummary();
-    QString xlsxText(const QString &path, QString *error) const;
+    // The first sheet's rows; `sheets` receives the names of every sheet.
+    QString xlsxText(const QString &path, QStringList *sheets, QString *error) const;
 
     Db &m_db;
     QuickOrderList m_list;

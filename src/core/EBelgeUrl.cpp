@@ -1,8 +1,21 @@
 #include "core/EBelgeUrl.h"
 
-QUrl EBelgeUrl(const QString &musteriId, const QString &uuid, const QString &tip)
+#ifndef BAYI_EBELGE_SITE
+#define BAYI_EBELGE_SITE "https://ebelge.norsel.com.tr"
+#endif
+
+QString DefaultEBelgeSite()
 {
-    QUrl url(QStringLiteral("https://ebelge.dorvin.example.com/home/index"));
+    return QStringLiteral(BAYI_EBELGE_SITE);
+}
+
+QUrl EBelgeUrl(const QString &site, const QString &musteriId, const QString &uuid, const QString &tip)
+{
+    QUrl url(site.trimmed());
+    QString path = url.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/home/index"));
     url.setQuery(
         QStringLiteral("MusteriId=%1&uuid=%2&Tip=%3")
             .arg(QString::fromLatin1(QUrl::toPercentEncoding(musteriId)),

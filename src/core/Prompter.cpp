@@ -17,7 +17,7 @@ public:
     bool askText(const QString &, const QString &, QString &, bool) override { return false; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
-    void openUrl(const QUrl &) override {}
+    bool openUrl(const QUrl &) override { return false; }
     void playSound(const QByteArray &) override {}
     void desktopAlert(const QString &, const QString &) override {}
 };
@@ -51,4 +51,9 @@ void ShowMessageDialog(const QString &text, MessageKind kind)
 bool AskConfirmation(const QString &text)
 {
     return prompter().askConfirmation(text);
+}
+
+void PopupMessage(const QString &message, const QString &countText)
+{
+    prompter().desktopAlert(QStringLiteral("%1 (%2)").arg(QStringLiteral("Uyari"), countText), message);
 }

@@ -24,7 +24,8 @@ public:
     // File choice; empty when cancelled.
     virtual QString chooseSaveFile(const QString &caption, const QString &suggestedName, const QString &filter) = 0;
     virtual QString chooseOpenFile(const QString &caption, const QString &filter) = 0;
-    virtual void openUrl(const QUrl &url) = 0;
+    // Opens the address in the default browser; false (the user told) when none could.
+    virtual bool openUrl(const QUrl &url) = 0;
     virtual void playSound(const QByteArray &wave) = 0;
     virtual void desktopAlert(const QString &caption, const QString &text) = 0;
 };
@@ -38,3 +39,6 @@ std::unique_ptr<Prompter> installPrompter(std::unique_ptr<Prompter> p);
 void ShowMessageDialog(const QString &text, MessageKind kind);
 // The program's yes/no window: true only for "Evet".
 bool AskConfirmation(const QString &text);
+// The desktop alert of a watched event: the header "Uyari (<count text>)"
+// over the message.
+void PopupMessage(const QString &message, const QString &countText);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "core/EBelgeUrl.h"
+
 #include <QString>
 
 // Settings object of the session: connection values, appearance and the
@@ -142,6 +144,9 @@ public:
     bool EkrarKarartma = false;
     QString Company;
     QString FirmaUnvan = QStringLiteral("NORSEL OTOMOTİV SAN.TİC.LTD.ŞTİ.");
+    // The distributor's address and telephone on receipts (server settings FIRMA_ADRES, FIRMA_TEL).
+    QString FirmaAdres;
+    QString FirmaTel;
     bool BakiyeTakibi = false;
     bool KalemNot = false;
     QString ProjeKodu;
@@ -179,6 +184,8 @@ public:
     bool MuadilCokluEkleme = false;
     bool PosExternal = false;
     QString MusteriID = QStringLiteral("19");
+    // The electronic-document viewer site (server setting EBELGE_ADRES when set).
+    QString EBelgeAdres = DefaultEBelgeSite();
     bool OzelYaslandirma = false;
     bool IadeAktif = false;
     QString IadeUrl;

@@ -6,6 +6,7 @@
 #include "core/TProgramUser.h"
 #include "core/TProperties.h"
 #include "db/Db.h"
+#include "finance/PosStandIn.h"
 #include "finance/ReportSpecs.h"
 #include "finance/ReturnsPage.h"
 #include "finance/SanalPosPage.h"
@@ -33,6 +34,23 @@ QBoxLayout *pageLayout(QWidget *page)
     }
     return qobject_cast<QBoxLayout *>(page->layout());
 }
+
+// The demo's electronic-document viewer is served by the program itself.
+class EBelgeStandIn final : public QObject, public SessionParticipant
+{
+public:
+    EBelgeStandIn(std::function<Db &()> db, QObject *parent) : QObject(parent), m_db(std::move(db)) {}
+    void sessionStarted() override
+    {
+        const TProperties *p = sessionState().Properties;
+        if (p && !m_standIn && m_db().backendName() == u"embedded")
+            m_standIn = PosStandIn::startFor(p->EBelgeAdres, this);
+    }
+
+private:
+    std::function<Db &()> m_db;
+    PosStandIn *m_standIn = nullptr;
+};
 
 } // namespace
 
@@ -91,6 +109,7 @@ FinanceToolsPages::FinanceToolsPages(std::function<Db &()> db, const ProgramSeam
         [this](int row) { premiumRowOpened(QStringLiteral("grdPrim"), row); });
 
     sanalPos = new SanalPosPage(m_db, tabs.pgcSanalPOS);
+    m_eBelgeStandIn = new EBelgeStandIn(m_db, this);
     if (tabs.TabIade)
         returns = new ReturnsPage(m_db, tabs.TabIade);
 }
@@ -110,7 +129,7 @@ QList<SessionParticipant *> FinanceToolsPages::participants() const
     QList<SessionParticipant *> list;
     for (FinanceReportPage *r : m_reports)
         list << r;
-    list << sanalPos;
+    list << sanalPos << m_eBelgeStandIn;
     if (returns)
         list << returns;
     return list;
@@ -206,7 +225,7 @@ void FinanceToolsPages::posMessageTick()
             return;
         const QLocale tr(QLocale::Turkish, QLocale::Turkey);
         prompter().playSound(sessionState().NotifySound);
-        prompter().desktopAlert(rs.text(0, 0).trimmed() + QLatin1Char(' ') + rs.text(0, 1).trimmed(),
+        PopupMessage(rs.text(0, 0).trimmed() + QLatin1Char(' ') + rs.text(0, 1).trimmed(),
             tr.toString(rs.real(0, 2), 'f', 2) + QStringLiteral(" TL Ödeme"));
     } catch (const std::exception &) {}
 }

@@ -66,6 +66,7 @@ private:
     FinanceTabs m_tabs;
     FinanceReportPage::Hooks m_hooks;
     QHash<QString, FinanceReportPage *> m_reports;
+    SessionParticipant *m_eBelgeStandIn = nullptr;
 };
 
 // The seam the rest of the program reaches these through.

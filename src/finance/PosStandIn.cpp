@@ -67,6 +67,14 @@ QByteArray PosStandIn::page(const QUrl &url)
         body = numbered(QStringLiteral("SiparisOnNo"), title, QStringLiteral("Ödeme isteği no"),
             QStringLiteral("Kart bilgileriniz bu sayfada alınır (deneme sayfası)."),
             QStringLiteral("Geçersiz ödeme isteği."));
+    } else if (url.path().endsWith(QStringLiteral("/home/index"))) {
+        title = QStringLiteral("E-Belge");
+        const auto value = [&q](const char *key) {
+            return q.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).toHtmlEscaped();
+        };
+        body = QStringLiteral("<h1>E-Belge</h1><p>Belge: <b id=\"uuid\">%1</b></p><p>Tür: %2</p><p>Müşteri no: %3</p>"
+                              "<p>Belgenin görüntüsü bu sayfada gösterilir (deneme sayfası).</p>")
+                   .arg(value("uuid"), value("Tip"), value("MusteriId"));
     } else if (url.path().endsWith(QStringLiteral("/sanalpos3"))) {
         body = QStringLiteral("<h1>Sanal POS 2</h1><p>Cari: <b>%1</b></p><p>Kullanıcı: %2</p>")
                    .arg(q.queryItemValue(QStringLiteral("CariKod"), QUrl::FullyDecoded).toHtmlEscaped(),

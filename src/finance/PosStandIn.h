@@ -6,10 +6,11 @@
 class QTcpServer;
 class QTcpSocket;
 
-// A small stand-in for the distributor's payment and returns pages on the
-// loopback address, for the demo and the tests: it shows the payment request
-// number (the customer of the second page, the return entry number) it was given. The real addresses stay
-// settings; this answers only when they point at 127.0.0.1.
+// A small stand-in for the distributor's payment, returns and electronic-
+// document pages on the loopback address, for the demo and the tests: it shows
+// the payment request number (the customer of the second page, the return
+// entry number, the document's identifier) it was given. The real addresses
+// stay settings; this answers only when they point at 127.0.0.1.
 class PosStandIn : public QObject
 {
     Q_OBJECT

@@ -52,6 +52,7 @@ void ReturnsPage::sessionStarted()
     if (p && p->IadeAktif && !m_standIn && m_db().backendName() == u"embedded")
         m_standIn = PosStandIn::startFor(p->IadeUrl, this);
     m_no = 0;
+    m_opened = false;
     m_url.clear();
     showState();
 }
@@ -59,6 +60,7 @@ void ReturnsPage::sessionStarted()
 void ReturnsPage::customerChanged()
 {
     m_no = 0;
+    m_opened = false;
     m_url.clear();
     showState();
 }
@@ -70,6 +72,7 @@ void ReturnsPage::TabIadeShow()
     if (!p || !u || !p->IadeAktif)
         return;
     m_no = 0;
+    m_opened = false;
     m_url.clear();
     showState();
     // A request is registered only when there is a page to take it.
@@ -84,20 +87,32 @@ void ReturnsPage::TabIadeShow()
     }
     m_no = no;
     m_url = Returns::entryUrl(p->IadeUrl, no);
+    m_opened = prompter().openUrl(m_url);
     showState();
-    prompter().openUrl(m_url);
 }
 
 void ReturnsPage::btnIadeTekrarClick()
 {
-    if (!m_url.isEmpty())
-        prompter().openUrl(m_url);
+    if (m_url.isEmpty())
+        return;
+    m_opened = prompter().openUrl(m_url);
+    showState();
 }
 
 void ReturnsPage::showState()
 {
-    const bool open = m_no > 0;
-    lblIade->setText(open ? QStringLiteral("İade giriş sayfası tarayıcıda açıldı.") : QString());
-    lblIadeNo->setText(open ? QStringLiteral("İade giriş no: %1").arg(m_no) : QString());
-    btnIadeTekrar->setVisible(open);
+    const bool registered = m_no > 0;
+    // The page says it opened only when a browser took it; otherwise the
+    // address stays here to copy.
+    QString state, number;
+    if (registered) {
+        state = m_opened ? QStringLiteral("İade giriş sayfası tarayıcıda açıldı.")
+                         : QStringLiteral("İade giriş sayfası tarayıcıda açılamadı.");
+        number = QStringLiteral("İade giriş no: %1").arg(m_no);
+        if (!m_opened)
+            number += QStringLiteral("\nAdres: ") + m_url.toString();
+    }
+    lblIade->setText(state);
+    lblIadeNo->setText(number);
+    btnIadeTekrar->setVisible(registered);
 }

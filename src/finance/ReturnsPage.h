@@ -26,6 +26,7 @@ public:
     void customerChanged() override;
 
     int iadeNo() const { return m_no; }
+    bool pageOpened() const { return m_opened; }
     QUrl address() const { return m_url; }
 
     QLabel *lblIade = nullptr;
@@ -36,6 +37,7 @@ private:
     void showState();
     std::function<Db &()> m_db;
     int m_no = 0;
+    bool m_opened = false; // a browser took the page
     QUrl m_url;
     PosStandIn *m_standIn = nullptr;
 };

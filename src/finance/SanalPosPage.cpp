@@ -108,14 +108,15 @@ SanalPosPage::SanalPosPage(std::function<Db &()> db, QTabWidget *tabs)
     connect(btnPos, &QToolButton::clicked, this, &SanalPosPage::tabPosShow);
     // The second page's button runs the first page's request.
     connect(btnPos2, &QToolButton::clicked, this, &SanalPosPage::tabPosShow);
-    // Each page does its work when it is shown (its tab chosen or the work area switched to it).
+    // Each page does its work when it is shown (its tab chosen or the work area
+    // switched to it), not when the window system shows it again (a restored window).
     for (QWidget *page : {tabPos, tabPos2, tabPosMakbuz})
         page->installEventFilter(this);
 }
 
 bool SanalPosPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show) {
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
         guardSlot(this, [this, watched] {
             if (watched == tabPos)
                 tabPosShow();
@@ -199,8 +200,13 @@ void SanalPosPage::tabPosShow()
         .addOut(QStringLiteral("@ODEMENO"), QMetaType::Int);
     m_db().callProc(QStringLiteral("ap_OdemeIstekKaydet"), params);
     const int odemeNo = params.value(u"ODEMENO").toInt();
-    if (odemeNo != 0)
-        openPaymentPage(paymentAddress(Properties().SanalPosUrl, odemeNo));
+    if (odemeNo == 0) {
+        // No request to pay on: nothing opens, and no earlier request's page stays in view.
+        WebBrowserPos->navigate(QUrl(QStringLiteral("about:blank")));
+        ShowMessageDialog(QStringLiteral("Ödeme isteği oluşturulamadı."), MessageKind::Attention);
+        return;
+    }
+    openPaymentPage(paymentAddress(Properties().SanalPosUrl, odemeNo));
 }
 
 void SanalPosPage::tabPos2Show()

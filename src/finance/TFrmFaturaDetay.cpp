@@ -325,7 +325,8 @@ void TFrmFaturaDetay::btnEBelgeClick()
     const QString kind = m_doc.text(u"FTIRSIP").trimmed();
     if (kind != u"1")
         return;
-    const QUrl url = FaturaDetay::eBelgeAddress(m_db, kind, edtBelgeNo->text(), Properties().MusteriID);
+    const QUrl url = FaturaDetay::eBelgeAddress(
+        m_db, kind, edtBelgeNo->text(), Properties().EBelgeAdres, Properties().MusteriID);
     if (url.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Belgenin e-belge bilgisi bulunamadı."), MessageKind::Attention);
         return;

@@ -111,14 +111,15 @@ Document load(Db &db, const InvoiceRef &ref)
     return d;
 }
 
-QUrl eBelgeAddress(Db &db, const QString &ftirsip, const QString &belgeNo, const QString &musteriId)
+QUrl eBelgeAddress(
+    Db &db, const QString &ftirsip, const QString &belgeNo, const QString &site, const QString &musteriId)
 {
     if (ftirsip.trimmed() != u"1")
         return {};
     const RecordSet rs = db.open(SqlEBelgeBilgi, {{QStringLiteral("BELGENO"), belgeNo}});
     if (rs.isEmpty())
         return {};
-    return EBelgeUrl(musteriId, rs.text(0, rs.col(u"UUID")).trimmed(), rs.text(0, rs.col(u"TIP")).trimmed());
+    return EBelgeUrl(site, musteriId, rs.text(0, rs.col(u"UUID")).trimmed(), rs.text(0, rs.col(u"TIP")).trimmed());
 }
 
 } // namespace FaturaDetay

@@ -51,6 +51,7 @@ Document load(Db &db, const InvoiceRef &ref);
 
 // The viewer page of a sales invoice's electronic form (ap_eBelgeBilgi).
 // Empty for any other kind of document and when the server knows no form.
-QUrl eBelgeAddress(Db &db, const QString &ftirsip, const QString &belgeNo, const QString &musteriId);
+QUrl eBelgeAddress(
+    Db &db, const QString &ftirsip, const QString &belgeNo, const QString &site, const QString &musteriId);
 
 } // namespace FaturaDetay

@@ -32,15 +32,21 @@ QString TfrmPosMakbuz::receiptHtml(const RecordSet &rs, int row)
     const QString tutar = tc < 0 ? QString() : tr.toString(rs.real(row, tc), 'f', 2);
     const int dc = rs.columnIndex(u"ISLEMTARIHI");
     const QString tarih = dc < 0 ? QString() : rs.dateTime(row, dc).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    // The distributor's name, address and telephone from the settings.
     const TProperties *p = sessionState().Properties;
-    const QString firma = p ? p->CompanyBr().toHtmlEscaped() : QString();
+    QStringList heading;
+    if (p) {
+        if (!p->FirmaAdres.isEmpty())
+            heading << p->FirmaAdres.toHtmlEscaped();
+        if (!p->FirmaTel.isEmpty())
+            heading << QStringLiteral("Tel: ") + p->FirmaTel.toHtmlEscaped();
+    }
     auto line = [](const QString &label, const QString &value) {
         return QStringLiteral("<tr><td><b>%1</b></td><td>: %2</td></tr>").arg(label, value);
     };
-    return QStringLiteral("<h3 align=\"center\">%1</h3><p align=\"center\">Otomotiv Yedek Parça<br/>"
-                          "Merkez: İstanbul · Tel: 0 212 000 00 00</p>"
+    return QStringLiteral("<h3 align=\"center\">%1</h3><p align=\"center\">%2</p>"
                           "<h2 align=\"center\">Kredi Kartı Makbuzu</h2><table cellpadding=\"3\">")
-               .arg(firma)
+               .arg(p ? p->FirmaUnvan.toHtmlEscaped() : QString(), heading.join(QStringLiteral("<br/>")))
         + line(QStringLiteral("TARİH"), tarih) + line(QStringLiteral("İŞLEM NO"), field(rs, row, u"ISLEMNO"))
         + line(QStringLiteral("CARİ KOD"), field(rs, row, u"CARI_KOD"))
         + line(QStringLiteral("CARİ ÜNVAN"), field(rs, row, u"CARI_ISIM"))

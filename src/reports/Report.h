@@ -20,6 +20,9 @@ public:
     void font(double pt, bool bold = false);
     // Text in a box; cut with "…" unless it may wrap (Qt::TextWordWrap).
     void text(double x, double y, double w, double h, const QString &t, int flags = Qt::AlignLeft | Qt::AlignVCenter);
+    // Text already fitted to its box, drawn whole on one line.
+    void wholeText(
+        double x, double y, double w, double h, const QString &t, int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void line(double x1, double y1, double x2, double y2);
     QPainter &painter() { return m_p; }
 
@@ -77,7 +80,23 @@ struct ReportDocument
 
 namespace Report {
 
-inline constexpr int RowsPerPage = 40;
+// Where every row goes: the rows of each page, each cell broken into the
+// lines that fit its column (every value is printed whole), the height of a
+// row that of its longest cell.
+struct Layout
+{
+    struct Row
+    {
+        int index = 0; // in ReportDocument::rows
+        double height = 0; // mm
+        std::vector<QStringList> cells; // the lines of each cell
+    };
+    double tableTop = 0; // mm: the heading box grows with wrapped values
+    std::vector<std::vector<Row>> pages;
+};
+Layout layout(const ReportDocument &doc);
+// The width in millimetres a line of the table's text takes when printed.
+double textWidthMm(const QString &text);
 
 int pageCount(const ReportDocument &doc);
 void render(const ReportDocument &doc, QPagedPaintDevice &device);

@@ -70,12 +70,14 @@ QString WidgetPrompter::chooseOpenFile(const QString &caption, const QString &fi
     return runModal(dlg) == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
 }
 
-void WidgetPrompter::openUrl(const QUrl &url)
+bool WidgetPrompter::openUrl(const QUrl &url)
 {
     if (url.isEmpty())
-        return;
-    if (!QDesktopServices::openUrl(url))
-        showMessage(QStringLiteral("Sayfa açılamadı : ") + url.toString(), MessageKind::Attention);
+        return false;
+    if (QDesktopServices::openUrl(url))
+        return true;
+    showMessage(QStringLiteral("Sayfa açılamadı : ") + url.toString(), MessageKind::Attention);
+    return false;
 }
 
 void WidgetPrompter::playSound(const QByteArray &wave)

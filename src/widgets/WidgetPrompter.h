@@ -25,7 +25,7 @@ public:
     bool askText(const QString &caption, const QString &label, QString &value, bool password) override;
     QString chooseSaveFile(const QString &caption, const QString &suggestedName, const QString &filter) override;
     QString chooseOpenFile(const QString &caption, const QString &filter) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
     void playSound(const QByteArray &wave) override;
     void desktopAlert(const QString &caption, const QString &text) override;
 

@@ -258,8 +258,9 @@ TEST(AccountRules, WhatsAppAndElectronicDocumentAddresses)
 {
     EXPECT_EQ(Account::whatsAppUrl(QStringLiteral("0532 111 22 33")).toString(),
         QStringLiteral("https://api.whatsapp.com/send?phone=905321112233"));
-    const QUrl e = EBelgeUrl(QStringLiteral("19"), QStringLiteral("ab&c"), QStringLiteral("EFATURA"));
-    EXPECT_TRUE(e.path().endsWith(QStringLiteral("/home/index")));
+    const QUrl e = EBelgeUrl(
+        QStringLiteral("http://127.0.0.1:47813/"), QStringLiteral("19"), QStringLiteral("ab&c"), QStringLiteral("EFATURA"));
+    EXPECT_EQ(e.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:47813/home/index"));
     EXPECT_EQ(e.query(QUrl::FullyDecoded), QStringLiteral("MusteriId=19&uuid=ab&c&Tip=EFATURA"));
     EXPECT_TRUE(e.query(QUrl::FullyEncoded).contains(QStringLiteral("ab%26c")));
 }

@@ -4,7 +4,9 @@
 // warning before an order.
 
 #include "DemoSession.h"
+#include "ModalWatcher.h"
 #include "ProgramHarness.h"
+#include "UserActions.h"
 #include "account/AccountDialogs.h"
 #include "account/AccountPages.h"
 #include "app/Program.h"
@@ -24,17 +26,22 @@
 #include "widgets/DataGrid.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +84,11 @@ protected:
     {
         return ProgramHarness::login(*w, driver, QLatin1String(code), mp, customer);
     }
+    // The same with the window on screen and active, as the program starts.
+    bool startShown(const char *code, int mp, const QString &customer)
+    {
+        return ProgramHarness::loginShown(*w, driver, QLatin1String(code), mp, customer) && activateWindow(w.get());
+    }
     QStringList messages() const { return session.prompter->messages(); }
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
@@ -86,6 +98,28 @@ protected:
     std::vector<ReportDocument> previews;
     QStringList pdfs;
 };
+
+// Every value of a printed report stands whole: the lines of each cell give
+// its value, and each line fits its column.
+void expectPrintedWhole(const ReportDocument &doc)
+{
+    const Report::Layout layout = Report::layout(doc);
+    size_t rows = 0;
+    for (const auto &page : layout.pages) {
+        for (const Report::Layout::Row &row : page) {
+            ++rows;
+            const QStringList &values = doc.rows[size_t(row.index)];
+            for (size_t c = 0; c < doc.columns.size(); ++c) {
+                const QString value = values.value(int(c));
+                EXPECT_EQ(row.cells[c].join(QString()), value) << doc.title.toStdString();
+                for (const QString &line : row.cells[c])
+                    EXPECT_LE(Report::textWidthMm(line.trimmed()), doc.columns[c].width - 2)
+                        << doc.title.toStdString() << ": " << line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(rows, doc.rows.size()) << doc.title.toStdString();
+}
 
 } // namespace
 
@@ -350,4 +384,209 @@ TEST_F(AccountScenario, TheOrderOfALatePayerIsWarnedAndGoesOn)
     ASSERT_EQ(m.size(), 2);
     EXPECT_TRUE(m[0].startsWith(Overdue));
     EXPECT_EQ(m[1], QStringLiteral("Sipariş geçmek için en az bir tane stok işaretlemelisiniz..."));
+}
+
+// The customer switch is the action's: Ctrl+F1, Ctrl+1 and the toolbar
+// button, shown and enabled only when the set-up allows the switch.
+TEST_F(AccountScenario, CustomerSwitchByCtrl1AndItsButtonOnlyWhenAllowed)
+{
+    ASSERT_TRUE(startShown(Users::Salesman, 0, QLatin1String(Users::SlightlyLatePayer)));
+    EXPECT_FALSE(w->btnCariRehber->isHidden());
+    EXPECT_TRUE(w->btnCariRehber->isEnabled());
+
+    driver->customer = QLatin1String(Users::LatePayer);
+    QTest::keyClick(w.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::LatePayer));
+    driver->customer = QLatin1String(Users::NoDebtDealer);
+    QTest::mouseClick(w->btnCariRehber, Qt::LeftButton);
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::NoDebtDealer));
+    driver->customer = QLatin1String(Users::SlightlyLatePayer);
+    ASSERT_TRUE(activateWindow(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::SlightlyLatePayer));
+}
+
+TEST_F(AccountScenario, ADealerWithOneAccountHasNoSwitchButtonNorKeys)
+{
+    ASSERT_TRUE(startShown(Users::Dealer, 1, QString()));
+    EXPECT_TRUE(w->btnCariRehber->isHidden());
+    EXPECT_FALSE(w->btnCariRehber->isEnabled());
+    const int seen = int(driver->seen.size());
+    QTest::keyClick(w.get(), Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(driver->seen.size(), seen); // no lookup opened
+    EXPECT_EQ(ProgramUser().CariKodu, QLatin1String(Users::Dealer));
+}
+
+// Double-clicks on the movements: the electronic document from a "Getir"
+// cell (the demo serves its viewer page), the invoice from the first eight
+// columns of an invoice row, nothing from an empty "E-Belge" cell.
+TEST_F(AccountScenario, MovementDoubleClicksByColumn)
+{
+    ASSERT_TRUE(startShown(Users::Salesman, 0, QLatin1String(Users::Dealer)));
+    FinancePages &f = *program->financePages;
+    w->ShowPage(w->tabFinans);
+    QTest::mouseClick(f.btnCariHesap, Qt::LeftButton);
+    const RecordSet &rs = f.grdCarihareketView->recordSet();
+    int paper = -1, electronic = -1;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString kind = rs.text(r, rs.col(u"HAREKET_TURU")).trimmed();
+        const bool invoice = kind == u"B" || kind == u"C";
+        if (invoice && rs.text(r, rs.col(u"EBELGE")).isEmpty() && paper < 0)
+            paper = r;
+        if (rs.text(r, rs.col(u"EBELGE")) == u"Getir" && electronic < 0)
+            electronic = r;
+    }
+    ASSERT_GE(paper, 0);
+    ASSERT_GE(electronic, 0);
+
+    QStringList invoices;
+    ModalWatcher watcher([&invoices](QWidget *modal) {
+        if (auto *frm = qobject_cast<TFrmFaturaDetay *>(modal)) {
+            invoices << frm->edtBelgeNo->text();
+            frm->reject();
+        }
+    });
+    const auto urls = [this] {
+        QStringList u;
+        for (const auto &e : session.prompter->log)
+            if (e.what == u"url")
+                u << e.text;
+        return u;
+    };
+    doubleClickCell(f.grdCarihareketView, paper, QStringLiteral("EBELGE"));
+    QTest::qWait(60);
+    EXPECT_TRUE(invoices.isEmpty());
+    EXPECT_TRUE(urls().isEmpty());
+    for (const char *column : {"TARIH", "BELGE_NO", "BAKIYE"}) {
+        doubleClickCell(f.grdCarihareketView, paper, QLatin1String(column));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !invoices.isEmpty(); }, 3000)) << column;
+        EXPECT_EQ(invoices.takeFirst(), rs.text(paper, rs.col(u"BELGE_NO"))) << column;
+    }
+
+    // the viewer page of the demo, on the loopback address the server names
+    doubleClickCell(f.grdCarihareketView, electronic, QStringLiteral("EBELGE"));
+    ASSERT_EQ(urls().size(), 1);
+    const QUrl url(urls().first());
+    EXPECT_EQ(url.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:47813/home/index"));
+    const QString uuid = rs.text(electronic, rs.col(u"UUID"));
+    QNetworkAccessManager net;
+    QNetworkReply *reply = net.get(QNetworkRequest(url));
+    ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+    EXPECT_TRUE(QString::fromUtf8(reply->readAll()).contains(uuid)) << uuid.toStdString();
+    reply->deleteLater();
+}
+
+// "Ortalama Vade Hesabı" takes a row when the amount box is left for another
+// box, not when the user switches to another application; opening the base
+// date's calendar is not leaving the box either.
+TEST_F(AccountScenario, DueDateCalculatorCountsOnlyLeavingForAnotherBox)
+{
+    ASSERT_TRUE(startShown(Users::Dealer, 1, QString()));
+    const QDate today = QDate::currentDate();
+    std::vector<int> days; // the rows' running average days, read at the end
+    int rowsAfterSwitch = -1;
+    bool baseOpenWithCalendar = false;
+    bool done = false;
+    ModalWatcher watcher(
+        [&](QWidget *modal) {
+            auto *dlg = qobject_cast<TFrmVade *>(modal);
+            if (!dlg)
+                return;
+            QApplication::setActiveWindow(dlg);
+            // 100 due in 10 days, entered and left with Tab
+            dlg->dtVade->setFocus(Qt::MouseFocusReason);
+            dlg->dtVade->setDate(today.addDays(10));
+            QTest::mouseClick(dlg->numTutar, Qt::LeftButton);
+            QTest::keyClick(dlg->numTutar, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dlg->numTutar, QStringLiteral("100"));
+            QTest::keyClick(dlg->numTutar, Qt::Key_Tab);
+            // 300 due in 30 days typed, then another window takes the keyboard
+            dlg->dtVade->setDate(today.addDays(30));
+            QTest::mouseClick(dlg->numTutar, Qt::LeftButton);
+            QTest::keyClick(dlg->numTutar, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dlg->numTutar, QStringLiteral("300"));
+            QApplication::setActiveWindow(nullptr);
+            QTest::qWait(20);
+            rowsAfterSwitch = int(dlg->calculator().rows().size());
+            QApplication::setActiveWindow(dlg);
+            QTest::qWait(20);
+            dlg->numTutar->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(dlg->numTutar, Qt::Key_Tab);
+            // a new base date: its calendar opened and closed, then the date typed
+            QTest::mouseClick(dlg->btnBazDegistir, Qt::LeftButton);
+            QTest::mouseClick(dlg->dtBAZ, Qt::LeftButton, {}, QPoint(dlg->dtBAZ->width() - 6, dlg->dtBAZ->height() / 2));
+            QTest::qWait(20);
+            baseOpenWithCalendar = QApplication::activePopupWidget() && dlg->dtBAZ->isEnabled();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            QTest::qWait(20);
+            dlg->dtBAZ->setFocus(Qt::OtherFocusReason);
+            dlg->dtBAZ->setDate(today.addDays(10));
+            QTest::mouseClick(dlg->numTutar, Qt::LeftButton);
+            for (const auto &r : dlg->calculator().rows())
+                days.push_back(r.gun);
+            done = true;
+            QTest::mouseClick(dlg->btnKapat, Qt::LeftButton);
+        },
+        true);
+    QTest::mouseClick(w->btnVade, Qt::LeftButton);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(rowsAfterSwitch, 1);
+    EXPECT_TRUE(baseOpenWithCalendar);
+    // from the new base, 11 days later: 0 and 15 days
+    EXPECT_EQ(days, (std::vector<int> {0, 15}));
+}
+
+// The printed statement and the aging report print every value whole, the
+// demo dealer's 15-character document numbers on one line.
+TEST_F(AccountScenario, PrintedStatementAndAgingShowEveryValueWhole)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::LatePayer)));
+    FinancePages &f = *program->financePages;
+    w->ShowPage(w->tabFinans);
+    QTest::mouseClick(f.btnCariPrint, Qt::LeftButton);
+    QTest::mouseClick(f.btnYaslandirma, Qt::LeftButton);
+    driver->customer = QLatin1String(Users::Dealer);
+    w->ackCariSecim->trigger();
+    QTest::mouseClick(f.btnCariPrint, Qt::LeftButton);
+    ASSERT_EQ(previews.size(), 3u);
+    int longNumbers = 0;
+    for (const ReportDocument &doc : previews) {
+        expectPrintedWhole(doc);
+        const Report::Layout layout = Report::layout(doc);
+        for (const auto &page : layout.pages)
+            for (const Report::Layout::Row &row : page)
+                if (doc.rows[size_t(row.index)].value(1).size() >= 15) {
+                    ++longNumbers;
+                    EXPECT_EQ(row.cells[1].size(), 1) << doc.rows[size_t(row.index)].value(1).toStdString();
+                }
+    }
+    EXPECT_GT(longNumbers, 0);
+    // a value longer than its column wraps onto more lines, whole
+    ReportDocument doc = previews.back();
+    doc.rows.front()[3] = QString(200, u'Ş');
+    doc.rows.front()[1] = QStringLiteral("F0000000001234567890123456789");
+    expectPrintedWhole(doc);
+    EXPECT_GT(Report::layout(doc).pages.front().front().cells[3].size(), 1);
+}
+
+// The cheque warning reads its rows apart: the waiting-documents list keeps
+// what its own "Getir" read.
+TEST_F(AccountScenario, ChequeWarningLeavesTheWaitingDocumentsList)
+{
+    ASSERT_TRUE(start(Users::Salesman, 0, QLatin1String(Users::NoDebtDealer)));
+    ASSERT_TRUE(Properties().CekSenetBugunUyari);
+    FinancePages &f = *program->financePages;
+    w->ShowPage(w->tabFinans);
+    w->pgcFinans->setCurrentWidget(f.btnEvrakGetir->parentWidget());
+    QTest::mouseClick(f.btnEvrakGetir, Qt::LeftButton);
+    const int listed = f.grdEvrakView->rowCount();
+    session.prompter->clear();
+    driver->customer = QLatin1String(Users::LatePayer);
+    w->ackCariSecim->trigger();
+    EXPECT_EQ(countStarting(messages(), QStringLiteral("Ödemesi gelen ")), 1);
+    EXPECT_EQ(f.grdEvrakView->rowCount(), listed);
 }

@@ -3,16 +3,23 @@
 // every report page filled and exported to a workbook a spreadsheet program
 // reads, and the pop-up when a card payment arrives.
 
+#include "ModalWatcher.h"
 #include "ProgramHarness.h"
+#include "UserActions.h"
 #include "app/Program.h"
 #include "app/TfrmListeMain.h"
 #include "core/Session.h"
 #include "core/TProgramUser.h"
+#include "core/TProperties.h"
 #include "finance/FinanceReportPage.h"
 #include "finance/FinanceToolsPages.h"
+#include "finance/ReturnsPage.h"
+#include "finance/SanalPosPage.h"
+#include "finance/TfrmPosMakbuz.h"
 #include "finance/TfrmTahsilat.h"
 #include "server/EmbeddedDb.h"
 #include "server/demo/DemoData.h"
+#include "widgets/Browser.h"
 #include "widgets/DataGrid.h"
 
 #include <QApplication>
@@ -20,12 +27,16 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +58,14 @@ protected:
         driver.reset(); // the windows below are answered by the test itself
         return ok;
     }
+    // The default dealer, with the window shown and active.
+    bool startDealer()
+    {
+        const bool ok = loginShown(QLatin1String(Users::Dealer), 1, {});
+        driver.reset();
+        return ok && activateWindow(w.get());
+    }
+    int paymentRequests() { return look().open(QStringLiteral("SELECT COUNT(*) FROM TB_ODEMEISTEK")).integer(0, 0); }
     // A second connection to the demo server, to look at what was written.
     EmbeddedDb &look()
     {
@@ -201,5 +220,87 @@ TEST_F(FinanceScenario, CardPaymentArrivesAndTheSalesManagerIsTold)
     QTest::qWait(200); // further ticks announce nothing new
     const QStringList shown = alerts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("2.750,25 TL Ödeme"))) << shown.first().toStdString();
+    // the header names the amount, the message the payer
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Uyari (2.750,25 TL Ödeme)\n") + QLatin1String(Users::Dealer)
+        + QLatin1Char(' ')))
+        << shown.first().toStdString();
+}
+
+// The returns page says it opened only when a browser took it; otherwise it
+// keeps the address and "Sayfayı Tekrar Aç" tries again.
+TEST_F(FinanceScenario, ReturnsPageSaysWhetherTheBrowserOpenedIt)
+{
+    ASSERT_TRUE(startDealer());
+    ReturnsPage *returns = program->financeToolsPages->returns;
+    ASSERT_TRUE(returns);
+    session.prompter->browserOpens = false;
+    QTest::mouseClick(w->btnIade, Qt::LeftButton);
+    ASSERT_GT(returns->iadeNo(), 0);
+    const QString address = returns->address().toString();
+    EXPECT_TRUE(session.prompter->messages().contains(QStringLiteral("Sayfa açılamadı : ") + address));
+    EXPECT_EQ(returns->lblIade->text(), QStringLiteral("İade giriş sayfası tarayıcıda açılamadı."));
+    EXPECT_TRUE(returns->lblIadeNo->text().contains(address));
+    session.prompter->browserOpens = true;
+    QTest::mouseClick(returns->btnIadeTekrar, Qt::LeftButton);
+    EXPECT_EQ(returns->lblIade->text(), QStringLiteral("İade giriş sayfası tarayıcıda açıldı."));
+    EXPECT_FALSE(returns->lblIadeNo->text().contains(address));
+}
+
+// "Sanal Pos İşlem" registers a payment request when the user chooses it,
+// not when the window system shows it again after the window was minimised;
+// a request the server does not make is said, and no earlier page stays.
+TEST_F(FinanceScenario, PosPageRequestsOnlyWhenTheUserChoosesIt)
+{
+    ASSERT_TRUE(startDealer());
+    SanalPosPage *pos = program->financeToolsPages->sanalPos;
+    ASSERT_FALSE(Properties().PosExternal);
+    const int before = paymentRequests();
+    QTest::mouseClick(w->btnSanalPos, Qt::LeftButton);
+    EXPECT_EQ(w->pgcSanalPOS->currentWidget(), pos->tabPosMakbuz);
+    EXPECT_EQ(paymentRequests(), before);
+    QTabBar *bar = w->pgcSanalPOS->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(w->pgcSanalPOS->indexOf(pos->tabPos)).center());
+    ASSERT_EQ(w->pgcSanalPOS->currentWidget(), pos->tabPos);
+    ASSERT_EQ(paymentRequests(), before + 1);
+    const int no = look().open(QStringLiteral("SELECT MAX(ODEMENO) FROM TB_ODEMEISTEK")).integer(0, 0);
+    EXPECT_EQ(pos->WebBrowserPos->url(), SanalPosPage::paymentAddress(Properties().SanalPosUrl, no));
+
+    w->showMinimized();
+    QTest::qWait(30);
+    w->showNormal();
+    QTest::qWait(30);
+    ASSERT_TRUE(pos->tabPos->isVisible());
+    EXPECT_EQ(paymentRequests(), before + 1);
+
+    ProgramUser().CariKodu = QStringLiteral("999.99.999");
+    session.prompter->clear();
+    QTest::mouseClick(pos->btnPos, Qt::LeftButton);
+    EXPECT_EQ(paymentRequests(), before + 1);
+    EXPECT_EQ(session.prompter->messages(), QStringList {QStringLiteral("Ödeme isteği oluşturulamadı.")});
+    EXPECT_EQ(pos->WebBrowserPos->url(), QUrl(QStringLiteral("about:blank")));
+}
+
+// The card receipt heads with the distributor's name, address and telephone
+// from the settings.
+TEST_F(FinanceScenario, CardReceiptHeadsWithTheDistributorOfTheSettings)
+{
+    ASSERT_TRUE(startDealer());
+    const TProperties &p = Properties();
+    ASSERT_FALSE(p.FirmaAdres.isEmpty());
+    ASSERT_FALSE(p.FirmaTel.isEmpty());
+    SanalPosPage *pos = program->financeToolsPages->sanalPos;
+    QTest::mouseClick(w->btnSanalPos, Qt::LeftButton);
+    ASSERT_GT(pos->grdPosMakbuz->rowCount(), 0);
+    QString receipt;
+    ModalWatcher watcher([&receipt](QWidget *modal) {
+        if (auto *dlg = qobject_cast<TfrmPosMakbuz *>(modal)) {
+            receipt = dlg->view->toPlainText();
+            dlg->accept();
+        }
+    });
+    doubleClickCell(pos->grdPosMakbuz, 0, pos->grdPosMakbuz->columns().front().name);
+    ASSERT_TRUE(QTest::qWaitFor([&receipt] { return !receipt.isEmpty(); }, 3000));
+    for (const QString &part : {p.FirmaUnvan, p.FirmaAdres, p.FirmaTel})
+        EXPECT_TRUE(receipt.contains(part)) << part.toStdString() << "\n" << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("Kredi Kartı Makbuzu")));
 }

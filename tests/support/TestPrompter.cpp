@@ -93,9 +93,12 @@ QString TestPrompter::chooseOpenFile(const QString &caption, const QString &)
     return f;
 }
 
-void TestPrompter::openUrl(const QUrl &url)
+bool TestPrompter::openUrl(const QUrl &url)
 {
     record(QStringLiteral("url"), url.toString());
+    if (!browserOpens)
+        record(QStringLiteral("message"), QStringLiteral("Sayfa açılamadı : ") + url.toString(), int(MessageKind::Attention));
+    return browserOpens;
 }
 void TestPrompter::playSound(const QByteArray &)
 {

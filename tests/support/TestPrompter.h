@@ -25,6 +25,7 @@ public:
     std::deque<bool> confirmAnswers; // consumed by askConfirmation
     std::deque<QString> textAnswers; // consumed by askText (empty deque: cancel)
     std::deque<QString> fileAnswers; // consumed by the file choices
+    bool browserOpens = true; // false: openUrl fails as with no browser (and says so)
     // Called while a message/question is "shown" (e.g. to inspect state).
     std::function<void(const Entry &)> onPrompt;
 
@@ -39,7 +40,7 @@ public:
     bool askText(const QString &caption, const QString &label, QString &value, bool password) override;
     QString chooseSaveFile(const QString &caption, const QString &suggestedName, const QString &filter) override;
     QString chooseOpenFile(const QString &caption, const QString &filter) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
     void playSound(const QByteArray &wave) override;
     void desktopAlert(const QString &caption, const QString &text) override;
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -87,6 +88,6 @@ private:
     }
 
     QTimer m_timer;
-    QWidget *m_last = nullptr;
+    QPointer<QWidget> m_last; // null once the dialog is gone, though a later one may take its address
     int m_sameTicks = 0;
 };

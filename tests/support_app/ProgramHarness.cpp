@@ -53,9 +53,15 @@ std::unique_ptr<DialogDriver> ProgramHarness::prepareLogin(const QString &code, 
 
 bool ProgramHarness::loginShown(const QString &code, int mp, const QString &customer)
 {
+    return loginShown(*w, driver, code, mp, customer);
+}
+
+bool ProgramHarness::loginShown(
+    TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer)
+{
     driver = prepareLogin(code, mp, customer);
-    w->show();
-    return QTest::qWaitFor([this] { return w->TimerVersiyonKontrol->isActive(); }, 30000);
+    w.show();
+    return QTest::qWaitFor([&w] { return w.TimerVersiyonKontrol->isActive(); }, 30000);
 }
 
 bool ProgramHarness::login(

@@ -34,6 +34,8 @@ public:
     // The same for a window and driver of the caller's own.
     static bool login(
         TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer);
+    static bool loginShown(
+        TfrmListeMain &w, std::unique_ptr<DialogDriver> &driver, const QString &code, int mp, const QString &customer);
 
     DemoSession session {{.ini = true, .passwordStore = true, .dataModule = true}};
     std::unique_ptr<TfrmListeMain> w;

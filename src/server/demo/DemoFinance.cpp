@@ -1,4 +1,4 @@
-// The demo's payment pages on the loopback address (served by the program
+// The demo's payment and electronic-document pages on the loopback address (served by the program
 // itself), the default dealer's card receipts, and card payments that arrive
 // while a sales manager works.
 
@@ -12,7 +12,9 @@ void Generator::finance()
 {
     begin();
     exec(m_db,
-        "UPDATE tb_ayarlar SET SANALPOS_WEB_ADRESYENI = 'http://127.0.0.1:47811/';"
+        "UPDATE tb_ayarlar SET SANALPOS_WEB_ADRESYENI = 'http://127.0.0.1:47811/',"
+        " EBELGE_ADRES = 'http://127.0.0.1:47813', FIRMA_ADRES = 'Ostim OSB 1234. Cad. No: 12 Yenimahalle / ANKARA',"
+        " FIRMA_TEL = '0 312 385 00 00';"
         "UPDATE tb_snlps_DigerOdemeSistemleri SET ISAKTIF = 1, URL = 'http://127.0.0.1:47811/'"
         " WHERE SISTEM_ADI = 'VELMARDIS';");
     Insert card(m_db,

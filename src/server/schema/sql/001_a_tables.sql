@@ -95,6 +95,9 @@ CREATE TABLE tb_ayarlar (
     IADE_AKTIF                      INTEGER NOT NULL DEFAULT 0,
     CEKSENET_BUGUN_UYARI            INTEGER NOT NULL DEFAULT 0,
     IADEURL                         TEXT COLLATE NOCASE_TR,
+    EBELGE_ADRES                    TEXT COLLATE NOCASE_TR,  -- e-document viewer site (optional column)
+    FIRMA_ADRES                     TEXT COLLATE NOCASE_TR,  -- distributor's address on receipts (optional column)
+    FIRMA_TEL                       TEXT COLLATE NOCASE_TR,  -- distributor's telephone on receipts (optional column)
     SEPET_HIZLICARI                 INTEGER NOT NULL DEFAULT 0,
     KATALOG_GORUNUM                 INTEGER NOT NULL DEFAULT 0,
     RENK1                           INTEGER,                 -- colour (0xRRGGBB) or NULL
