@@ -21,6 +21,7 @@
 #include "widgets/TfrmAbout.h"
 #include "widgets/TfrmCalculator.h"
 #include "widgets/TfrmTusBilgi.h"
+#include "core/AddressPolicy.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -252,9 +253,9 @@ void TfrmListeMain::tabTeccatShow()
     if (m_teccatTag == 0 && !address.isEmpty()) {
         m_teccatTag = 1;
         if (teccatBrowser)
-            teccatBrowser->navigate(QUrl::fromUserInput(address));
+            teccatBrowser->navigate(AddressPolicy::fromSetting(address));
         else
-            prompter().openUrl(QUrl::fromUserInput(address));
+            prompter().openUrl(AddressPolicy::fromSetting(address));
     }
 }
 
@@ -267,7 +268,7 @@ void TfrmListeMain::btnTeccatRefreshClick()
     }
     const QString address = m_properties ? m_properties->katalogAdresi.trimmed() : QString();
     if (!address.isEmpty())
-        prompter().openUrl(QUrl::fromUserInput(address));
+        prompter().openUrl(AddressPolicy::fromSetting(address));
 }
 
 // ---------------------------------------------------------------- small dialogs

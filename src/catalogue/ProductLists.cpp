@@ -13,6 +13,7 @@
 #include "widgets/GridExport.h"
 #include "widgets/StockIcons.h"
 #include "widgets/WaitCursor.h"
+#include "core/AddressPolicy.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -327,5 +328,5 @@ void CataloguePage::open(int row)
         return;
     const QString address = cell(rs, row, u"katalogadres").trimmed();
     if (!address.isEmpty())
-        browser->navigate(QUrl::fromUserInput(address));
+        browser->navigate(AddressPolicy::fromSetting(address));
 }

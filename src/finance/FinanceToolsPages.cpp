@@ -44,7 +44,7 @@ public:
     {
         const TProperties *p = sessionState().Properties;
         if (p && !m_standIn && m_db().backendName() == u"embedded")
-            m_standIn = PosStandIn::startFor(p->EBelgeAdres, this);
+            m_standIn = PosStandIn::serveFor(Properties().EBelgeAdres, this);
     }
 
 private:

@@ -44,6 +44,24 @@ PosStandIn *PosStandIn::startFor(const QString &base, QObject *parent)
     return s;
 }
 
+PosStandIn *PosStandIn::serveFor(QString &address, QObject *parent)
+{
+    if (PosStandIn *s = startFor(address, parent))
+        return s;
+    QUrl url(address);
+    if (url.scheme() != u"http" || url.host() != u"127.0.0.1" || url.port(0) == 0)
+        return nullptr;
+    url.setPort(0);
+    auto *s = new PosStandIn(parent);
+    if (!s->listen(url)) {
+        delete s;
+        return nullptr;
+    }
+    url.setPort(s->port());
+    address = url.toString();
+    return s;
+}
+
 QByteArray PosStandIn::page(const QUrl &url)
 {
     const QUrlQuery q(url);

@@ -25,6 +25,10 @@ public:
     static QByteArray page(const QUrl &url);
     // Starts one for the base address when it is a loopback address; null otherwise.
     static PosStandIn *startFor(const QString &base, QObject *parent);
+    // The same for a setting of the running session: when another program
+    // (a second demo instance) holds the port, the stand-in listens on a free
+    // one and the address is changed to it, so this instance has its pages too.
+    static PosStandIn *serveFor(QString &address, QObject *parent);
 
 private:
     void answer(QTcpSocket *socket);

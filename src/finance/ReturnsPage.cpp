@@ -50,7 +50,7 @@ void ReturnsPage::sessionStarted()
     const TProperties *p = sessionState().Properties;
     // The demo's returns page is served by the program itself.
     if (p && p->IadeAktif && !m_standIn && m_db().backendName() == u"embedded")
-        m_standIn = PosStandIn::startFor(p->IadeUrl, this);
+        m_standIn = PosStandIn::serveFor(Properties().IadeUrl, this);
     m_no = 0;
     m_opened = false;
     m_url.clear();

@@ -152,7 +152,7 @@ void SanalPosPage::sessionStarted()
     const TProperties *p = sessionState().Properties;
     // The demo's payment pages are served by the program itself.
     if (p && !m_standIn && m_db().backendName() == u"embedded")
-        m_standIn = PosStandIn::startFor(p->SanalPosUrl, this);
+        m_standIn = PosStandIn::serveFor(Properties().SanalPosUrl, this);
     QPixmap pic;
     if (p && !p->PosResim.isEmpty())
         pic.loadFromData(p->PosResim);

@@ -1,9 +1,13 @@
 #include "web/WebView.h"
 
+#include "core/AddressPolicy.h"
+#include "core/Prompter.h"
+
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <cfenv>
@@ -34,6 +38,26 @@ QWebEngineProfile *profile()
     return p;
 }
 
+// A page that follows links only to addresses the program opens itself.
+class GuardedPage final : public QWebEnginePage
+{
+public:
+    GuardedPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+    {
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (AddressPolicy::allowed(url) || url.scheme() == u"about")
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        qWarning("refused navigation: %s", qPrintable(url.toDisplayString(QUrl::RemovePassword)));
+        return false;
+    }
+};
+
 bool clearCache()
 {
     // Before the engine runs its folder is emptied without starting it
@@ -60,12 +84,17 @@ WebView::WebView(QWidget *parent) : BrowserView(parent)
 
 void WebView::navigate(const QUrl &url)
 {
+    if (!AddressPolicy::allowed(url)) {
+        qWarning("refused address: %s", qPrintable(url.toDisplayString(QUrl::RemovePassword)));
+        ShowMessageDialog(AddressPolicy::refusal(url), MessageKind::Attention);
+        return;
+    }
     // The engine must not see the caller's floating-point trap settings.
     std::fenv_t saved;
     std::feholdexcept(&saved);
     if (!m_ownPage) {
         m_ownPage = true;
-        m_view->setPage(new QWebEnginePage(profile(), m_view));
+        m_view->setPage(new GuardedPage(profile(), m_view));
     }
     s_engineStarted = true;
     m_view->load(url);

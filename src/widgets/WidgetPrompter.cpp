@@ -4,6 +4,7 @@
 #include "widgets/ModalDialogs.h"
 #include "widgets/TfrmSorgu.h"
 #include "widgets/TfrmUyari.h"
+#include "core/AddressPolicy.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -74,6 +75,11 @@ bool WidgetPrompter::openUrl(const QUrl &url)
 {
     if (url.isEmpty())
         return false;
+    if (!AddressPolicy::allowed(url)) {
+        qWarning("refused address: %s", qPrintable(url.toDisplayString(QUrl::RemovePassword)));
+        showMessage(AddressPolicy::refusal(url), MessageKind::Attention);
+        return false;
+    }
     if (QDesktopServices::openUrl(url))
         return true;
     showMessage(QStringLiteral("Sayfa açılamadı : ") + url.toString(), MessageKind::Attention);

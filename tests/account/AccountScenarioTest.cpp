@@ -469,7 +469,9 @@ TEST_F(AccountScenario, MovementDoubleClicksByColumn)
     doubleClickCell(f.grdCarihareketView, electronic, QStringLiteral("EBELGE"));
     ASSERT_EQ(urls().size(), 1);
     const QUrl url(urls().first());
-    EXPECT_EQ(url.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:47813/home/index"));
+    // (another program of the tests may hold the demo's port: the stand-in then moves and says where)
+    EXPECT_EQ(url.toString(QUrl::RemoveQuery), Properties().EBelgeAdres + QStringLiteral("/home/index"));
+    EXPECT_TRUE(Properties().EBelgeAdres.startsWith(u"http://127.0.0.1:"));
     const QString uuid = rs.text(electronic, rs.col(u"UUID"));
     QNetworkAccessManager net;
     QNetworkReply *reply = net.get(QNetworkRequest(url));

@@ -2,14 +2,17 @@
 // WebView::prepareProcess) and loads the catalogue pages the program ships;
 // an address that cannot be loaded ends in the browser's own error page.
 
+#include "TestPrompter.h"
 #include "web/WebView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -69,10 +72,50 @@ TEST(WebView, LoadsAShippedCataloguePageAndSurvivesABadAddress)
     EXPECT_TRUE(ok);
     EXPECT_EQ(title(*view), QStringLiteral("Fren Grubu Kataloğu"));
 
-    // Nothing listens there: the load fails, the widget stays usable.
-    ASSERT_TRUE(loadAndWait(*view, QUrl(QStringLiteral("http://127.0.0.1:9/katalog")), &ok));
+    // Nothing listens there (a port just let go; not one the engine refuses
+    // outright, whose refusal it does not always report): the load fails,
+    // the widget stays usable.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    ASSERT_TRUE(loadAndWait(*view, QUrl(QStringLiteral("http://127.0.0.1:%1/katalog").arg(closedPort)), &ok));
     EXPECT_FALSE(ok);
     ASSERT_TRUE(loadAndWait(*view, QUrl(QStringLiteral("qrc:/katalog/filtre.html")), &ok));
     EXPECT_TRUE(ok);
     EXPECT_EQ(title(*view), QStringLiteral("Filtre Uygulama Listesi"));
+}
+
+// Only web pages and the program's own pages open: a setting or a page that
+// points at a local file or a script is refused with a message, and the page
+// shown stays.
+TEST(WebView, OpensOnlyWebAndOwnPages)
+{
+    WebView::install();
+    TestPrompter prompter;
+    std::unique_ptr<BrowserView> created(createBrowser(nullptr));
+    auto *view = qobject_cast<WebView *>(created.get());
+    ASSERT_TRUE(view);
+    view->resize(800, 600);
+    view->show();
+    bool ok = false;
+    ASSERT_TRUE(loadAndWait(*view, QUrl(QStringLiteral("qrc:/katalog/fren.html")), &ok));
+    ASSERT_TRUE(ok);
+    const QUrl shown = view->url();
+    for (const char *address : {"file:///etc/passwd", "javascript:document.title='x'", "data:text/html,<b>x</b>"}) {
+        SCOPED_TRACE(address);
+        prompter.log.clear();
+        view->navigate(QUrl(QString::fromLatin1(address)));
+        QTest::qWait(200);
+        EXPECT_EQ(view->url(), shown);
+        ASSERT_FALSE(prompter.log.empty());
+        EXPECT_TRUE(prompter.log.back().text.startsWith(u"Bu adres açılmaz")) << prompter.log.back().text.toStdString();
+    }
+    // a page cannot lead the browser to a local file either
+    view->view()->page()->runJavaScript(QStringLiteral("location.href = 'file:///etc/passwd';"));
+    QTest::qWait(500);
+    EXPECT_EQ(view->url(), shown);
+    EXPECT_EQ(title(*view), QStringLiteral("Fren Grubu Kataloğu"));
 }

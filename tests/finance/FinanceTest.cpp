@@ -324,6 +324,15 @@ TEST(PosStandInPage, ShowsOnlyANumberAndEscapesTheCustomer)
     EXPECT_EQ(PosStandIn::startFor(QStringLiteral("https://pos.example.com/"), nullptr), nullptr);
     std::unique_ptr<PosStandIn> local(PosStandIn::startFor(QStringLiteral("http://127.0.0.1:0/"), nullptr));
     EXPECT_EQ(local, nullptr);
+
+    // A second program on the same settings gets its own stand-in on a free port.
+    PosStandIn first;
+    ASSERT_TRUE(first.listen(QUrl(QStringLiteral("http://127.0.0.1:0/"))));
+    QString address = QStringLiteral("http://127.0.0.1:%1/odeme/").arg(first.port());
+    std::unique_ptr<PosStandIn> second(PosStandIn::serveFor(address, nullptr));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->port(), first.port());
+    EXPECT_EQ(address, QStringLiteral("http://127.0.0.1:%1/odeme/").arg(second->port()));
 }
 
 } // namespace
