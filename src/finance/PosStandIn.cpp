@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 PosStandIn::PosStandIn(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
@@ -10,6 +11,22 @@ PosStandIn::PosStandIn(QObject *parent) : QObject(parent), m_server(new QTcpServ
     setObjectName(QStringLiteral("PosStandIn"));
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = m_server->nextPendingConnection()) {
+            if (m_open >= MaxConnections) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
+            ++m_open;
+            connect(s, &QObject::destroyed, this, [this] { --m_open; });
+            // what a request may hold before it is answered or dropped
+            s->setReadBufferSize(MaxRequestLine);
+            auto *idle = new QTimer(s);
+            idle->setSingleShot(true);
+            connect(idle, &QTimer::timeout, s, [s] {
+                s->abort();
+                s->deleteLater();
+            });
+            idle->start(m_idleMs);
             connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         }
@@ -108,9 +125,14 @@ QByteArray PosStandIn::page(const QUrl &url)
 
 void PosStandIn::answer(QTcpSocket *socket)
 {
-    if (!socket->canReadLine())
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() >= MaxRequestLine) {
+            socket->abort();
+            socket->deleteLater();
+        }
         return;
-    const QList<QByteArray> request = socket->readLine(8192).split(' ');
+    }
+    const QList<QByteArray> request = socket->readLine(MaxRequestLine).split(' ');
     const QByteArray target = request.size() >= 2 ? request[1] : QByteArray("/");
     const QByteArray body = page(QUrl(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(target)));
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "

@@ -30,7 +30,15 @@ public:
     // one and the address is changed to it, so this instance has its pages too.
     static PosStandIn *serveFor(QString &address, QObject *parent);
 
+    // A connection that sends no whole request line within this time is closed.
+    void setIdleLimit(int ms) { m_idleMs = ms; }
+    // Request lines longer than this, and connections beyond MaxConnections, are refused.
+    static constexpr qint64 MaxRequestLine = 8192;
+    static constexpr int MaxConnections = 32;
+
 private:
     void answer(QTcpSocket *socket);
     QTcpServer *m_server = nullptr;
+    int m_idleMs = 10000;
+    int m_open = 0;
 };

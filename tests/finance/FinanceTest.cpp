@@ -25,6 +25,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QTcpSocket>
+#include <QHostAddress>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -309,6 +312,33 @@ TEST_F(FinanceTest, SalesSupportPagesNeedAChosenSalesman)
 } // namespace
 
 namespace {
+
+// The stand-in drops a request line that never ends and a connection that
+// sends nothing, and keeps answering others.
+TEST(PosStandInPage, EndlessOrIdleRequestsAreDropped)
+{
+    PosStandIn standIn;
+    standIn.setIdleLimit(300);
+    ASSERT_TRUE(standIn.listen(QUrl(QStringLiteral("http://127.0.0.1:0/"))));
+    QTcpSocket endless, idle;
+    endless.connectToHost(QHostAddress::LocalHost, standIn.port());
+    idle.connectToHost(QHostAddress::LocalHost, standIn.port());
+    ASSERT_TRUE(endless.waitForConnected(3000));
+    ASSERT_TRUE(idle.waitForConnected(3000));
+    const QByteArray chunk(64 * 1024, 'A');
+    for (int i = 0; i < 16 && endless.state() == QAbstractSocket::ConnectedState; ++i) {
+        endless.write(chunk);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return endless.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 3000));
+
+    QTcpSocket good;
+    good.connectToHost(QHostAddress::LocalHost, standIn.port());
+    ASSERT_TRUE(good.waitForConnected(3000));
+    good.write("GET /Home/IndexNewLite?SiparisOnNo=5 HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return good.bytesAvailable() > 0 && good.readAll().contains("200 OK"); }, 3000));
+}
 
 TEST(PosStandInPage, ShowsOnlyANumberAndEscapesTheCustomer)
 {
