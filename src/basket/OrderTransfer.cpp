@@ -88,7 +88,13 @@ OrderTransfer::Sonuc OrderTransfer::aktar(Girdi &g)
         const qint64 sahiplenilen =
             m_db.execute(SqlSiparisAktarimSahiplen, {{QStringLiteral("siparis_no"), siparisNo}});
         if (sahiplenilen >= 0 && sahiplenilen != 1) {
+            // still waiting but not claimed: someone locked it meanwhile
+            const bool kilitli = !m_db.open(SqlSiparisBekliyor, {{QStringLiteral("siparis_no"), siparisNo}}).isEmpty();
             tx.reset(); // rolled back before the message waits for the user
+            if (kilitli) {
+                ShowMessageDialog(QStringLiteral("Sipariş Kilitlenmiş işlem yapamazsınız..."), MessageKind::Attention);
+                return Sonuc::Kilitli;
+            }
             return zatenAktarilmis();
         }
 

@@ -32,6 +32,7 @@ public:
     enum class Sonuc {
         Aktarildi, // saved, committed, reported
         ZatenAktarilmis, // the order no longer waits (message shown)
+        Kilitli, // locked by someone since the window opened (message shown)
         Durduruldu, // no ERP kernel (the session frame reported it)
     };
 

@@ -72,10 +72,12 @@ BAYI_SQL(SqlSiparisSil,
 BAYI_SQL(SqlSiparisBekliyor, "select siparis_no from tb_siparis where onaylanmis='H' and siparis_no=:siparis_no")
 
 // Claims a waiting order for its transfer, inside the transfer's transaction:
-// touches the row only while it still waits, and locks it until the end, so
-// that of two staff members transferring at once only one gets the row.
-BAYI_SQL(
-    SqlSiparisAktarimSahiplen, "update tb_siparis set onaylanmis='H' where siparis_no=:siparis_no and onaylanmis='H'")
+// touches the row only while it still waits and nobody has locked it, and
+// locks it until the end, so that of two staff members transferring at once
+// only one gets the row, and an order locked after its window opened stays.
+BAYI_SQL(SqlSiparisAktarimSahiplen,
+    "update tb_siparis set onaylanmis='H' where siparis_no=:siparis_no and onaylanmis='H'"
+    " and isnull(kilitli,'H')='H'")
 
 // The order after its transfer into the ERP (qrySiparisUpdate).
 BAYI_SQL(SqlSiparisAktarildi,

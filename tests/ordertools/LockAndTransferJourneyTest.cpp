@@ -255,3 +255,35 @@ TEST_F(SupportJourney, TransferredOrderKeepsTheWholeNoteAndBothQuantities)
     EXPECT_DOUBLE_EQ(lines.real(0, 0), 3);
     EXPECT_DOUBLE_EQ(lines.real(0, 1), 3);
 }
+
+// A colleague locks the order while its window is open: the transfer is
+// refused and nothing reaches the ERP.
+TEST_F(SupportJourney, AnOrderLockedMeanwhileIsNotTransferred)
+{
+    const int no = waitingOrder(QStringLiteral("kilit"));
+    ASSERT_GT(no, 0);
+    ASSERT_TRUE(start());
+    TestPrompter &prompter = *session.prompter;
+    ASSERT_GE(clickOrder(no), 0);
+    ModalWatcher watcher(
+        [this, no](QWidget *modal) {
+            if (auto *detail = qobject_cast<TFrmSiparisDetay *>(modal)) {
+                look().execute(QStringLiteral("UPDATE tb_siparis SET kilitli = 'E', kilit_sifre = 'x'"
+                                              " WHERE siparis_no = :N"),
+                    {{QStringLiteral("N"), no}});
+                detail->chkBasim->setChecked(false);
+                QTest::mouseClick(detail->btnTicari, Qt::LeftButton);
+                if (detail->isVisible())
+                    detail->reject();
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+            }
+        },
+        true);
+    prompter.confirmAnswers = {true, false};
+    QTest::mouseClick(queue()->btnSiparisAc, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages().contains(QStringLiteral("Sipariş Kilitlenmiş işlem yapamazsınız...")))
+        << prompter.messages().join(u'|').toStdString();
+    EXPECT_TRUE(stored(no, "entegre_no").isEmpty());
+    EXPECT_EQ(stored(no, "onaylanmis"), QStringLiteral("H"));
+}
