@@ -25,6 +25,7 @@
 #include "catalogue/SearchPage.h"
 #include "catalogue/TfrmResim.h"
 #include "core/ErrorLogFile.h"
+#include "core/AddressPolicy.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/Settings.h"
@@ -61,7 +62,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -881,7 +881,8 @@ void Program::buildVoice()
         searchPage->edtHizliArama->clear();
         searchPage->cmbMarka->setEditText(QString());
     };
-    hooks.picture.openLink = [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); };
+    // banner links go through the one address policy like every other address
+    hooks.picture.openLink = [](const QString &link) { prompter().openUrl(AddressPolicy::fromSetting(link)); };
     auto *areas = new VoiceAreas(place, hooks, this);
     voiceAreas = areas;
     // The scrolling text sits between the banner strip and the result pages.
